@@ -1,0 +1,43 @@
+#include "mox/Trace.h"
+
+#include <iostream>
+#include <map>
+#include <utility>
+
+#include "mox/Exception.h"
+
+namespace Mox {
+namespace {
+
+// Bit n is level n. Handles keep the reference, so entries are never removed.
+U32& levelsOf(std::string_view facility) {
+  static std::map<String8, U32> levels;
+  return levels[String8(facility)];
+}
+
+TraceSink& traceSink() {
+  static TraceSink sink = [](TraceLine const& line) {
+    std::cerr << concat(line.facility, ' ', line.level, ' ', line.text, '\n');
+  };
+  return sink;
+}
+
+}  // namespace
+
+TraceHandle::TraceHandle(std::string_view facility, std::string_view unit)
+    : facility_(facility), unit_(unit), levels_(levelsOf(facility)) {}
+
+void traceLevelIs(std::string_view facility, unsigned level, bool on) {
+  if (level >= numTraceLevels) throwRangeException(concat("no trace level ", level));
+  U32& levels = levelsOf(facility);
+  levels = on ? levels | 1U << level : levels & ~(1U << level);
+}
+
+TraceSink traceSinkIs(TraceSink sink) { return std::exchange(traceSink(), std::move(sink)); }
+
+void traceHelper(TraceHandle const& handle, unsigned level, std::string_view function,
+                 String8 text) {
+  traceSink()({handle.facility(), level, handle.unit(), function, std::move(text)});
+}
+
+}  // namespace Mox
