@@ -1,0 +1,36 @@
+#pragma once
+
+#include "pelo/BankSet.h"
+#include "pelo/KbpTypes.h"
+#include "pelo/TcamTypes.h"
+
+namespace Hardware::Pelo::AradTcam {
+
+// Banks of one FAP, of whichever kind. The type has no bound: each resource has its maxBankMap.
+class BankMap : public BankSet<BankMap, U32> {
+ public:
+  using BankSet::BankSet;
+
+  // Widens the map of one kind of bank.
+  template <class Narrow, class Rep>
+  constexpr explicit BankMap(BankSet<Narrow, Rep> banks) : BankSet(banks.value()) {}
+};
+
+// Every bank of each kind.
+inline constexpr BankMap allAradTcamBanks = BankMap::run(0, Constants::numTcamBanks);
+inline constexpr BankMap allKbpTcamBanks = BankMap::run(0, Kbp::TcamBank::numAllocatable);
+inline constexpr BankMap allKbpLsnBanks = BankMap::run(0, Kbp::LsnBank::numAllocatable);
+
+}  // namespace Hardware::Pelo::AradTcam
+
+namespace Hardware::Kbp {
+
+// The UDA banks in use inside one LSN bank, by their offset there.
+class UdaBankMap : public BankSet<UdaBankMap, U32> {
+ public:
+  static constexpr U8 maxBanks = 32;
+
+  using BankSet::BankSet;
+};
+
+}  // namespace Hardware::Kbp

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "pelo/KbpTcamUdaInfo.h"
+#include "types/ResourceStatus.h"
+
+namespace Hardware::Kbp {
+
+using Pelo::FapId;
+using Pelo::AradTcam::FapResourceStatus;
+using Pelo::AradTcam::KbpTcamUdaInfo;
+using Pelo::AradTcam::ResourceStatus;
+using Pelo::AradTcam::ResourceType;
+
+// The KBP TCAM banks of one FAP.
+class FapTcamStatus : public FapResourceStatus {
+ public:
+  class NotifieeConst : public Mox::Observer<FapTcamStatus, FapResourceStatus::NotifieeConst> {};
+  using Notifiee = Mox::Writable<NotifieeConst>;
+
+  explicit FapTcamStatus(FapId fapId) : FapResourceStatus(fapId, Pelo::AradTcam::allKbpTcamBanks) {}
+};
+
+// The KBP TCAM's resource status, with the UDA bank of each granted bank number.
+class TcamStatus : public ResourceStatus {
+ public:
+  static constexpr Mox::AttributeId udaInfoAttr = 386;
+
+  class NotifieeConst : public Mox::Observer<TcamStatus, ResourceStatus::NotifieeConst> {
+   public:
+    virtual void onUdaInfo(TcamBank) {}
+    virtual void onUdaInfomoxImmediate() {}
+    virtual void onUdaInfo() {}
+  };
+  using Notifiee = Mox::Writable<NotifieeConst>;
+  using UdaInfos = Mox::Collection<TcamBank, KbpTcamUdaInfo>;
+  using MoxUdaInfo = UdaInfos::Member;
+
+  TcamStatus() : ResourceStatus(ResourceType::kbpTcam, Pelo::AradTcam::allKbpTcamBanks) {}
+
+  UdaInfos const& udaInfo() const { return udaInfo_; }
+  KbpTcamUdaInfo udaInfo(TcamBank bank) const { return udaInfo_.get(bank); }
+  void udaInfoIs(KbpTcamUdaInfo const& info) { udaInfo_.put(info.tcam(), info); }
+  KbpTcamUdaInfo udaInfoDel(TcamBank bank) { return udaInfo_.remove(bank); }
+  KbpTcamUdaInfo udaInfoDel(UdaInfos::IteratorConst const& at) { return udaInfo_.remove(at); }
+  void udaInfoDelAll() { udaInfo_.removeAll(); }
+  void udaInfoNotify(TcamBank bank) { udaInfo_.notify(bank); }
+
+ private:
+  UdaInfos udaInfo_{*this, udaInfoAttr, &NotifieeConst::onUdaInfo};
+};
+
+// The KBP LSN banks of one FAP.
+class FapLsnStatus : public FapResourceStatus {
+ public:
+  class NotifieeConst : public Mox::Observer<FapLsnStatus, FapResourceStatus::NotifieeConst> {};
+  using Notifiee = Mox::Writable<NotifieeConst>;
+
+  explicit FapLsnStatus(FapId fapId) : FapResourceStatus(fapId, Pelo::AradTcam::allKbpLsnBanks) {}
+};
+
+// The KBP LSN's resource status, with the UDA banks in use inside each LSN bank. Both KBP machines
+// write it: UDA banks are carved out of LSN banks.
+class LsnStatus : public ResourceStatus {
+ public:
+  static constexpr Mox::AttributeId udaBankMapAttr = 386;
+
+  class NotifieeConst : public Mox::Observer<LsnStatus, ResourceStatus::NotifieeConst> {
+   public:
+    virtual void onUdaBankMap(LsnBank) {}
+    virtual void onUdaBankMapmoxImmediate() {}
+    virtual void onUdaBankMap() {}
+  };
+  using Notifiee = Mox::Writable<NotifieeConst>;
+  using UdaBankMaps = Mox::Collection<LsnBank, UdaBankMap>;
+  using MoxUdaBankMap = UdaBankMaps::Member;
+
+  LsnStatus() : ResourceStatus(ResourceType::kbpLsn, Pelo::AradTcam::allKbpLsnBanks) {}
+
+  UdaBankMaps const& udaBankMap() const { return udaBankMap_; }
+  UdaBankMap udaBankMap(LsnBank lsn) const { return udaBankMap_.get(lsn); }
+  void udaBankMapIs(LsnBank lsn, UdaBankMap inUse) { udaBankMap_.put(lsn, inUse); }
+  UdaBankMap udaBankMapDel(LsnBank lsn) { return udaBankMap_.remove(lsn); }
+  UdaBankMap udaBankMapDel(UdaBankMaps::IteratorConst const& at) { return udaBankMap_.remove(at); }
+  void udaBankMapDelAll() { udaBankMap_.removeAll(); }
+  void udaBankMapNotify(LsnBank lsn) { udaBankMap_.notify(lsn); }
+
+ private:
+  UdaBankMaps udaBankMap_{*this, udaBankMapAttr, &NotifieeConst::onUdaBankMap};
+};
+
+inline Mox::Ptr<FapTcamStatus> fapTcamStatusFactory(FapId fapId) {
+  return Mox::make<FapTcamStatus>(fapId);
+}
+
+inline Mox::Ptr<TcamStatus> tcamStatusFactory() { return Mox::make<TcamStatus>(); }
+
+inline Mox::Ptr<FapLsnStatus> fapLsnStatusFactory(FapId fapId) {
+  return Mox::make<FapLsnStatus>(fapId);
+}
+
+inline Mox::Ptr<LsnStatus> lsnStatusFactory() { return Mox::make<LsnStatus>(); }
+
+}  // namespace Hardware::Kbp

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <tuple>
+
+#include "pelo/TcamRequest.h"
+
+namespace Hardware::Pelo::AradTcam {
+
+// The agent's copy of a request, with the name of the client that made it.
+class LocalTcamRequest : public TcamRequest {
+ public:
+  static constexpr char const* typeName = "Hardware::Pelo::AradTcam::LocalTcamRequest";
+  static constexpr auto fields() {
+    return std::tuple_cat(TcamRequest::fields(),
+                          std::tuple{Mox::Field{"requestor", &LocalTcamRequest::requestor_}});
+  }
+
+  LocalTcamRequest() = default;
+
+  // These two throw RangeException for more banks than a FAP has. Parsing checks no count.
+  LocalTcamRequest(TcamRequest const& request, Mox::String8 requestor);
+  LocalTcamRequest(TcamReqKey const& tcamReqKey, U32 requestId, AradBankMap inUse, U32 numBanks,
+                   Kbp::TcamBankMap kbpTcamInUse, U32 numKbpTcamBanks, Kbp::LsnBankMap kbpLsnInUse,
+                   U32 numKbpLsnBanks, OlmTcam::TcamKeyVersion tcamKeyVersion,
+                   Mox::String8 requestor);
+  LocalTcamRequest(Mox::TextPosition& it, Mox::TextPosition const& end);
+
+  Mox::String8 const& requestor() const { return requestor_; }
+
+  bool operator==(LocalTcamRequest const&) const = default;
+
+ private:
+  Mox::String8 requestor_;
+};
+
+}  // namespace Hardware::Pelo::AradTcam

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "types/BankMap.h"
+#include "types/LocalStatus.h"
+
+namespace Hardware::Pelo::AradTcam {
+
+constexpr U32 countBanks(AradBankMap banks) { return banks.numBanks(); }
+constexpr U32 countBanks(BankMap banks) { return banks.numBanks(); }
+
+// Between the number of a UDA bank and its place in an LSN bank. Both assert a non-null argument.
+Kbp::UdaBank lsnOffsetToUdaBank(Kbp::LsnBank lsn, U8 offset);
+void udaBankToLsnOffset(Kbp::LsnBank& lsn, U8& offset, Kbp::UdaBank uda);
+
+// The grant that a FAP is programmed with for a database: its own, even a failed one, else the
+// all-FAP grant, else the default grant. The reference is good until the grants change.
+LocalTcamGrant const& grantInForce(LocalStatus const& localStatus, FapId fapId, Database db);
+
+// The same, as clients see it.
+TcamGrant getTcamGrant(Mox::Ptr<LocalStatus const> const& localStatus, FapId fapId, Database db);
+
+}  // namespace Hardware::Pelo::AradTcam

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+
+#include "mox/Enum.h"
+#include "pelo/TcamTypes.h"
+
+namespace Hardware::Pelo::AradTcam {
+
+// A kind of bank. UDA banks come with KBP TCAM banks, and have no status or machine of their own.
+enum class ResourceType : U32 { aradTcam, kbpTcam, kbpUda, kbpLsn };
+
+constexpr auto enumNames(ResourceType) {
+  return Mox::EnumNames{"ResourceType", std::array{"aradTcam", "kbpTcam", "kbpUda", "kbpLsn"}};
+}
+
+inline ResourceType ResourceTypeInstance(U32 number) {
+  return Mox::enumInstance<ResourceType>(number);
+}
+
+inline ResourceType ResourceTypeInstance(Mox::String8 const& name) {
+  return Mox::enumInstance<ResourceType>(name);
+}
+
+}  // namespace Hardware::Pelo::AradTcam
