@@ -40,12 +40,13 @@ class Collection : private HashMap<Key, Value, Order> {
   // For taking a working copy.
   Map const& members() const { return *this; }
 
-  void put(Key key, Value const& value) {
+  // The key is a copy: the caller's may lie in a member that a handler removes.
+  void put(Key key, Value const& value) {  // NOLINT(performance-unnecessary-value-param)
     if (Map::put(key, value)) notify(key);
   }
 
   // The removed value, or the default one for an absent key.
-  Value remove(Key key) {
+  Value remove(Key key) {  // NOLINT(performance-unnecessary-value-param)
     std::optional<Value> removed = Map::take(key);
     if (!removed) return Value();
     notify(key);
