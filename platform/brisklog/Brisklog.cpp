@@ -1,0 +1,251 @@
+#include "brisklog/Brisklog.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <numeric>
+#include <optional>
+#include <span>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "mox/Concat.h"
+
+// The file, all numbers little-endian:
+//   header       magic "BLG1", then U32s: record bytes, record slots, descriptor slots, and the
+//                title's length followed by the title
+//   descriptors  descriptorSlots slots of descriptorBytes: U32 number + 1 (0 when empty), U16
+//                length, the format
+//   records      a ring of recordSlots slots: U32 sequence + 1 (0 when empty), U16 descriptor
+//                number, U16 payload length, the arguments in the codes' widths, a text as a U16
+//                length and its bytes
+// A record goes to slot sequence % recordSlots, so the ring keeps the latest records.
+
+namespace Brisklog {
+namespace {
+
+constexpr std::string_view magic = "BLG1";
+constexpr U32 headerBytes = 256;
+constexpr U32 maxTitleBytes = headerBytes - 24;
+constexpr U32 descriptorSlots = 128;
+constexpr U32 descriptorBytes = 256;
+constexpr U32 recordHeaderBytes = 8;
+constexpr U32 bytesPerKiB = 1024;
+constexpr U32 wordBytes = 4;
+
+using Bytes = std::string;
+
+void put(Bytes& out, U32 value, U32 width) {
+  for (U32 byte = 0; byte < width; ++byte) out += static_cast<char>(value >> (8 * byte) & 0xFF);
+}
+
+U32 take(std::string_view& in, U32 width) {
+  U32 value = 0;
+  for (U32 byte = 0; byte < width && !in.empty(); ++byte) {
+    value |= U32{static_cast<U8>(in.front())} << (8 * byte);
+    in.remove_prefix(1);
+  }
+  return value;
+}
+
+U32 widthOf(detail::Code code) {
+  switch (code) {
+    case detail::Code::i32: return 4;
+    case detail::Code::i16: return 2;
+    case detail::Code::i8: return 1;
+    case detail::Code::text: return 2;
+  }
+  return 0;
+}
+
+// "%d" becomes the process id; nothing else of the name is interpreted.
+std::filesystem::path pathOf(std::string_view fileName) {
+  std::string name(fileName);
+  if (auto const at = name.find("%d"); at != std::string::npos) {
+    name.replace(at, 2, std::to_string(::getpid()));
+  }
+  char const* const dir = std::getenv("BRISKLOGDIR");
+  return std::filesystem::path(dir ? dir : ".") / name;
+}
+
+}  // namespace
+
+class TraceFile {
+ public:
+  TraceFile(std::filesystem::path const& path, U32 recordSlots, U32 recordBytes,
+            std::string_view title)
+      : recordSlots_(recordSlots), recordBytes_(recordBytes) {
+    Bytes header(magic);
+    put(header, recordBytes, wordBytes);
+    put(header, recordSlots, wordBytes);
+    put(header, descriptorSlots, wordBytes);
+    title = title.substr(0, maxTitleBytes);
+    put(header, static_cast<U32>(title.size()), wordBytes);
+    header += title;
+    header.resize(headerBytes);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << header << Bytes(descriptorSlots * descriptorBytes + recordSlots * recordBytes, '\0');
+    file_.open(path, std::ios::binary | std::ios::in | std::ios::out);
+  }
+
+  bool good() const { return file_.good(); }
+
+  void write(std::string_view format, std::source_location const& site, detail::Arg const* args,
+             std::size_t count) {
+    auto const descriptor = descriptorOf(format, site);
+    if (!descriptor) return;
+    Bytes payload;
+    U32 const room = recordBytes_ - recordHeaderBytes;
+    for (detail::Arg const& arg : std::span(args, count)) {
+      if (arg.code != detail::Code::text) {
+        put(payload, arg.number, widthOf(arg.code));
+        continue;
+      }
+      U32 const left = room > payload.size() + 2 ? room - static_cast<U32>(payload.size()) - 2 : 0;
+      std::string_view const text = arg.text.substr(0, left);
+      put(payload, static_cast<U32>(text.size()), 2);
+      payload += text;
+    }
+    payload.resize(std::min<std::size_t>(payload.size(), room));
+    Bytes record;
+    put(record, sequence_ + 1, wordBytes);
+    put(record, *descriptor, 2);
+    put(record, static_cast<U32>(payload.size()), 2);
+    record += payload;
+    record.resize(recordBytes_);
+    writeAt(recordsStart() + sequence_ % recordSlots_ * recordBytes_, record);
+    ++sequence_;
+  }
+
+ private:
+  static constexpr std::streamoff descriptorsStart() { return headerBytes; }
+  std::streamoff recordsStart() const {
+    return descriptorsStart() + std::streamoff{descriptorSlots} * descriptorBytes;
+  }
+
+  // The number of the call site's descriptor, entered at its first use; none once the table is
+  // full.
+  std::optional<U32> descriptorOf(std::string_view format, std::source_location const& site) {
+    auto const key = std::tuple(std::string(site.file_name()), site.line(), site.column());
+    if (auto const known = descriptors_.find(key); known != descriptors_.end()) {
+      return known->second;
+    }
+    auto const number = static_cast<U32>(descriptors_.size());
+    if (number == descriptorSlots) return std::nullopt;
+    Bytes entry;
+    put(entry, number + 1, wordBytes);
+    format = format.substr(0, descriptorBytes - 6);
+    put(entry, static_cast<U32>(format.size()), 2);
+    entry += format;
+    writeAt(descriptorsStart() + std::streamoff{number} * descriptorBytes, entry);
+    descriptors_.emplace(key, number);
+    return number;
+  }
+
+  // Every record reaches the file at once: the binary trace is read after a crash.
+  void writeAt(std::streamoff offset, Bytes const& bytes) {
+    file_.seekp(offset);
+    file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file_.flush();
+  }
+
+  std::fstream file_;
+  U32 recordSlots_;
+  U32 recordBytes_;
+  U32 sequence_ = 0;
+  std::map<std::tuple<std::string, U32, U32>, U32> descriptors_;
+};
+
+namespace {
+
+std::unique_ptr<TraceFile>& runningFile() {
+  static std::unique_ptr<TraceFile> file;
+  return file;
+}
+
+// Fills the codes of a format from a record's payload.
+Mox::String8 render(std::string_view format, std::string_view payload) {
+  Mox::String8 text;
+  for (std::size_t at = 0; at < format.size(); ++at) {
+    if (format[at] != '%' || at + 1 == format.size()) {
+      text += format[at];
+      continue;
+    }
+    auto const code = static_cast<detail::Code>(format[++at]);
+    U32 const value = take(payload, widthOf(code));
+    if (code == detail::Code::text) {
+      text += payload.substr(0, value);
+      payload.remove_prefix(std::min<std::size_t>(value, payload.size()));
+    } else if (text.ends_with("0x")) {
+      text += Mox::concat(Mox::hex(value));
+    } else {
+      text += std::to_string(value);
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+bool initialize(std::string_view fileName, SizeSpec const& sizes, char const* title, U32 flags,
+                U32 recordWords) {
+  finalize();
+  U32 const ringBytes = std::accumulate(sizes.begin(), sizes.end(), U32{0}) * bytesPerKiB;
+  U32 const recordBytes = std::max(recordWords * wordBytes, recordHeaderBytes + wordBytes);
+  if (flags != 0 || ringBytes < recordBytes) return false;
+  auto file = std::make_unique<TraceFile>(pathOf(fileName), ringBytes / recordBytes, recordBytes,
+                                          title ? title : "");
+  if (!file->good()) return false;
+  runningFile() = std::move(file);
+  return true;
+}
+
+void finalize() { runningFile() = nullptr; }
+
+TraceFile* theTraceFile() { return runningFile().get(); }
+
+void detail::write(std::string_view format, std::source_location const& site, Arg const* args,
+                   std::size_t count) {
+  if (TraceFile* const file = theTraceFile()) file->write(format, site, args, count);
+}
+
+std::vector<Record> readTraceFile(std::filesystem::path const& path) {
+  std::ifstream in(path, std::ios::binary);
+  Bytes const contents{std::istreambuf_iterator<char>(in), {}};
+  std::string_view header(contents);
+  if (!header.starts_with(magic)) return {};
+  header.remove_prefix(magic.size());
+  U32 const recordBytes = take(header, wordBytes);
+  U32 const recordSlots = take(header, wordBytes);
+  U32 const descriptors = take(header, wordBytes);
+
+  std::vector<Mox::String8> formats;
+  for (U32 slot = 0; slot < descriptors; ++slot) {
+    std::string_view entry =
+        std::string_view(contents).substr(headerBytes + slot * descriptorBytes, descriptorBytes);
+    if (take(entry, wordBytes) != slot + 1) break;
+    U32 const length = take(entry, 2);
+    formats.emplace_back(entry.substr(0, length));
+  }
+
+  std::vector<Record> records;
+  std::size_t const ring = headerBytes + std::size_t{descriptors} * descriptorBytes;
+  for (U32 slot = 0; slot < recordSlots; ++slot) {
+    std::string_view entry =
+        std::string_view(contents).substr(ring + std::size_t{slot} * recordBytes, recordBytes);
+    U32 const sequence = take(entry, wordBytes);
+    U32 const descriptor = take(entry, 2);
+    U32 const length = take(entry, 2);
+    if (sequence == 0 || descriptor >= formats.size()) continue;
+    records.push_back(
+        {sequence - 1, formats[descriptor], render(formats[descriptor], entry.substr(0, length))});
+  }
+  std::ranges::sort(records, {}, &Record::sequence);
+  return records;
+}
+
+}  // namespace Brisklog

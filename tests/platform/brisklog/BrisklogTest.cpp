@@ -1,0 +1,90 @@
+#include "brisklog/Brisklog.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::Field;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+Brisklog::SizeSpec const oneKiB{1};
+
+class BrisklogTest : public testing::Test {
+ protected:
+  BrisklogTest() { ::setenv("BRISKLOGDIR", dir.c_str(), 1); }
+  ~BrisklogTest() override {
+    Brisklog::finalize();
+    ::unsetenv("BRISKLOGDIR");
+    std::filesystem::remove_all(dir);
+  }
+
+  std::vector<std::string> texts() const {
+    std::vector<std::string> result;
+    for (auto const& record : Brisklog::readTraceFile(dir / "agent.blg")) {
+      result.push_back(record.text);
+    }
+    return result;
+  }
+
+  std::filesystem::path dir = [] {
+    auto path = std::filesystem::temp_directory_path() / ("brisklog-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path);
+    return path;
+  }();
+};
+
+TEST_F(BrisklogTest, ATracePointWritesNothingWhileTheTraceIsOff) {
+  Brisklog::write("off %i", U32{1});
+  EXPECT_EQ(Brisklog::theTraceFile(), nullptr);
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+TEST_F(BrisklogTest, RecordsReadBackWithTheirArgumentsInTheirWidths) {
+  ASSERT_TRUE(Brisklog::initialize("agent.blg", oneKiB, "title", 0, 24));
+  Brisklog::write("db=%i bank=0x%s fap=%s lsn=%c owner=%p", U32{23}, U16{0x1000}, U16{7}, U8{200},
+                  std::string("acl"));
+  Brisklog::write("again db=%i", U32{9});
+  EXPECT_THAT(texts(), ElementsAre("db=23 bank=0x1000 fap=7 lsn=200 owner=acl", "again db=9"));
+}
+
+TEST_F(BrisklogTest, ATextArgumentIsDataAndNeverAFormat) {
+  ASSERT_TRUE(Brisklog::initialize("agent.blg", oneKiB, nullptr, 0, 24));
+  Brisklog::write("owner=%p end", std::string("%s%p%n"));
+  EXPECT_THAT(texts(), ElementsAre("owner=%s%p%n end"));
+}
+
+TEST_F(BrisklogTest, TheFileKeepsTheLatestRecordsAndCutsLongTexts) {
+  ASSERT_TRUE(Brisklog::initialize("agent.blg", oneKiB, nullptr, 0, 8));  // 32 records of 32 bytes
+  for (U32 n = 0; n < 40; ++n) Brisklog::write("n=%i", n);
+  Brisklog::write("t=%p", std::string(100, 'x'));
+  auto const records = Brisklog::readTraceFile(dir / "agent.blg");
+  ASSERT_THAT(records, SizeIs(32));
+  EXPECT_EQ(records.front().text, "n=9");
+  EXPECT_EQ(records.back().text, "t=" + std::string(22, 'x'));
+}
+
+TEST_F(BrisklogTest, ThePercentDOfTheNameBecomesTheProcessId) {
+  ::unsetenv("BRISKLOGDIR");
+  auto const former = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  EXPECT_TRUE(Brisklog::initialize("agent-%d.blg", oneKiB, nullptr, 0, 24));
+  std::filesystem::current_path(former);
+  EXPECT_TRUE(std::filesystem::exists(dir / ("agent-" + std::to_string(::getpid()) + ".blg")));
+}
+
+TEST_F(BrisklogTest, AFileThatCannotBeMadeLeavesTheTraceOff) {
+  ::setenv("BRISKLOGDIR", (dir / "missing").c_str(), 1);
+  EXPECT_FALSE(Brisklog::initialize("agent.blg", oneKiB, nullptr, 0, 24));
+  EXPECT_EQ(Brisklog::theTraceFile(), nullptr);
+  EXPECT_THAT(Brisklog::readTraceFile(dir / "missing" / "agent.blg"), IsEmpty());
+}
+
+}  // namespace
