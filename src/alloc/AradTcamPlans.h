@@ -1,0 +1,77 @@
+#pragma once
+
+// What the on-chip machine decides to program, before any command is made: which FAPs, which
+// databases' profiles and which banks. The command batches are built from these.
+
+#include <optional>
+#include <vector>
+
+#include "cmdpipe/Fapmask.h"
+#include "pelo/TcamDbInfo.h"
+#include "types/LocalTcamGrant.h"
+
+namespace Hardware::Pelo::AradTcam {
+
+// Banks to reset on a set of FAPs: reset block with the banks then with 0, and the action-hit
+// rows of those among banks 0 to 11.
+struct BankReset {
+  Cmdpipe::Fapmask faps;
+  AradBankMap banks;
+
+  bool operator==(BankReset const&) const = default;
+};
+using BankResets = std::vector<BankReset>;
+
+// One access and PD profile write of a database: the FAP whose grant it shows (the all-FAP
+// identifier for the all-FAP grant), and the FAPs it goes to.
+struct ProfileWrite {
+  FapId fapId;
+  Cmdpipe::Fapmask faps;
+
+  bool operator==(ProfileWrite const&) const = default;
+};
+
+// The profile entries of a database: its own, and for a 320-bit key the next one, written as the
+// key's second half.
+struct ProfileEntries {
+  DbProfileIndex own;
+  std::optional<DbProfileIndex> secondHalf;
+};
+
+// Programming a key's grant on the FAPs of one slice, in the order of the batch: the bank block
+// owner register of each FAP of the share, the profiles, then the resets.
+struct SliceProgramming {
+  Mox::String8 slice;
+  Cmdpipe::Fapmask share;
+  std::vector<Mox::Ptr<TcamDbInfo const>> profiles;  // the key's database, then its group's
+  BankResets resets;
+  bool resetsExtraBanks = false;  // the hit-indication tables of banks 14 and 15, on FAP type 4
+};
+
+struct ProfileUpdatePlan {
+  LocalTcamGrant grant;  // the batch's tag
+  std::vector<SliceProgramming> slices;
+};
+
+// A profile download to one slice's share: the profiles, then the initialisation of both profile
+// tables from `firstFreeEntry` to their last entry.
+struct SliceDownload {
+  Mox::String8 slice;
+  Cmdpipe::Fapmask share;
+  std::vector<Mox::Ptr<TcamDbInfo const>> profiles;
+  std::optional<U32> firstFreeEntry;  // none when the tables are in use to their end
+};
+
+struct DownloadPlan {
+  Cmdpipe::Fapmask owners;  // the FAPs whose bank block owner register is written
+  std::vector<SliceDownload> slices;
+};
+
+// The reset of a FAP's unallocated banks.
+struct UnallocatedBanksReset {
+  AradBankMap banks;        // within what the FAP's type has
+  bool wholeTcam = false;   // all 16 banks: action-hit rows in blocks of four and tables _24 to _27
+  bool extraBanks = false;  // and, on FAP type 4, the tables of banks 14 and 15
+};
+
+}  // namespace Hardware::Pelo::AradTcam

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <set>
+
+#include "alloc/AradTcamPlans.h"
+#include "alloc/ResourceSm.h"
+#include "types/AradTcamStatus.h"
+#include "types/TcamSharedDbs.h"
+
+namespace Hardware::Pelo::AradTcam {
+
+// The resource machine of the on-chip TCAM banks: it chooses banks per FAP, keeps each FAP's bank
+// records and the groups of databases that share banks, rebuilds its records from the published
+// grants when it starts, and plans the programming of grants, profile downloads and bank resets.
+// There is one; the resource directory owns it.
+class AradTcamSm : public ResourceSm {
+ public:
+  using SharedDbs = Mox::HashMap<Database, Mox::Ptr<TcamSharedDbs>>;
+
+  // Runs the start-up replay before it returns.
+  AradTcamSm(Mox::Ptr<LocalConfig const> const& localConfig,
+             Mox::Ptr<LocalStatus> const& localStatus, Mox::Ptr<Mox::Dir const> const& pmfInfo,
+             Mox::Ptr<Status const> const& hwPeloStatus, Cmdpipe::CmdRingConfig* cmdRingConfig);
+  ~AradTcamSm() override;
+
+  // Banks 0 to 13: what a FAP of type 3 has.
+  BankMap allFapMaxBankMap() const { return allFapMaxBankMap_; }
+  void allFapMaxBankMapIs(BankMap banks) { allFapMaxBankMap_ = banks; }
+
+  Mox::Ptr<AradTcamStatus> const& aradTcamStatus() const { return aradTcamStatus_; }
+  void aradTcamStatusIs(Mox::Ptr<AradTcamStatus> const& status) { aradTcamStatus_ = status; }
+
+  bool initialized() const { return initialized_; }
+  void initializedIs(bool initialized) { initialized_ = initialized; }
+
+  // One group per primary database; groups and members are only ever added.
+  SharedDbs const& sharedDbs() const { return sharedDbs_; }
+  Mox::Ptr<TcamSharedDbs> sharedDbs(Database primaryDb) const { return sharedDbs_.get(primaryDb); }
+  Mox::Ptr<TcamSharedDbs> sharedDbsIs(Database primaryDb);
+  Mox::Ptr<TcamSharedDbs> sharedDbsDel(Database primaryDb) { return sharedDbs_.remove(primaryDb); }
+  void sharedDbsDelAll() { sharedDbs_.clear(); }
+
+  // Adds what the common and every slice's database information say about shared banks.
+  void updateTcamSharedDbs();
+
+  // The start-up replay: fresh per-FAP records, rebuilt from the published grants.
+  void handleInitialized();
+
+  // Fills in the owner fields of restored grants whose database information the replay lacked.
+  void doRestoreBankOwners();
+
+  BankMap requestInUse(TcamRequest const& r) const override { return BankMap(r.inUse()); }
+  U32 requestNumBanks(TcamRequest const& r) const override { return r.numBanks(); }
+  BankMap grantAllocation(TcamGrant const& g) const override { return BankMap(g.allocation()); }
+  U32 grantNumBanks(TcamGrant const& g) const override { return g.allocation().numBanks(); }
+  LocalTcamGrant localGrantInit(LocalTcamGrant const& dst, TcamGrant const& src) const override;
+
+  int doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) override;
+  LocalTcamGrant doUpdateStatus(TcamReqKey const& tcamReqKey, TcamAllocationResult errorCode,
+                                LocalTcamGrant const& g) override;
+
+  void doEnqueueProfileUpdate(TcamReqKey const& tcamReqKey) override;
+  void doEnqueueTcamProfileDownload(Mox::Ptr<TcamDownloadCmds> const& cmds,
+                                    Cmdpipe::Fapmask const& fapmask) override;
+  void doEnqueueResetBanks(Mox::Ptr<TcamDownloadCmds> const& cmds, BankMap bankMap,
+                           Cmdpipe::Fapmask const& fapmask) override;
+
+  // The decisions of the three programming operations.
+  ProfileUpdatePlan profileUpdatePlan(TcamReqKey const& tcamReqKey) const;
+  BankResets resetPlan(TcamReqKey const& tcamReqKey, Cmdpipe::Fapmask const& share) const;
+  std::vector<ProfileWrite> profileWrites(Cmdpipe::Fapmask const& fapmask, bool allFaps,
+                                          TcamDbInfo const& dbInfo) const;
+  ProfileEntries profileEntries(TcamDbInfo const& dbInfo) const;
+  DownloadPlan downloadPlan(Cmdpipe::Fapmask const& fapmask) const;
+  UnallocatedBanksReset unallocatedBanksReset(BankMap bankMap,
+                                              Cmdpipe::Fapmask const& fapmask) const;
+
+ private:
+  struct Choice;
+
+  bool hasFapOfType(TcamReqKey const& tcamReqKey, FapType type) const;
+  void addSharedDbs(TcamDbStatusDir const& dbStatus);
+  int chooseBanks(TcamReqKey const& tcamReqKey, int banksNeeded);
+  bool takeReservedBanks(Choice& choice);
+  bool mayTakeFirstFit(Choice const& choice) const;
+  void takeFirstFit(Choice& choice);
+  void take(TcamReqKey const& tcamReqKey, BankMap banks);
+  void writeBankOwners(TcamReqKey const& tcamReqKey, BankMap banks, OwnerBits ownerBits,
+                       bool recordsDb);
+  bool staleGrant(TcamGrant const& grant, Database db) const;
+  bool hasOwnGrant(FapId fapId, Database db) const;
+  Mox::Ptr<TcamDbInfo const> keyDbInfoOnSlice(TcamReqKey const& tcamReqKey,
+                                               Mox::String8 const& slice) const;
+  std::vector<Mox::Ptr<TcamDbInfo const>> downloadedProfiles(TcamDbStatusDir const& sliceStatus,
+                                                             Mox::String8 const& slice) const;
+
+  BankMap allFapMaxBankMap_;
+  Mox::Ptr<AradTcamStatus> aradTcamStatus_;
+  SharedDbs sharedDbs_;
+  bool initialized_ = false;
+  // Restored grants whose banks have no owner fields yet, for want of database information.
+  std::set<TcamReqKey> ownersPending_;
+};
+
+Mox::Ptr<AradTcamSm> aradTcamSmFactory(Mox::Ptr<LocalConfig const> const& localConfig,
+                                       Mox::Ptr<LocalStatus> const& localStatus,
+                                       Mox::Ptr<Mox::Dir const> const& pmfInfo,
+                                       Mox::Ptr<Status const> const& hwPeloStatus,
+                                       Cmdpipe::CmdRingConfig* cmdRingConfig);
+
+}  // namespace Hardware::Pelo::AradTcam

@@ -1,0 +1,233 @@
+#include "alloc/ResourceSm.h"
+
+#include <cstdlib>
+
+#include "mox/Trace.h"
+#include "types/PeloTcamUtils.h"
+
+namespace Hardware::Pelo::AradTcam {
+namespace {
+
+constexpr auto _defaultTraceHandle = Mox::traceHandle<"PeloTcam", "ResourceSm">;
+
+[[noreturn]] void notImplemented(char const* operation) {
+  throw Mox::NoImplementationException(
+      Mox::concat(operation, " must be implemented in the derived class"));
+}
+
+}  // namespace
+
+class ResourceSm::MoxLocalConfig : public Mox::Reactor<ResourceSm, LocalConfig::NotifieeConst> {};
+class ResourceSm::MoxHwPeloStatus : public Mox::Reactor<ResourceSm, Status::NotifieeConst> {};
+
+bool simulatedExhaustion() { return std::getenv("SIMULATION_TCAM_EXHAUSTION") != nullptr; }
+
+ResourceSm::ResourceSm(ResourceType type)
+    : type_(type), localConfig_(*this), hwPeloStatus_(*this) {}
+
+ResourceSm::~ResourceSm() = default;
+
+void ResourceSm::localConfigIs(Mox::Ptr<LocalConfig const> const& localConfig) {
+  localConfig_.set(localConfig);
+}
+
+void ResourceSm::hwPeloStatusIs(Mox::Ptr<Status const> const& status) { hwPeloStatus_.set(status); }
+
+void ResourceSm::grantedBanksIs(BankMap v) {
+  MOX_ASSERT(v <= maxBankMap());
+  grantedBanks_ = v;
+}
+
+void ResourceSm::releasedBanksIs(BankMap v) {
+  MOX_ASSERT(v <= maxBankMap());
+  releasedBanks_ = v;
+}
+
+BankMap ResourceSm::freeBanks(FapId fapId) const {
+  BankMap free = maxBankMap_;
+  for (FapId const fap : AllFapIdIter(fapId)) free &= freeBanks_.at(fap.value());
+  return free;
+}
+
+void ResourceSm::freeBanksIs(FapId fapId, BankMap bankMap) {
+  BankMap const v = bankMap;
+  MOX_ASSERT(v <= maxBankMap());
+  MOX_ASSERT(fapId <= FapId().maxSupported());
+  freeBanks_[fapId.value()] = bankMap;
+}
+
+void ResourceSm::doBaseInit() {
+  resourceStatusIs(localStatus_->resource(type_));
+  freeBanks_.fill(BankMap());
+}
+
+LocalTcamRequest ResourceSm::requestOf(TcamReqKey const& tcamReqKey) const {
+  return localConfig() ? localConfig()->request(tcamReqKey) : LocalTcamRequest();
+}
+
+FapBankMaps ResourceSm::heldByOtherGrants(TcamReqKey const& tcamReqKey) const {
+  FapBankMaps held{};
+  for (auto const& [key, grant] : localStatus_->grant()) {
+    if (key == tcamReqKey || grant.requestId() == 0) continue;
+    BankMap const banks = grantAllocation(grant);
+    if (banks.empty()) continue;
+    for (FapId const fap : AllFapIdIter(key.fapId())) {
+      if (fap.isSupported()) held[fap.value()] |= banks;
+    }
+  }
+  return held;
+}
+
+// The request under the key and the grant recorded under it decide together. A refusal on the way
+// leaves the previous grant's banks held and nothing published changed.
+TcamAllocationResult ResourceSm::doTryRequest(TcamReqKey const& tcamReqKey) {
+  MOX_TRACE(8, "ResourceSm::", "doTryRequest", " type=", type_, " db=", tcamReqKey.db(),
+            " fapId=", tcamReqKey.fapId());
+  MOX_ASSERT(tcamReqKey.fapId().isSupported() || tcamReqKey.fapId().isAllFap());
+  LocalTcamGrant const prevGrant = localStatus_->grant(tcamReqKey);
+  loadFreeBanks(tcamReqKey, prevGrant);
+  releasedBanksIs(BankMap());
+  if (!hasDbInfo(tcamReqKey)) return TcamAllocationResult::noDbInfo;
+  if (simulatedExhaustion()) {
+    for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) freeBanksIs(fap, BankMap());
+  }
+  LocalTcamRequest const request = requestOf(tcamReqKey);
+  if (!keepsOnlyGrantedBanks(request, prevGrant)) return TcamAllocationResult::notEnoughBanks;
+  releaseBanksNoLongerInUse(tcamReqKey, request, prevGrant);
+  int const banksNeeded = static_cast<int>(requestNumBanks(request)) -
+                          static_cast<int>(countBanks(requestInUse(request)));
+  MOX_ASSERT(banksNeeded >= 0);
+  return allocate(tcamReqKey, banksNeeded, prevGrant);
+}
+
+void ResourceSm::loadFreeBanks(TcamReqKey const& tcamReqKey, LocalTcamGrant const& prevGrant) {
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    freeBanksIs(fap, resourceStatus_->unallocatedBanksOnFap(fap));
+  }
+  grantedBanksIs(grantAllocation(prevGrant));
+}
+
+// Database 61 is the PDP database, which only the platform's PDP mode serves.
+bool ResourceSm::hasDbInfo(TcamReqKey const& tcamReqKey) const {
+  Mox::Ptr<LocalDbInfo const> const dbInfo = localStatus_->getDbInfo(tcamReqKey);
+  if (!dbInfo) {
+    MOX_TRACE(8, "Bank allocation failed for db ", tcamReqKey.db(),
+              " because dbInfo does not exist");
+    return false;
+  }
+  if (!hwPeloStatus()->pdpEnabled() && tcamReqKey.db() == Database::dbPdpIp) {
+    MOX_TRACE(8, "Db ", tcamReqKey.db(), " not supported as PDP mode is not enabled");
+    return false;
+  }
+  MOX_ASSERT(dbInfo->primaryDb() == Database::dbNone);
+  return true;
+}
+
+// A client may mark in use only banks that its grant holds, and no more than it asks for.
+bool ResourceSm::keepsOnlyGrantedBanks(LocalTcamRequest const& request,
+                                       LocalTcamGrant const& prevGrant) const {
+  TcamReqKey const& key = request.tcamReqKey();
+  BankMap const inUse = requestInUse(request);
+  BankMap const previous = grantAllocation(prevGrant);
+  if (prevGrant.requestId() == 0) {
+    MOX_TRACE(8, "New TcamRequest: ", key.db(), ", type: ", type_, ", requestId: ",
+              request.requestId(), ", requestor: ", request.requestor(),
+              ", numBanks: ", requestNumBanks(request));
+  } else {
+    MOX_TRACE(8, "Updated TcamRequest: ", key.db(), ", type: ", type_, ", requestId: ",
+              request.requestId(), ", requestor: ", request.requestor(),
+              ", numBanks: ", requestNumBanks(request), ", inUse bitmap: 0x", Mox::hex(inUse),
+              ", old grant bitmap: 0x", Mox::hex(previous));
+  }
+  bool const kept = previous.contains(inUse) && countBanks(inUse) <= requestNumBanks(request);
+  if (!kept) {
+    MOX_TRACE(1, "Refusing TcamRequest for db ", key.db(), " type ", type_, ": inUse bitmap 0x",
+              Mox::hex(inUse), " is not within the grant 0x", Mox::hex(previous),
+              " or exceeds numBanks ", requestNumBanks(request));
+  }
+  return kept;
+}
+
+// The released banks are free again, for this request's own new banks too, wherever no other
+// grant still holds them.
+void ResourceSm::releaseBanksNoLongerInUse(TcamReqKey const& tcamReqKey,
+                                           LocalTcamRequest const& request,
+                                           LocalTcamGrant const& prevGrant) {
+  if (prevGrant.requestId() == 0) return;
+  BankMap const previous = grantAllocation(prevGrant);
+  releasedBanksIs(previous.without(requestInUse(request)));
+  if (releasedBanks_.empty()) return;
+  if (auto const record = resourceStatus_->fapResourceStatus(tcamReqKey.fapId())) {
+    record->numFreeRequestsInc(1);
+  }
+  MOX_ASSERT((grantAllocation(prevGrant) & releasedBanks()) == releasedBanks());
+  MOX_TRACE(8, "releasedBanks: 0x", Mox::hex(releasedBanks_));
+  FapBankMaps const held = heldByOtherGrants(tcamReqKey);
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    MOX_ASSERT((freeBanks(fap) & releasedBanks()).empty());
+    freeBanksIs(fap, freeBanks(fap) | releasedBanks_.without(held[fap.value()]));
+  }
+}
+
+TcamAllocationResult ResourceSm::allocate(TcamReqKey const& tcamReqKey, int banksNeeded,
+                                          LocalTcamGrant const& prevGrant) {
+  int const missing = doTryAllocateBanks(tcamReqKey, banksNeeded);
+  if (missing == 0) return TcamAllocationResult::granted;
+  MOX_TRACE(8, "Bank allocation failed for db:", tcamReqKey.db(), " type:", type_,
+            " banksNeeded:", missing);
+  loadFreeBanks(tcamReqKey, prevGrant);
+  return TcamAllocationResult::notEnoughBanks;
+}
+
+// The grant's banks become free on every FAP of the key where no other grant holds them.
+void ResourceSm::doDeleteRequest(TcamReqKey const& tcamReqKey) {
+  MOX_ASSERT(tcamReqKey.fapId().isSupported() || tcamReqKey.fapId().isAllFap());
+  LocalTcamGrant const grant = localStatus_->grant(tcamReqKey);
+  BankMap const banks = grantAllocation(grant);
+  FapBankMaps const held = heldByOtherGrants(tcamReqKey);
+  bool const exhausted = simulatedExhaustion();
+  releasedBanksIs(banks);
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    BankMap const free = (exhausted ? BankMap() : resourceStatus_->unallocatedBanksOnFap(fap)) |
+                         banks.without(held[fap.value()]);
+    MOX_TRACE(8, type_, " unallocatedBanks:0x", Mox::hex(free), " fapId:", fap);
+    resourceStatus_->unallocatedBanksOnFapIs(fap, free);
+  }
+}
+
+BankMap ResourceSm::requestInUse(TcamRequest const&) const { notImplemented("requestInUse"); }
+
+U32 ResourceSm::requestNumBanks(TcamRequest const&) const { notImplemented("requestNumBanks"); }
+
+BankMap ResourceSm::grantAllocation(TcamGrant const&) const { notImplemented("grantAllocation"); }
+
+U32 ResourceSm::grantNumBanks(TcamGrant const&) const { notImplemented("grantNumBanks"); }
+
+LocalTcamGrant ResourceSm::localGrantInit(LocalTcamGrant const&, TcamGrant const&) const {
+  notImplemented("localGrantInit");
+}
+
+int ResourceSm::doTryAllocateBanks(TcamReqKey const&, int) {
+  notImplemented("doTryAllocateBanks");
+}
+
+LocalTcamGrant ResourceSm::doUpdateStatus(TcamReqKey const&, TcamAllocationResult,
+                                          LocalTcamGrant const&) {
+  notImplemented("doUpdateStatus");
+}
+
+void ResourceSm::doEnqueueProfileUpdate(TcamReqKey const&) {
+  notImplemented("doEnqueueProfileUpdate");
+}
+
+void ResourceSm::doEnqueueTcamProfileDownload(Mox::Ptr<TcamDownloadCmds> const&,
+                                              Cmdpipe::Fapmask const&) {
+  notImplemented("doEnqueueTcamProfileDownload");
+}
+
+void ResourceSm::doEnqueueResetBanks(Mox::Ptr<TcamDownloadCmds> const&, BankMap,
+                                     Cmdpipe::Fapmask const&) {
+  notImplemented("doEnqueueResetBanks");
+}
+
+}  // namespace Hardware::Pelo::AradTcam

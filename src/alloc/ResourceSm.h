@@ -1,0 +1,132 @@
+#pragma once
+
+#include <array>
+
+#include "cmdpipe/Fapmask.h"
+#include "mox/Dir.h"
+#include "mox/StateMachine.h"
+#include "pelo/Status.h"
+#include "types/LocalConfig.h"
+#include "types/LocalStatus.h"
+
+namespace Cmdpipe {
+class CmdRingConfig;
+}
+
+namespace Hardware::Pelo::AradTcam {
+
+// Defined with the command batches, which the programming operations fill.
+class TcamDownloadCmds;
+
+// The banks of one kind on each FAP 0 to 95.
+using FapBankMaps = std::array<BankMap, FapId::numSupported>;
+
+// The base of the bank-allocation machines, one per kind of bank. It decides the kind-independent
+// part of a request: which banks the request gives back and how many more it needs, and how a
+// withdrawn grant's banks become free. The kind-dependent part lies behind the ten resource
+// operations, which only the derived machines implement. The resource directory owns the machines.
+//
+// A decision is doTryRequest followed at once by the derived doUpdateStatus. The working free banks
+// and the two result registers carry its outcome from the one to the other; the resource status in
+// the local status is the lasting record of which banks are free.
+class ResourceSm : public Mox::StateMachine {
+ public:
+  // Both only hold their input: the machine acts when it is called, never on a change.
+  class MoxLocalConfig;
+  class MoxHwPeloStatus;
+
+  ~ResourceSm() override;
+
+  ResourceType type() const { return type_; }
+  BankMap maxBankMap() const { return maxBankMap_; }
+  void maxBankMapIs(BankMap banks) { maxBankMap_ = banks; }
+
+  LocalConfig const* localConfig() const { return localConfig_.get(); }
+  void localConfigIs(Mox::Ptr<LocalConfig const> const& localConfig);
+  Mox::Ptr<LocalStatus> const& localStatus() const { return localStatus_; }
+  void localStatusIs(Mox::Ptr<LocalStatus> const& localStatus) { localStatus_ = localStatus; }
+  Mox::Ptr<Mox::Dir const> const& pmfInfo() const { return pmfInfo_; }
+  void pmfInfoIs(Mox::Ptr<Mox::Dir const> const& pmfInfo) { pmfInfo_ = pmfInfo; }
+  Mox::Ptr<ResourceStatus> const& resourceStatus() const { return resourceStatus_; }
+  void resourceStatusIs(Mox::Ptr<ResourceStatus> const& status) { resourceStatus_ = status; }
+  Status const* hwPeloStatus() const { return hwPeloStatus_.get(); }
+  void hwPeloStatusIs(Mox::Ptr<Status const> const& status);
+  Cmdpipe::CmdRingConfig* cmdRingConfig() const { return cmdRingConfig_; }
+  void cmdRingConfigIs(Cmdpipe::CmdRingConfig* ring) { cmdRingConfig_ = ring; }
+
+  // The bus address of the TCAM manager's zero-filled data buffer.
+  U32 dataDmaAddr() const { return dataDmaAddr_; }
+  void dataDmaAddrIs(U32 address) { dataDmaAddr_ = address; }
+
+  // The result registers: the banks the request under decision holds, and those it gives back.
+  BankMap grantedBanks() const { return grantedBanks_; }
+  void grantedBanksIs(BankMap v);
+  BankMap releasedBanks() const { return releasedBanks_; }
+  void releasedBanksIs(BankMap v);
+
+  // The working free banks. For the all-FAP identifier, the banks free on every FAP at once.
+  BankMap freeBanks(FapId fapId) const;
+  void freeBanksIs(FapId fapId, BankMap bankMap);
+
+  // Binds the machine to its kind's resource status in the local status.
+  void doBaseInit();
+
+  TcamAllocationResult doTryRequest(TcamReqKey const& tcamReqKey);
+  void doDeleteRequest(TcamReqKey const& tcamReqKey);
+
+  // The resource operations.
+  virtual BankMap requestInUse(TcamRequest const& r) const;
+  virtual U32 requestNumBanks(TcamRequest const& r) const;
+  virtual BankMap grantAllocation(TcamGrant const& g) const;
+  virtual U32 grantNumBanks(TcamGrant const& g) const;
+  // `dst` with this kind's allocation taken from `src`.
+  virtual LocalTcamGrant localGrantInit(LocalTcamGrant const& dst, TcamGrant const& src) const;
+  // Takes `banksNeeded` free banks on every FAP of the key into grantedBanks, after the request's
+  // in-use banks. Returns the number still missing: 0 on success.
+  virtual int doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded);
+  // Publishes the working free banks and returns `g` with this kind's allocation.
+  virtual LocalTcamGrant doUpdateStatus(TcamReqKey const& tcamReqKey,
+                                        TcamAllocationResult errorCode, LocalTcamGrant const& g);
+  virtual void doEnqueueProfileUpdate(TcamReqKey const& tcamReqKey);
+  virtual void doEnqueueTcamProfileDownload(Mox::Ptr<TcamDownloadCmds> const& cmds,
+                                            Cmdpipe::Fapmask const& fapmask);
+  virtual void doEnqueueResetBanks(Mox::Ptr<TcamDownloadCmds> const& cmds, BankMap bankMap,
+                                   Cmdpipe::Fapmask const& fapmask);
+
+  // Per FAP, this kind's banks that recorded grants of keys other than `tcamReqKey` hold. A bank
+  // can have more than one holder, and stays in use until the last one lets it go.
+  FapBankMaps heldByOtherGrants(TcamReqKey const& tcamReqKey) const;
+
+ protected:
+  explicit ResourceSm(ResourceType type);
+
+ private:
+  LocalTcamRequest requestOf(TcamReqKey const& tcamReqKey) const;
+  void loadFreeBanks(TcamReqKey const& tcamReqKey, LocalTcamGrant const& prevGrant);
+  bool hasDbInfo(TcamReqKey const& tcamReqKey) const;
+  bool keepsOnlyGrantedBanks(LocalTcamRequest const& request,
+                             LocalTcamGrant const& prevGrant) const;
+  void releaseBanksNoLongerInUse(TcamReqKey const& tcamReqKey, LocalTcamRequest const& request,
+                                 LocalTcamGrant const& prevGrant);
+  TcamAllocationResult allocate(TcamReqKey const& tcamReqKey, int banksNeeded,
+                                LocalTcamGrant const& prevGrant);
+
+  ResourceType type_;
+  BankMap maxBankMap_;
+  Mox::Watched<LocalConfig const, MoxLocalConfig> localConfig_;
+  Mox::Ptr<LocalStatus> localStatus_;
+  Mox::Ptr<Mox::Dir const> pmfInfo_;
+  Mox::Ptr<ResourceStatus> resourceStatus_;
+  Mox::Watched<Status const, MoxHwPeloStatus> hwPeloStatus_;
+  Cmdpipe::CmdRingConfig* cmdRingConfig_ = nullptr;  // the agent owns the ring
+  U32 dataDmaAddr_ = 0;
+  BankMap grantedBanks_;
+  BankMap releasedBanks_;
+  FapBankMaps freeBanks_{};
+};
+
+// Whether the environment variable "SIMULATION_TCAM_EXHAUSTION" is set: every decision then sees
+// only the banks that the request itself gives back as free.
+bool simulatedExhaustion();
+
+}  // namespace Hardware::Pelo::AradTcam

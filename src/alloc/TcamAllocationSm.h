@@ -1,0 +1,79 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "alloc/ResourceDir.h"
+#include "mox/StateMachine.h"
+#include "pelo/Status.h"
+#include "types/LocalConfig.h"
+#include "types/LocalStatus.h"
+
+namespace Hardware::Pelo::AradTcam {
+
+// Turns the requests of the local configuration into the grants of the local status, with the
+// help of the resource machines. It decides a key when its request changes, at a full pass, and
+// when the slice of its FAP becomes ready; at start it restores the published grants. Apart from
+// that start, it is the only writer of the local grants. The start-up machine owns it.
+class TcamAllocationSm : public Mox::StateMachine {
+ public:
+  class MoxLocalConfig;
+  class MoxLocalStatus;
+  class MoxHwPeloStatus;
+
+  // Restores the published grants before it returns, and decides no request.
+  TcamAllocationSm(Mox::Ptr<LocalConfig const> const& localConfig,
+                   Mox::Ptr<LocalStatus> const& localStatus,
+                   Mox::Ptr<ResourceDir> const& resourceDir);
+  ~TcamAllocationSm() override;
+
+  LocalConfig const* localConfig() const;
+  LocalStatus* localStatus() const;
+  Mox::Ptr<ResourceDir> const& resourceDir() const { return resourceDir_; }
+  Status const* hwPeloStatus() const;
+  void hwPeloStatusIs(Mox::Ptr<Status const> const& status);
+  bool initialized() const { return initialized_; }
+  void initializedIs(bool initialized) { initialized_ = initialized; }
+
+  // Records the published grants of the current key version as local grants.
+  void handleInitialized();
+
+  // A slice whose slot is ready has its database information copied, and the requests of its
+  // FAPs, and all all-FAP requests, are decided again.
+  void handleSlotInfo(Mox::String8 const& sliceName);
+
+  // Decides one key. Forcing decides even a request that has been decided already.
+  void tryHandleTcamRequest(TcamReqKey const& tcamReqKey, bool forceRequestEvaluation);
+  void handleTcamRequest(TcamReqKey const& tcamReqKey);
+  void handleTcamRequest();
+
+ private:
+  // The request under a key and the grant recorded under it.
+  struct Case {
+    TcamReqKey key;
+    LocalTcamRequest request;
+    LocalTcamGrant grant;
+  };
+
+  std::vector<Mox::Ptr<ResourceSm>> machines() const;
+  bool isReady(TcamReqKey const& tcamReqKey) const;
+  bool isDecided(Case const& c, bool forceRequestEvaluation) const;
+  void deleteGrant(TcamReqKey const& tcamReqKey);
+  bool conflicts(Case const& c);
+  bool reissues(Case const& c);
+  std::optional<Mox::Ptr<ResourceSm>> concernedMachine(Case const& c);
+  void allocate(Case const& c);
+  void retrySlice(Mox::String8 const& sliceName);
+
+  Mox::Watched<LocalConfig const, MoxLocalConfig> localConfig_;
+  Mox::Watched<LocalStatus, MoxLocalStatus> localStatus_;
+  Mox::Ptr<ResourceDir> resourceDir_;
+  Mox::Watched<Status const, MoxHwPeloStatus> hwPeloStatus_;
+  bool initialized_ = false;
+};
+
+Mox::Ptr<TcamAllocationSm> tcamAllocationSmFactory(Mox::Ptr<LocalConfig const> const& localConfig,
+                                                   Mox::Ptr<LocalStatus> const& localStatus,
+                                                   Mox::Ptr<ResourceDir> const& resourceDir);
+
+}  // namespace Hardware::Pelo::AradTcam
