@@ -1,0 +1,197 @@
+#include "alloc/TcamRequestDirSm.h"
+
+#include <vector>
+
+#include "alloc/PeloTcamAgentUnit.h"
+#include "alloc/TcamRequestInputDirSm.h"
+#include "brisklog/Brisklog.h"
+
+namespace Hardware::Pelo::AradTcam {
+namespace {
+
+// The PDP databases are programmed FAP by FAP, so their requests name one FAP.
+constexpr U32 firstPdpDb = 61;
+constexpr U32 lastPdpDb = 65;
+
+bool isPdpDb(Database db) {
+  U32 const number = Mox::numberOf(db);
+  return number >= firstPdpDb && number <= lastPdpDb;
+}
+
+}  // namespace
+
+class TcamRequestDirSm::MoxTcamRequestDir
+    : public Mox::Reactor<TcamRequestDirSm, TcamRequestDir::NotifieeConst> {
+  void onRequest(TcamReqKey const& key) override {
+    forward<TcamReqKey const&>(&TcamRequestDirSm::handleTcamRequest, key);
+  }
+  void onRequestmoxImmediate() override { forward(&TcamRequestDirSm::handleTcamRequest); }
+  void onTcamKeyVersion() override { forward(&TcamRequestDirSm::handleTcamKeyVersion); }
+  void onAttach() override {
+    forward(&TcamRequestDirSm::handleTcamRequest);
+    forward(&TcamRequestDirSm::handleTcamKeyVersion);
+  }
+};
+
+TcamRequestDirSm::TcamRequestDirSm(Mox::Ptr<TcamRequestDir const> const& tcamRequestDir,
+                                   Mox::Ptr<LocalConfig> const& localConfig,
+                                   Mox::Ptr<LocalStatus> const& localStatus,
+                                   TcamRequestInputDirSm* parentSm)
+    : tcamRequestDir_(*this, tcamRequestDir),
+      localConfig_(localConfig),
+      localStatus_(localStatus),
+      parentSm_(parentSm) {
+  handleTcamRequest();
+}
+
+TcamRequestDirSm::~TcamRequestDirSm() { moxDoZombieReactors(true); }
+
+Mox::Ptr<TcamRequestDirSm> tcamRequestDirSmFactory(
+    Mox::Ptr<TcamRequestDir const> const& tcamRequestDir, Mox::Ptr<LocalConfig> const& localConfig,
+    Mox::Ptr<LocalStatus> const& localStatus, TcamRequestInputDirSm* parentSm) {
+  auto machine = Mox::make<TcamRequestDirSm>(tcamRequestDir, localConfig, localStatus, parentSm);
+  machine->hasNotificationActiveIs(true);
+  return machine;
+}
+
+TcamRequestDir const* TcamRequestDirSm::tcamRequestDir() const { return tcamRequestDir_.get(); }
+
+Mox::Name TcamRequestDirSm::name() const {
+  return tcamRequestDir() ? tcamRequestDir()->name() : Mox::Name();
+}
+
+bool TcamRequestDirSm::isHeldBack() const {
+  TcamRequestInputDirSm const* const parent = parentSm();
+  return parent && !parent->allRequestorReady();
+}
+
+void TcamRequestDirSm::handleTcamRequest(TcamReqKey const& tcamReqKey) {
+  Mox::Ptr<TcamRequestDirSm> const self = this;
+  TcamReqKey const key = tcamReqKey;
+  MOX_TRACE(8, "TcamRequestDirSm::", "handleTcamRequest", " db=", key.db(),
+            " fapId=", key.fapId());
+  TcamRequest const client = tcamRequestDir() ? tcamRequestDir()->request(key) : TcamRequest();
+  if (isHeldBack()) {
+    MOX_TRACE(0, "Skip tcam request until all requestors agree on the tcamKeyVersion");
+    if (client.requestId() == 0) heldBackWithdrawals_.insert(key);
+    return;
+  }
+  heldBackWithdrawals_.erase(key);
+  if (!isAcceptableKey(key)) return;
+  LocalTcamRequest const local = localConfig_->request(key);
+  LocalTcamGrant const grant = localStatus_->grant(key);
+  Brisklog::write(
+      "TcamRequest: db=%i requestId=%i requestor=%p inUse=%s numBanks=%i kbpTcamInUse=%i "
+      "numKbpTcamBanks=%i kbpLsnInUse=%c numKbpLsnBanks=%i",
+      Mox::numberOf(key.db()), client.requestId(), name(), client.inUse().value(),
+      client.numBanks(), client.kbpTcamInUse().value(), client.numKbpTcamBanks(),
+      client.kbpLsnInUse().value(), client.numKbpLsnBanks());
+  if (isOwnedByOther(key, local, grant)) return;
+  if (client.requestId() == 0) {
+    withdraw(key, local, grant);
+    return;
+  }
+  OlmTcam::TcamKeyVersion const current = localStatus_->hwPeloStatus()->tcamKeyVersion();
+  if (!client.tcamKeyVersion().agreesWith(current)) {
+    MOX_TRACE(0, "Ignoring tcam request. TCAM key version ", client.tcamKeyVersion(),
+              " does not match expected version ", current);
+    return;
+  }
+  if (client.requestId() == local.requestId()) {
+    MOX_TRACE(8, "Restart TcamRequest: requestor: ", name(), ", ", client);
+    return;
+  }
+  take(key, client, local);
+}
+
+// A key names one FAP or all of them; the PDP databases one.
+bool TcamRequestDirSm::isAcceptableKey(TcamReqKey const& tcamReqKey) const {
+  FapId const fap = tcamReqKey.fapId();
+  bool const acceptable =
+      fap.isSupported() || (fap.isAllFap() && !isPdpDb(tcamReqKey.db()));
+  if (!acceptable) {
+    MOX_TRACE(0, "Ignoring tcam request of requestor ", name(), " for db ", tcamReqKey.db(),
+              " on fapId ", fap, ", which it may not name");
+    localStatus_->numIgnoredRequestsInc(1);
+  }
+  return acceptable;
+}
+
+// Another requestor's request, or another owner's grant, keeps the key.
+bool TcamRequestDirSm::isOwnedByOther(TcamReqKey const& tcamReqKey, LocalTcamRequest const& local,
+                                      LocalTcamGrant const& grant) const {
+  if (local.requestId() != 0 && local.requestor() != name()) {
+    MOX_TRACE(8, "Ignoring conflicting request for ", tcamReqKey.db(), " owned by ",
+              local.requestor(), " by requestor ", name());
+    localStatus_->numIgnoredRequestsInc(1);
+    return true;
+  }
+  if (grant.requestId() != 0 && grant.owner() != name()) {
+    MOX_TRACE(8, "Ignoring conflicting request for ", tcamReqKey.db(), " owned by ",
+              grant.owner(), " by requestor ", name());
+    return true;
+  }
+  return false;
+}
+
+// A grant restored at start has no local request; the allocation machine is told of the key all
+// the same, and releases it.
+void TcamRequestDirSm::withdraw(TcamReqKey const& tcamReqKey, LocalTcamRequest const& local,
+                                LocalTcamGrant const& grant) {
+  MOX_TRACE(8, "Deletion request for ", tcamReqKey.db());
+  if (local.requestId() != 0) {
+    localConfig_->requestDel(tcamReqKey);
+  } else if (grant.requestId() != 0) {
+    localConfig_->requestNotify(tcamReqKey);
+  }
+}
+
+void TcamRequestDirSm::take(TcamReqKey const& tcamReqKey, TcamRequest const& client,
+                            LocalTcamRequest const& local) {
+  if (local.requestId() != 0) {
+    MOX_TRACE(8, "Updated TcamRequest: requestor: ", name(), ", ", client);
+    MOX_TRACE(8, "Old TcamRequest: ", static_cast<TcamRequest const&>(local));
+  } else {
+    MOX_TRACE(8, "New TcamRequest: requestor: ", name(), ", ", client);
+  }
+  TcamRequest request = client;
+  request.tcamReqKeyIs(tcamReqKey);
+  localConfig_->requestIs(LocalTcamRequest(request, name()));
+}
+
+void TcamRequestDirSm::handleTcamRequest() {
+  Mox::Ptr<TcamRequestDirSm> const self = this;
+  MOX_TRACE(8, "TcamRequestDirSm::", "handleTcamRequest");
+  if (isHeldBack()) {
+    MOX_TRACE(0, "Skip all tcam requests until all requestors agree on the tcamKeyVersion");
+    return;
+  }
+  if (tcamRequestDir()) {
+    for (auto const& [key, request] : tcamRequestDir()->request()) handleCatching(key);
+  }
+  std::vector<TcamReqKey> const withdrawals(heldBackWithdrawals_.begin(),
+                                            heldBackWithdrawals_.end());
+  for (TcamReqKey const& key : withdrawals) handleCatching(key);
+}
+
+// One client's oversized request does not keep the others out.
+void TcamRequestDirSm::handleCatching(TcamReqKey const& tcamReqKey) {
+  try {
+    handleTcamRequest(tcamReqKey);
+  } catch (Mox::RangeException const& error) {
+    MOX_TRACE(0, "Ignoring tcam request of requestor ", name(), " for db ", tcamReqKey.db(),
+              " fapId ", tcamReqKey.fapId(), ": ", error.what());
+  }
+}
+
+void TcamRequestDirSm::handleTcamKeyVersion() {
+  Mox::Ptr<TcamRequestDirSm> const self = this;
+  MOX_TRACE(8, "TcamRequestDirSm::", "handleTcamKeyVersion", " tcamKeyVersion: ",
+            tcamRequestDir() ? tcamRequestDir()->tcamKeyVersion() : OlmTcam::TcamKeyVersion(),
+            " Pelo tcamKeyVersion: ", localStatus_->hwPeloStatus()->tcamKeyVersion());
+  Mox::Ptr<TcamRequestInputDirSm> const parent = parentSm();
+  if (!parent || !parent->allRequestorReady()) return;
+  for (auto const& [dirName, machine] : parent->tcamRequestDirSm()) machine->handleTcamRequest();
+}
+
+}  // namespace Hardware::Pelo::AradTcam

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <set>
+
+#include "mox/StateMachine.h"
+#include "pelo/TcamRequestDir.h"
+#include "types/LocalConfig.h"
+#include "types/LocalStatus.h"
+
+namespace Hardware::Pelo::AradTcam {
+
+class TcamRequestInputDirSm;
+
+// The intake of one client's request directory: for each key it holds the request back, refuses
+// it, deletes it or copies it into the local configuration, with the directory's name as its
+// requestor. A key belongs to the client whose request was taken first until that client
+// withdraws it. The intake machine owns it.
+class TcamRequestDirSm : public Mox::StateMachine {
+ public:
+  class MoxTcamRequestDir;
+
+  // Takes the directory's requests before it returns.
+  TcamRequestDirSm(Mox::Ptr<TcamRequestDir const> const& tcamRequestDir,
+                   Mox::Ptr<LocalConfig> const& localConfig,
+                   Mox::Ptr<LocalStatus> const& localStatus, TcamRequestInputDirSm* parentSm);
+  ~TcamRequestDirSm() override;
+
+  TcamRequestDir const* tcamRequestDir() const;
+  Mox::Ptr<LocalConfig> const& localConfig() const { return localConfig_; }
+  Mox::Ptr<LocalStatus> const& localStatus() const { return localStatus_; }
+  TcamRequestInputDirSm* parentSm() const { return parentSm_.get(); }
+
+  // The requestor: the directory's name.
+  Mox::Name name() const;
+
+  // Throws RangeException for a request of more banks than a FAP has.
+  void handleTcamRequest(TcamReqKey const& tcamReqKey);
+  // Every request of the directory, and every withdrawal that a hold-back kept waiting.
+  void handleTcamRequest();
+  // When every requestor agrees on the key version, every client's requests are taken again.
+  void handleTcamKeyVersion();
+
+ private:
+  bool isHeldBack() const;
+  bool isAcceptableKey(TcamReqKey const& tcamReqKey) const;
+  bool isOwnedByOther(TcamReqKey const& tcamReqKey, LocalTcamRequest const& local,
+                      LocalTcamGrant const& grant) const;
+  void withdraw(TcamReqKey const& tcamReqKey, LocalTcamRequest const& local,
+                LocalTcamGrant const& grant);
+  void take(TcamReqKey const& tcamReqKey, TcamRequest const& client,
+            LocalTcamRequest const& local);
+  void handleCatching(TcamReqKey const& tcamReqKey);
+
+  Mox::Watched<TcamRequestDir const, MoxTcamRequestDir> tcamRequestDir_;
+  Mox::Ptr<LocalConfig> localConfig_;
+  Mox::Ptr<LocalStatus> localStatus_;
+  Mox::WeakPtr<TcamRequestInputDirSm> parentSm_;  // the parent owns this machine
+  // Keys withdrawn while the requests were held back.
+  std::set<TcamReqKey> heldBackWithdrawals_;
+};
+
+Mox::Ptr<TcamRequestDirSm> tcamRequestDirSmFactory(
+    Mox::Ptr<TcamRequestDir const> const& tcamRequestDir, Mox::Ptr<LocalConfig> const& localConfig,
+    Mox::Ptr<LocalStatus> const& localStatus, TcamRequestInputDirSm* parentSm);
+
+}  // namespace Hardware::Pelo::AradTcam

@@ -1,0 +1,96 @@
+#include "alloc/TcamRequestInputDirSm.h"
+
+#include "alloc/PeloTcamAgentUnit.h"
+
+namespace Hardware::Pelo::AradTcam {
+
+class TcamRequestInputDirSm::MoxInputDir
+    : public Mox::Reactor<TcamRequestInputDirSm, Mox::Dir::NotifieeConst> {
+  void onEntityPtr(Mox::Name const& name) override {
+    forward<Mox::Name const&>(&TcamRequestInputDirSm::handleInput, name);
+  }
+  void onEntityPtrmoxImmediate() override { forward(&TcamRequestInputDirSm::handleInput); }
+  void onAttach() override { forward(&TcamRequestInputDirSm::handleInput); }
+};
+
+TcamRequestInputDirSm::TcamRequestInputDirSm(Mox::Ptr<Mox::Dir const> const& inputDir,
+                                             Mox::Ptr<LocalConfig> const& localConfig,
+                                             Mox::Ptr<LocalStatus> const& localStatus)
+    : inputDir_(*this, inputDir), localConfig_(localConfig), localStatus_(localStatus) {
+  handleInput();
+}
+
+TcamRequestInputDirSm::~TcamRequestInputDirSm() {
+  moxDoZombieReactors(true);
+  tcamRequestDirSm_.clear();
+}
+
+Mox::Ptr<TcamRequestInputDirSm> tcamRequestInputDirSmFactory(
+    Mox::Ptr<Mox::Dir const> const& inputDir, Mox::Ptr<LocalConfig> const& localConfig,
+    Mox::Ptr<LocalStatus> const& localStatus) {
+  auto machine = Mox::make<TcamRequestInputDirSm>(inputDir, localConfig, localStatus);
+  machine->hasNotificationActiveIs(true);
+  return machine;
+}
+
+Mox::Dir const* TcamRequestInputDirSm::inputDir() const { return inputDir_.get(); }
+
+Mox::Name TcamRequestInputDirSm::name() const {
+  return inputDir() ? inputDir()->name() : Mox::Name();
+}
+
+void TcamRequestInputDirSm::tcamRequestDirSmIs(Mox::String8 const& name,
+                                               Mox::Ptr<TcamRequestDirSm> const& machine) {
+  if (!machine) {
+    tcamRequestDirSm_.remove(name);
+    return;
+  }
+  tcamRequestDirSm_.put(name, machine);
+}
+
+void TcamRequestInputDirSm::handleInput() {
+  Mox::Ptr<TcamRequestInputDirSm> const self = this;
+  MOX_TRACE(8, "TcamRequestInputDirSm::", "handleInput");
+  if (!inputDir()) return;
+  for (auto const& [name, entity] : inputDir()->entityPtr()) {
+    auto const dir = Mox::dynamicCast<TcamRequestDir const>(Mox::Ptr<Mox::Entity const>(entity));
+    if (!dir) continue;
+    MOX_TRACE(8, "TcamRequestDir: ", dir->name());
+    startMachine(dir);
+  }
+}
+
+// A directory that goes away is only traced: its machine, its requests and their grants stay.
+void TcamRequestInputDirSm::handleInput(Mox::Name const& name) {
+  Mox::Ptr<TcamRequestInputDirSm> const self = this;
+  MOX_TRACE(8, "TcamRequestInputDirSm::", "handleInput", " name=", name);
+  Mox::Ptr<Mox::Entity> const entity = inputDir() ? inputDir()->entity(name) : nullptr;
+  if (!entity) {
+    MOX_TRACE(0, "Delete for TcamRequestDir ", name);
+    return;
+  }
+  auto const dir = Mox::dynamicCast<TcamRequestDir const>(Mox::Ptr<Mox::Entity const>(entity));
+  if (!dir) return;
+  MOX_TRACE(0, "Starting Sm for TcamRequestDir ", dir->name());
+  startMachine(dir);
+}
+
+// The new machine takes its requests before it replaces the former one.
+void TcamRequestInputDirSm::startMachine(Mox::Ptr<TcamRequestDir const> const& dir) {
+  Mox::Ptr<TcamRequestDirSm> const machine =
+      tcamRequestDirSmFactory(dir, localConfig_, localStatus_, this);
+  tcamRequestDirSmIs(dir->name(), machine);
+}
+
+bool TcamRequestInputDirSm::allRequestorReady() const {
+  MOX_TRACE(8, "TcamRequestInputDirSm::", "allRequestorReady");
+  if (!inputDir()) return true;
+  OlmTcam::TcamKeyVersion const current = localStatus_->hwPeloStatus()->tcamKeyVersion();
+  for (auto const& [name, entity] : inputDir()->entityPtr()) {
+    auto const dir = Mox::dynamicCast<TcamRequestDir const>(Mox::Ptr<Mox::Entity const>(entity));
+    if (dir && !dir->tcamKeyVersion().agreesWith(current)) return false;
+  }
+  return true;
+}
+
+}  // namespace Hardware::Pelo::AradTcam

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "alloc/TcamRequestDirSm.h"
+#include "mox/Dir.h"
+#include "mox/HashMap.h"
+
+namespace Hardware::Pelo::AradTcam {
+
+// The intake of every client's request directory: one request-directory machine per client
+// directory, under its name, and the key-version agreement on which they all hold their requests
+// back. A directory that goes away keeps its machine, its requests and their grants. The start-up
+// machine owns it.
+class TcamRequestInputDirSm : public Mox::StateMachine {
+ public:
+  class MoxInputDir;
+  using RequestDirSms = Mox::HashMap<Mox::String8, Mox::Ptr<TcamRequestDirSm>>;
+
+  // Takes every client directory in before it returns.
+  TcamRequestInputDirSm(Mox::Ptr<Mox::Dir const> const& inputDir,
+                        Mox::Ptr<LocalConfig> const& localConfig,
+                        Mox::Ptr<LocalStatus> const& localStatus);
+  ~TcamRequestInputDirSm() override;
+
+  Mox::Dir const* inputDir() const;
+  Mox::Name name() const;
+  Mox::Ptr<LocalConfig> const& localConfig() const { return localConfig_; }
+  Mox::Ptr<LocalStatus> const& localStatus() const { return localStatus_; }
+
+  RequestDirSms const& tcamRequestDirSm() const { return tcamRequestDirSm_; }
+  Mox::Ptr<TcamRequestDirSm> tcamRequestDirSm(Mox::String8 const& name) const {
+    return tcamRequestDirSm_.get(name);
+  }
+  void tcamRequestDirSmIs(Mox::String8 const& name, Mox::Ptr<TcamRequestDirSm> const& machine);
+  Mox::Ptr<TcamRequestDirSm> tcamRequestDirSmDel(Mox::String8 const& name) {
+    return tcamRequestDirSm_.remove(name);
+  }
+
+  void handleInput();
+  void handleInput(Mox::Name const& name);
+
+  // False while some client directory states a key version other than the platform's.
+  bool allRequestorReady() const;
+
+ private:
+  void startMachine(Mox::Ptr<TcamRequestDir const> const& dir);
+
+  Mox::Watched<Mox::Dir const, MoxInputDir> inputDir_;
+  Mox::Ptr<LocalConfig> localConfig_;
+  Mox::Ptr<LocalStatus> localStatus_;
+  RequestDirSms tcamRequestDirSm_;
+};
+
+Mox::Ptr<TcamRequestInputDirSm> tcamRequestInputDirSmFactory(
+    Mox::Ptr<Mox::Dir const> const& inputDir, Mox::Ptr<LocalConfig> const& localConfig,
+    Mox::Ptr<LocalStatus> const& localStatus);
+
+}  // namespace Hardware::Pelo::AradTcam
