@@ -1,0 +1,182 @@
+#include "alloc/TcamAllocationSm.h"
+
+#include <gmock/gmock.h>
+
+#include "brisklog/Brisklog.h"
+#include "support/AllocFixture.h"
+
+namespace AllocTest {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Contains;
+using testing::IsEmpty;
+
+constexpr Database db5 = db(5);
+constexpr Database db6 = db(6);
+
+// What the allocation machine does to the local status, seen from outside.
+class Recorder : public LocalStatus::NotifieeConst {
+ public:
+  void onNumNopRequests() override { events.emplace_back("nop"); }
+  void onNumIgnoredRequests() override { events.emplace_back("ignored"); }
+  void onNumSuccessGrants() override { events.emplace_back("success"); }
+  void onNumFailedGrants() override { events.emplace_back("failed"); }
+  void onVersion() override { events.emplace_back("version"); }
+  void onGrant(TcamReqKey const&) override { events.emplace_back("grant"); }
+
+  std::vector<std::string> take() { return std::exchange(events, {}); }
+  std::vector<std::string> events;
+};
+
+class TcamAllocationSmTest : public AllocFixture {
+ protected:
+  TcamAllocationSmTest() {
+    commonDbInfo(db5, {.ownerBits = 1});
+    commonDbInfo(db6, {.ownerBits = 2});
+  }
+
+  void record() {
+    recorder->notifierIs(localStatus);
+    recorder->isRegisteredNotifieeIs(true);
+  }
+
+  Mox::Ptr<Recorder> recorder = Mox::make<Recorder>();
+};
+
+TEST_F(TcamAllocationSmTest, AnAllocationCountsThenRaisesTheVersionThenRecordsTheGrant) {
+  start();
+  record();
+  put(fap(0), db5, 2);
+  EXPECT_THAT(recorder->take(), ElementsAre("success", "version", "grant"));
+  EXPECT_EQ(grant(fap(0), db5), LocalTcamGrant({fap(0), db5}, 1, "acl",
+                                               TcamAllocationResult::granted, AradBankMap(0x3), {},
+                                               {}, OlmTcam::TcamKeyVersion(0), {}));
+  EXPECT_EQ(freeBanks(fap(0)), 0xFFFCU);
+  EXPECT_EQ(freeBanks(fap(1)), 0xFFFFU);
+}
+
+TEST_F(TcamAllocationSmTest, AFailedAllocationKeepsThePreviousBanksAndLeavesTheVersion) {
+  start();
+  put(fap(0), db6, 11);
+  put(fap(0), db5, 1);
+  record();
+  put(fap(0), db5, 3, 0x1);
+  EXPECT_THAT(recorder->take(), ElementsAre("failed", "grant"));
+  EXPECT_EQ(grant(fap(0), db5).errorCode(), TcamAllocationResult::notEnoughBanks);
+  EXPECT_EQ(allocation(fap(0), db5), 0x800U);
+  EXPECT_EQ(freeBanks(fap(0)), 0xF000U);
+}
+
+TEST_F(TcamAllocationSmTest, AWithdrawalReleasesTheBanksRaisesTheVersionAndDeletesTheGrant) {
+  start();
+  put(fap(0), db5, 2);
+  record();
+  withdraw(fap(0), db5);
+  EXPECT_THAT(recorder->take(), ElementsAre("version", "grant"));
+  EXPECT_FALSE(localStatus->grant().contains({fap(0), db5}));
+  EXPECT_EQ(freeBanks(fap(0)), 0xFFFFU);
+}
+
+TEST_F(TcamAllocationSmTest, ARequestThatKeepsExactlyItsBanksIsAnsweredWithTheSameGrant) {
+  start();
+  put(fap(0), db5, 2);
+  record();
+  put(fap(0), db5, 2, 0x3);
+  EXPECT_THAT(recorder->take(), ElementsAre("nop", "grant"));
+  EXPECT_EQ(grant(fap(0), db5).requestId(), 2U);
+  EXPECT_EQ(allocation(fap(0), db5), 0x3U);
+  EXPECT_EQ(localStatus->version(), 1U);
+}
+
+TEST_F(TcamAllocationSmTest, ADecidedRequestIsLeftAloneUnlessForced) {
+  start();
+  put(fap(0), db5, 1);
+  record();
+  allocationSm->handleTcamRequest({fap(0), db5});
+  EXPECT_THAT(recorder->take(), IsEmpty());
+  allocationSm->tryHandleTcamRequest({fap(0), db5}, true);
+  EXPECT_THAT(recorder->take(), ElementsAre("success", "version", "grant"));
+  EXPECT_EQ(grant(fap(0), db5).resetBanks(), AradBankMap(0x1));
+}
+
+TEST_F(TcamAllocationSmTest, ARequestOfAnotherOwnerIsIgnoredAndCounted) {
+  published(fap(0), db5, 7, 0x1, "qos");
+  start();
+  record();
+  localConfig->requestIs(LocalTcamRequest(
+      TcamRequest({fap(0), db5}, 9, {}, 1, {}, 0, {}, 0, OlmTcam::TcamKeyVersion(0)), "acl"));
+  EXPECT_THAT(recorder->take(), ElementsAre("ignored"));
+  EXPECT_EQ(grant(fap(0), db5).owner(), "qos");
+}
+
+TEST_F(TcamAllocationSmTest, ARequestWaitsForItsFapItsSlotOrAnyDatabaseInformation) {
+  platform->fapDel(fap(1));
+  platform->slotInfoIs("slice2", {SlotState::absent});
+  common->dbInfoDel(db5);
+  common->dbInfoDel(db6);
+  start();
+  TraceCapture traces({1});
+  put(fap(1), db5, 1);
+  put(fap(2), db5, 1);
+  put(allFaps, db5, 1);
+  EXPECT_THAT(traces.take(), ElementsAre(HasSubstr("fap 1 is not yet ready"),
+                                         HasSubstr("slot slice2 is not yet ready"),
+                                         HasSubstr("localDbInfo not yet available")));
+  EXPECT_TRUE(localStatus->grant().empty());
+
+  platform->slotInfoIs("slice2", {SlotState::ready});
+  EXPECT_EQ(grant(fap(2), db5).errorCode(), TcamAllocationResult::noDbInfo);
+  sliceDbInfo("slice2", db5, {});
+  platform->slotInfoIs("slice2", {SlotState::absent});
+  platform->slotInfoIs("slice2", {SlotState::ready});
+  EXPECT_EQ(allocation(fap(2), db5), 0x1U);
+}
+
+TEST_F(TcamAllocationSmTest, AWithdrawalWhileTheCardIsOutDeletesTheGrant) {
+  start();
+  put(fap(2), db5, 1);
+  platform->fapDel(fap(2));
+  platform->slotInfoIs("slice2", {SlotState::absent});
+  withdraw(fap(2), db5);
+  EXPECT_FALSE(localStatus->grant().contains({fap(2), db5}));
+  EXPECT_EQ(freeBanks(fap(2)), 0xFFFFU);
+}
+
+TEST_F(TcamAllocationSmTest, ARequestWithoutBanksIsGrantedNothing) {
+  start();
+  record();
+  put(fap(0), db5, 0);
+  EXPECT_THAT(recorder->take(), ElementsAre("success", "version", "grant"));
+  EXPECT_EQ(allocation(fap(0), db5), 0U);
+}
+
+TEST_F(TcamAllocationSmTest, ARequestForASharingDatabaseIsIgnoredAndCounted) {
+  commonDbInfo(db(8), {.primaryDb = db5});
+  start();
+  TraceCapture traces({0});
+  record();
+  put(fap(0), db(8), 1);
+  EXPECT_THAT(recorder->take(), ElementsAre("ignored"));
+  EXPECT_THAT(traces.take(), Contains(HasSubstr("shares the banks of db 5")));
+  EXPECT_FALSE(localStatus->grant().contains({fap(0), db(8)}));
+}
+
+TEST_F(TcamAllocationSmTest, TheStartRestoresThePublishedGrantsOfTheCurrentKeyVersion) {
+  platform->tcamKeyVersionIs(OlmTcam::TcamKeyVersion(4));
+  published(fap(0), db5, 3, 0x3, "acl", 0);
+  published(fap(1), db5, 4, 0x1, "acl", 4);
+  published(fap(2), db5, 5, 0x1, "acl", 3);
+  published(FapId(200), db5, 6, 0x1);
+  start();
+  EXPECT_EQ(allocation(fap(0), db5), 0x3U);
+  EXPECT_EQ(grant(fap(1), db5).requestId(), 4U);
+  EXPECT_FALSE(localStatus->grant().contains({fap(2), db5}));
+  EXPECT_FALSE(localStatus->grant().contains({FapId(200), db5}));
+  EXPECT_EQ(localStatus->version(), 0U);
+  EXPECT_EQ(localStatus->numGrants(), 0U);
+}
+
+}  // namespace
+}  // namespace AllocTest
