@@ -1,0 +1,158 @@
+#include <gmock/gmock.h>
+
+#include "support/AllocFixture.h"
+
+namespace AllocTest {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr Database db5 = db(5);
+constexpr OlmTcam::TcamKeyVersion platformVersion(3);
+constexpr OlmTcam::TcamKeyVersion otherVersion(2);
+constexpr OlmTcam::TcamKeyVersion unstated = OlmTcam::TcamKeyVersion::unstated();
+
+class TcamRequestIntakeTest : public AllocFixture {
+ protected:
+  TcamRequestIntakeTest() {
+    commonDbInfo(db5, {});
+    platform->tcamKeyVersionIs(platformVersion);
+  }
+
+  bool taken(FapId fapId, Database database) const {
+    return localConfig->request().contains({fapId, database});
+  }
+};
+
+TEST_F(TcamRequestIntakeTest, TheRequestsOfEveryClientAreTakenWhenTheIntakeStarts) {
+  put(fap(0), db5, 1, 0, "acl");
+  put(fap(1), db5, 1, 0, "qos");
+  start();
+  EXPECT_EQ(localConfig->request({fap(0), db5}).requestor(), "acl");
+  EXPECT_EQ(localConfig->request({fap(1), db5}).requestor(), "qos");
+  EXPECT_EQ(allocation(fap(1), db5), 0x1U);
+  EXPECT_TRUE(intake->tcamRequestDirSm("qos"));
+}
+
+TEST_F(TcamRequestIntakeTest, AKeyBelongsToTheFirstClientUntilItWithdraws) {
+  start();
+  put(fap(0), db5, 1, 0, "acl");
+  put(fap(0), db5, 2, 0, "qos");
+  EXPECT_EQ(localStatus->numIgnoredRequests(), 1U);
+  EXPECT_EQ(grant(fap(0), db5).owner(), "acl");
+  withdraw(fap(0), db5, "acl");
+  put(fap(0), db5, 2, 0, "qos");
+  EXPECT_EQ(grant(fap(0), db5).owner(), "qos");
+  EXPECT_EQ(allocation(fap(0), db5), 0x3U);
+}
+
+TEST_F(TcamRequestIntakeTest, AResentRequestIdentifierChangesNothing) {
+  start();
+  put(fap(0), db5, 1);
+  TcamRequest again = client("acl").request({fap(0), db5});
+  again.numBanksIs(3);
+  client("acl").requestIs(again);
+  EXPECT_EQ(localConfig->request({fap(0), db5}).numBanks(), 1U);
+}
+
+TEST_F(TcamRequestIntakeTest, ARequestOfAnotherKeyVersionIsIgnoredAndAnEarlierCopyStays) {
+  start();
+  put(fap(0), db5, 1);
+  TcamRequest stale = client("acl").request({fap(0), db5});
+  stale.requestIdIs(50);
+  stale.tcamKeyVersionIs(otherVersion);
+  client("acl").requestIs(stale);
+  EXPECT_EQ(localConfig->request({fap(0), db5}).requestId(), 1U);
+}
+
+TEST_F(TcamRequestIntakeTest, EveryRequestWaitsUntilAllClientsAgreeOnTheKeyVersion) {
+  start();
+  client("acl");
+  client("qos").tcamKeyVersionIs(otherVersion);
+  TraceCapture traces({0});
+  put(fap(0), db5, 1, 0, "acl");
+  EXPECT_THAT(traces.take(),
+              ElementsAre("Skip tcam request until all requestors agree on the tcamKeyVersion"));
+  EXPECT_FALSE(taken(fap(0), db5));
+  client("qos").tcamKeyVersionIs(platformVersion);
+  EXPECT_TRUE(taken(fap(0), db5));
+}
+
+TEST_F(TcamRequestIntakeTest, AWithdrawalDuringTheHoldBackIsTakenAtTheNextPass) {
+  start();
+  put(fap(0), db5, 1);
+  client("qos").tcamKeyVersionIs(otherVersion);
+  withdraw(fap(0), db5);
+  EXPECT_TRUE(taken(fap(0), db5));
+  client("qos").tcamKeyVersionIs(unstated);
+  EXPECT_FALSE(taken(fap(0), db5));
+  EXPECT_FALSE(localStatus->grant().contains({fap(0), db5}));
+}
+
+TEST_F(TcamRequestIntakeTest, AWithdrawalOfARestoredGrantReleasesIt) {
+  published(fap(0), db5, 7, 0x3, "acl");
+  start();
+  // Taken by nobody: so the restored grant has no local request.
+  client("acl").requestIs(
+      TcamRequest({fap(0), db5}, 7, AradBankMap(0x3), 2, {}, 0, {}, 0, otherVersion));
+  ASSERT_FALSE(taken(fap(0), db5));
+  ASSERT_EQ(allocation(fap(0), db5), 0x3U);
+  withdraw(fap(0), db5);
+  EXPECT_FALSE(localStatus->grant().contains({fap(0), db5}));
+  EXPECT_EQ(freeBanks(fap(0)), 0xFFFFU);
+}
+
+TEST_F(TcamRequestIntakeTest, AnOversizedRequestIsPassedOverByAPassAndRefusedByItsChange) {
+  client("acl").requestIs(TcamRequest({fap(0), db5}, 1, {}, 17, {}, 0, {}, 0, unstated));
+  put(fap(1), db5, 1);
+  TraceCapture traces({0});
+  start();
+  EXPECT_THAT(traces.take(), Contains(HasSubstr("TcamRequest::numBanks < 0 or > "
+                                                "AradTcam::Constants::numTcamBanks not allowed")));
+  EXPECT_TRUE(taken(fap(1), db5));
+  EXPECT_FALSE(taken(fap(0), db5));
+
+  SwallowedExceptions swallowed;
+  client("acl").requestIs(TcamRequest({fap(2), db5}, 2, {}, 0, {}, 29, {}, 0, unstated));
+  EXPECT_THAT(swallowed.take(), ElementsAre(HasSubstr("numKbpTcamBanks")));
+}
+
+TEST_F(TcamRequestIntakeTest, AKeyThatNamesNoFapOrAllFapsForAPdpDbIsIgnoredAndCounted) {
+  start();
+  client("acl");
+  TraceCapture traces({0});
+  put(FapId(96), db5, 1);
+  put(allFaps, db(62), 1);
+  EXPECT_EQ(localStatus->numIgnoredRequests(), 2U);
+  EXPECT_THAT(traces.take(), ElementsAre(HasSubstr("on fapId 96"), HasSubstr("on fapId 2046")));
+  EXPECT_TRUE(localConfig->request().empty());
+}
+
+TEST_F(TcamRequestIntakeTest, AClientDirectoryThatGoesAwayKeepsItsGrants) {
+  start();
+  put(fap(0), db5, 1, 0, "acl");
+  client("qos").tcamKeyVersionIs(otherVersion);
+  EXPECT_FALSE(intake->allRequestorReady());
+  removeClient("qos");
+  removeClient("acl");
+  EXPECT_TRUE(intake->allRequestorReady());
+  EXPECT_EQ(allocation(fap(0), db5), 0x1U);
+  EXPECT_TRUE(intake->tcamRequestDirSm("acl"));
+}
+
+TEST_F(TcamRequestIntakeTest, AClientDirectoryThatComesBackGetsANewMachine) {
+  start();
+  put(fap(0), db5, 1, 0, "acl");
+  Mox::Ptr<TcamRequestDir> const dir = &client("acl");
+  Mox::Ptr<TcamRequestDirSm> const first = intake->tcamRequestDirSm("acl");
+  removeClient("acl");
+  requests->entityPtrIs("acl", dir);
+  EXPECT_NE(intake->tcamRequestDirSm("acl"), first);
+  EXPECT_EQ(localStatus->numNopRequests() + localStatus->numGrants(), 1U);
+}
+
+}  // namespace
+}  // namespace AllocTest
