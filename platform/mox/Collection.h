@@ -59,7 +59,11 @@ class Collection : private HashMap<Key, Value, Order> {
     for (Member const& member : *this) remove(member.first);
   }
 
-  void notify(Key const& key) const { notify_(owner_, key); }
+  // The owner outlives the delivery, even if a handler releases it.
+  void notify(Key const& key) const {
+    Ptr<PtrInterface const> const owner = &owner_;
+    notify_(owner_, key);
+  }
 
  private:
   PtrInterface const& owner_;

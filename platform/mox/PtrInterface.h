@@ -44,8 +44,9 @@ class PtrInterface {
   PtrInterface() = default;
 
   // Delivery: the handler runs on every observer of its class that is registered at this moment,
-  // in the order of registration. A handler may change or release anything, and what it throws
-  // goes to its own observer's onNotificationException, never to the caller.
+  // in the order of registration; an observer of another class hears nothing, by name or number.
+  // A handler may change or release anything, and what it throws goes to its own observer's
+  // onNotificationException, never to the caller.
   template <class Observer>
   void notify(AttributeId id, void (Observer::*handler)()) const;
   template <class Observer, class Key>
@@ -166,8 +167,10 @@ template <class Observer>
 void PtrInterface::notify(AttributeId id, void (Observer::*handler)()) const {
   if (!firstObserver_) return;
   deliver(id, [id, handler](NotifieeConst& observer) {
-    if (auto* const typed = dynamic_cast<Observer*>(&observer)) (typed->*handler)();
-    observer.onAttributeChanged(id, nullptr);
+    auto* const typed = dynamic_cast<Observer*>(&observer);
+    if (!typed) return;
+    (typed->*handler)();
+    typed->onAttributeChanged(id, nullptr);
   });
 }
 
@@ -177,8 +180,10 @@ void PtrInterface::notify(AttributeId id, void (Observer::*handler)(Key),
   if (!firstObserver_) return;
   // The key is copied: it may lie in a member that a handler removes.
   deliver(id, [id, handler, key](NotifieeConst& observer) {
-    if (auto* const typed = dynamic_cast<Observer*>(&observer)) (typed->*handler)(key);
-    observer.onAttributeChanged(id, &key);
+    auto* const typed = dynamic_cast<Observer*>(&observer);
+    if (!typed) return;
+    (typed->*handler)(key);
+    typed->onAttributeChanged(id, &key);
   });
 }
 

@@ -11,9 +11,14 @@ constexpr auto _defaultTraceHandle = Mox::traceHandle<"PeloTcam", "PeloTcamAgent
 // The database information of the slice that holds a FAP; null, with a trace of why, if none.
 Mox::Ptr<TcamDbStatusDir const> dbStatusOfFap(Status const& platform, Mox::Dir const& pmfInfo,
                                               FapId fapId) {
-  Mox::String8 const slice = fapNameToLinecardName(platform.fapName(fapId));
-  if (slice.empty()) {
+  Mox::String8 const fapName = platform.fapName(fapId);
+  if (fapName.empty()) {
     MOX_TRACE(0, "getDbInfo fap ", fapId, " is not yet ready.");
+    return nullptr;
+  }
+  Mox::String8 const slice = fapNameToLinecardName(fapName);
+  if (slice.empty()) {
+    MOX_TRACE(0, "getDbInfo fap ", fapId, " name ", fapName, " names no slice");
     return nullptr;
   }
   Mox::Ptr<Mox::Dir> const sliceDir = pmfInfo.entity<Mox::Dir>(slice);
@@ -67,9 +72,14 @@ Mox::Ptr<LocalDbInfo const> LocalStatus::getDbInfo(TcamReqKey const& tcamReqKey)
 
 void LocalStatus::populateLocalDbInfo(Mox::Ptr<TcamDbStatusDir const> const& dbStatus) {
   MOX_TRACE(8, "LocalStatus::populateLocalDbInfo");
-  if (!dbStatus) Mox::throwRangeException("null dbStatus");
+  if (!dbStatus) {
+    MOX_TRACE(0, "populateLocalDbInfo no dbStatus given");
+    return;
+  }
+  // Handlers of localDbInfo run during the walk, and may drop either.
   Mox::Ptr<LocalStatus> const self = this;
-  for (auto const& [db, info] : dbStatus->dbInfo()) {
+  Mox::Ptr<TcamDbStatusDir const> const status = dbStatus;  // NOLINT(performance-*)
+  for (auto const& [db, info] : status->dbInfo()) {
     if (!invariantDb(db)) continue;
     Mox::Ptr<LocalDbInfo> const local = localDbInfo(db);
     if (!local) {

@@ -56,7 +56,7 @@ void ResourceStatus::unallocatedBanksOnFapIs(FapId fapId, BankMap v) {
 FapResourceStatus& ResourceStatus::recordOf(FapId fapId) const {
   MOX_ASSERT(fapId != FapId::allFap());
   Mox::Ptr<FapResourceStatus> const* const record = fapResourceStatus_.find(fapId);
-  MOX_ASSERT_AS(record, "fapResourceStatus( fapId )");
+  MOX_ASSERT_AS(record, "fapResourceStatus(fapId)");
   return **record;
 }
 
