@@ -117,7 +117,7 @@ class TraceFile {
     put(record, static_cast<U32>(payload.size()), 2);
     record += payload;
     record.resize(recordBytes_);
-    writeAt(recordsStart() + sequence_ % recordSlots_ * recordBytes_, record);
+    writeAt(recordsStart() + std::streamoff{sequence_ % recordSlots_} * recordBytes_, record);
     ++sequence_;
   }
 

@@ -31,8 +31,8 @@ class TraceFile;
 // Starts the binary trace. `fileName` is made a path in the directory that the environment
 // variable "BRISKLOGDIR" names, else in the current one; a "%d" in it becomes the process id.
 // `title` (null for none) is kept in the file's header; `flags` must be 0; a record holds at most
-// `recordWords` 32-bit words, and longer texts are cut. A trace already running is replaced. Returns
-// false, leaving the trace off, when the file cannot be made.
+// `recordWords` 32-bit words, and longer texts are cut. A trace already running is replaced.
+// Returns false, leaving the trace off, when the file cannot be made.
 bool initialize(std::string_view fileName, SizeSpec const& sizes, char const* title, U32 flags,
                 U32 recordWords);
 
@@ -84,7 +84,8 @@ class Format {
     for (std::string_view rest = text; !rest.empty(); rest.remove_prefix(1)) {
       if (rest.front() != '%') continue;
       rest.remove_prefix(1);
-      if (rest.empty() || next == wanted.size() || static_cast<Code>(rest.front()) != wanted[next]) {
+      if (rest.empty() || next == wanted.size() ||
+          static_cast<Code>(rest.front()) != wanted[next]) {
         throw "a binary trace code does not match its argument";
       }
       ++next;

@@ -135,8 +135,7 @@ void AradTcamSm::take(TcamReqKey const& tcamReqKey, BankMap banks) {
 }
 
 LocalTcamGrant AradTcamSm::doUpdateStatus(TcamReqKey const& tcamReqKey,
-                                          TcamAllocationResult errorCode,
-                                          LocalTcamGrant const& g) {
+                                          TcamAllocationResult errorCode, LocalTcamGrant const& g) {
   MOX_TRACE(8, "AradTcamSm::", "doUpdateStatus", " ", tcamReqKey.db());
   LocalTcamGrant result = g;
   result.allocationIs(AradBankMap(grantedBanks().value()));
@@ -166,8 +165,8 @@ void AradTcamSm::writeBankOwners(TcamReqKey const& tcamReqKey, BankMap banks, Ow
     for (unsigned const bank : banks) {
       if (type3 && bank >= banksOfFapType3) continue;
       unsigned const shift = ownerFieldBits * bank;
-      bitmap = (bitmap & ~(Mox::numberOf(OwnerBits::mask) << shift)) |
-               Mox::numberOf(ownerBits) << shift;
+      bitmap = (bitmap & ~(Mox::numberOf(OwnerBits::mask) << shift)) | Mox::numberOf(ownerBits)
+                                                                           << shift;
       if (recordsDb) record->bankDbIs(static_cast<U8>(bank), tcamReqKey.db());
     }
     record->bankOwnerBitmapIs(bitmap);

@@ -53,6 +53,17 @@ std::array<Coverage, FapId::numSupported> coverageOf(LocalStatus const& localSta
   return coverage;
 }
 
+// An on-chip database whose profile entries fit the tables.
+bool isDownloaded(TcamDbInfo const& dbInfo, Mox::String8 const& slice) {
+  if (dbInfo.storage() != DbStorage::onChip) return false;
+  U32 const own = dbInfo.profileIndex().value();
+  U32 const last = dbInfo.keySize() == DbKeySize::bits320 ? own + 1 : own;
+  if (last <= lastProfileEntry) return true;
+  MOX_TRACE(0, "AradTcamSm::", "doEnqueueTcamProfileDownload", " profile index ", own, " of db ",
+            dbInfo.db(), " does not fit the profile tables of slice ", slice);
+  return false;
+}
+
 }  // namespace
 
 ProfileUpdatePlan AradTcamSm::profileUpdatePlan(TcamReqKey const& tcamReqKey) const {
@@ -66,7 +77,10 @@ ProfileUpdatePlan AradTcamSm::profileUpdatePlan(TcamReqKey const& tcamReqKey) co
     MOX_TRACE(8, "AradTcamSm::", "doEnqueueProfileUpdate", " ", slice);
     Mox::Ptr<TcamDbInfo const> const dbInfo = keyDbInfoOnSlice(tcamReqKey, slice);
     if (!dbInfo || dbInfo->storage() != DbStorage::onChip) continue;
-    SliceProgramming programming{slice, share, {dbInfo}, resetPlan(tcamReqKey, share),
+    SliceProgramming programming{slice,
+                                 share,
+                                 {dbInfo},
+                                 resetPlan(tcamReqKey, share),
                                  hwPeloStatus()->fapType(tcamReqKey.fapId()) == FapType::banks16};
     if (Mox::Ptr<TcamSharedDbs> const group = sharedDbs(tcamReqKey.db())) {
       Mox::Ptr<TcamDbStatusDir> const sliceStatus = sliceDbStatus(*pmfInfo(), slice);
@@ -148,8 +162,8 @@ BankResets AradTcamSm::resetPlan(TcamReqKey const& tcamReqKey,
 bool AradTcamSm::staleGrant(TcamGrant const& grant, Database db) const {
   OlmTcam::TcamKeyVersion const current = hwPeloStatus()->tcamKeyVersion();
   if (grant == TcamGrant() || grant.tcamKeyVersion().agreesWith(current)) return false;
-  MOX_TRACE(1, "Ignoring profile write for ", db, ". ", "TCAM key version ",
-            grant.tcamKeyVersion(), " does not match the current version ", current);
+  MOX_TRACE(1, "Ignoring profile write for ", db, ". ", "TCAM key version ", grant.tcamKeyVersion(),
+            " does not match the current version ", current);
   return true;
 }
 
@@ -173,8 +187,7 @@ std::vector<ProfileWrite> AradTcamSm::profileWrites(Cmdpipe::Fapmask const& fapm
     writes.push_back({FapId::allFap(), fapmask});
   }
   for (FapId const fap : fapmask) {
-    bool const ownWrite =
-        !allFaps || hasOwnGrant(fap, db) || hasOwnGrant(fap, dbInfo.primaryDb());
+    bool const ownWrite = !allFaps || hasOwnGrant(fap, db) || hasOwnGrant(fap, dbInfo.primaryDb());
     if (!ownWrite || staleGrant(getTcamGrant(localStatus(), fap, db), db)) continue;
     writes.push_back({fap, Cmdpipe::Fapmask(fap)});
   }
@@ -215,20 +228,13 @@ DownloadPlan AradTcamSm::downloadPlan(Cmdpipe::Fapmask const& fapmask) const {
 std::vector<Mox::Ptr<TcamDbInfo const>> AradTcamSm::downloadedProfiles(
     TcamDbStatusDir const& sliceStatus, Mox::String8 const& slice) const {
   std::vector<Mox::Ptr<TcamDbInfo const>> profiles;
-  auto const add = [&](Mox::Ptr<TcamDbInfo const> const& dbInfo) {
-    if (dbInfo->storage() != DbStorage::onChip) return;
-    U32 const own = dbInfo->profileIndex().value();
-    U32 const last = dbInfo->keySize() == DbKeySize::bits320 ? own + 1 : own;
-    if (last > lastProfileEntry) {
-      MOX_TRACE(0, "AradTcamSm::", "doEnqueueTcamProfileDownload", " profile index ", own,
-                " of db ", dbInfo->db(), " does not fit the profile tables of slice ", slice);
-      return;
-    }
-    profiles.push_back(dbInfo);
-  };
-  for (auto const& [db, dbInfo] : sliceStatus.dbInfo()) add(dbInfo);
+  for (auto const& [db, dbInfo] : sliceStatus.dbInfo()) {
+    if (isDownloaded(*dbInfo, slice)) profiles.push_back(dbInfo);
+  }
   for (auto const& [db, dbInfo] : localStatus()->commonStatus()->dbInfo()) {
-    if (!sliceStatus.dbInfo().contains(db)) add(dbInfo);
+    if (!sliceStatus.dbInfo().contains(db) && isDownloaded(*dbInfo, slice)) {
+      profiles.push_back(dbInfo);
+    }
   }
   return profiles;
 }

@@ -63,9 +63,8 @@ void AradTcamSm::handleInitialized() {
       fapLayout.banksUsed |= grant.allocation();
       if (!dbInfo) continue;
       bool const type3 = hwPeloStatus()->fapType(fap) == FapType::banks14;
-      fapLayout.bankOwnerBitmap |=
-          ownerFields(grant.allocation(), dbInfo->ownerBits(),
-                      type3 ? banksOfFapType3 : Constants::numTcamBanks);
+      fapLayout.bankOwnerBitmap |= ownerFields(grant.allocation(), dbInfo->ownerBits(),
+                                               type3 ? banksOfFapType3 : Constants::numTcamBanks);
     }
   }
 

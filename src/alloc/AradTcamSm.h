@@ -90,7 +90,7 @@ class AradTcamSm : public ResourceSm {
   bool staleGrant(TcamGrant const& grant, Database db) const;
   bool hasOwnGrant(FapId fapId, Database db) const;
   Mox::Ptr<TcamDbInfo const> keyDbInfoOnSlice(TcamReqKey const& tcamReqKey,
-                                               Mox::String8 const& slice) const;
+                                              Mox::String8 const& slice) const;
   std::vector<Mox::Ptr<TcamDbInfo const>> downloadedProfiles(TcamDbStatusDir const& sliceStatus,
                                                              Mox::String8 const& slice) const;
 

@@ -130,12 +130,12 @@ bool ResourceSm::keepsOnlyGrantedBanks(LocalTcamRequest const& request,
   BankMap const inUse = requestInUse(request);
   BankMap const previous = grantAllocation(prevGrant);
   if (prevGrant.requestId() == 0) {
-    MOX_TRACE(8, "New TcamRequest: ", key.db(), ", type: ", type_, ", requestId: ",
-              request.requestId(), ", requestor: ", request.requestor(),
+    MOX_TRACE(8, "New TcamRequest: ", key.db(), ", type: ", type_,
+              ", requestId: ", request.requestId(), ", requestor: ", request.requestor(),
               ", numBanks: ", requestNumBanks(request));
   } else {
-    MOX_TRACE(8, "Updated TcamRequest: ", key.db(), ", type: ", type_, ", requestId: ",
-              request.requestId(), ", requestor: ", request.requestor(),
+    MOX_TRACE(8, "Updated TcamRequest: ", key.db(), ", type: ", type_,
+              ", requestId: ", request.requestId(), ", requestor: ", request.requestor(),
               ", numBanks: ", requestNumBanks(request), ", inUse bitmap: 0x", Mox::hex(inUse),
               ", old grant bitmap: 0x", Mox::hex(previous));
   }
@@ -207,9 +207,7 @@ LocalTcamGrant ResourceSm::localGrantInit(LocalTcamGrant const&, TcamGrant const
   notImplemented("localGrantInit");
 }
 
-int ResourceSm::doTryAllocateBanks(TcamReqKey const&, int) {
-  notImplemented("doTryAllocateBanks");
-}
+int ResourceSm::doTryAllocateBanks(TcamReqKey const&, int) { notImplemented("doTryAllocateBanks"); }
 
 LocalTcamGrant ResourceSm::doUpdateStatus(TcamReqKey const&, TcamAllocationResult,
                                           LocalTcamGrant const&) {

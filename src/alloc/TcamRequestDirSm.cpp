@@ -68,8 +68,7 @@ bool TcamRequestDirSm::isHeldBack() const {
 void TcamRequestDirSm::handleTcamRequest(TcamReqKey const& tcamReqKey) {
   Mox::Ptr<TcamRequestDirSm> const self = this;
   TcamReqKey const key = tcamReqKey;
-  MOX_TRACE(8, "TcamRequestDirSm::", "handleTcamRequest", " db=", key.db(),
-            " fapId=", key.fapId());
+  MOX_TRACE(8, "TcamRequestDirSm::", "handleTcamRequest", " db=", key.db(), " fapId=", key.fapId());
   TcamRequest const client = tcamRequestDir() ? tcamRequestDir()->request(key) : TcamRequest();
   if (isHeldBack()) {
     MOX_TRACE(0, "Skip tcam request until all requestors agree on the tcamKeyVersion");
@@ -107,8 +106,7 @@ void TcamRequestDirSm::handleTcamRequest(TcamReqKey const& tcamReqKey) {
 // A key names one FAP or all of them; the PDP databases one.
 bool TcamRequestDirSm::isAcceptableKey(TcamReqKey const& tcamReqKey) const {
   FapId const fap = tcamReqKey.fapId();
-  bool const acceptable =
-      fap.isSupported() || (fap.isAllFap() && !isPdpDb(tcamReqKey.db()));
+  bool const acceptable = fap.isSupported() || (fap.isAllFap() && !isPdpDb(tcamReqKey.db()));
   if (!acceptable) {
     MOX_TRACE(0, "Ignoring tcam request of requestor ", name(), " for db ", tcamReqKey.db(),
               " on fapId ", fap, ", which it may not name");
@@ -127,8 +125,8 @@ bool TcamRequestDirSm::isOwnedByOther(TcamReqKey const& tcamReqKey, LocalTcamReq
     return true;
   }
   if (grant.requestId() != 0 && grant.owner() != name()) {
-    MOX_TRACE(8, "Ignoring conflicting request for ", tcamReqKey.db(), " owned by ",
-              grant.owner(), " by requestor ", name());
+    MOX_TRACE(8, "Ignoring conflicting request for ", tcamReqKey.db(), " owned by ", grant.owner(),
+              " by requestor ", name());
     return true;
   }
   return false;

@@ -47,8 +47,7 @@ class TcamRequestDirSm : public Mox::StateMachine {
                       LocalTcamGrant const& grant) const;
   void withdraw(TcamReqKey const& tcamReqKey, LocalTcamRequest const& local,
                 LocalTcamGrant const& grant);
-  void take(TcamReqKey const& tcamReqKey, TcamRequest const& client,
-            LocalTcamRequest const& local);
+  void take(TcamReqKey const& tcamReqKey, TcamRequest const& client, LocalTcamRequest const& local);
   void handleCatching(TcamReqKey const& tcamReqKey);
 
   Mox::Watched<TcamRequestDir const, MoxTcamRequestDir> tcamRequestDir_;

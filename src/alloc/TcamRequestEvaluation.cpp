@@ -138,10 +138,9 @@ std::optional<Mox::Ptr<ResourceSm>> TcamAllocationSm::concernedMachine(Case cons
   }
   std::vector<Mox::Ptr<ResourceSm>> concerned;
   for (Mox::Ptr<ResourceSm> const& machine : machines()) {
-    bool const isConcerned = !machine->requestInUse(c.request).empty() ||
-                             machine->requestNumBanks(c.request) != 0 ||
-                             !machine->grantAllocation(c.grant).empty() ||
-                             machine->grantNumBanks(c.grant) != 0;
+    bool const isConcerned =
+        !machine->requestInUse(c.request).empty() || machine->requestNumBanks(c.request) != 0 ||
+        !machine->grantAllocation(c.grant).empty() || machine->grantNumBanks(c.grant) != 0;
     if (isConcerned) concerned.push_back(machine);
   }
   if (concerned.size() > 1) {

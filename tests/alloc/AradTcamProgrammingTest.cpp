@@ -178,11 +178,11 @@ TEST_F(AradTcamProgrammingTest, AGrantOfAnotherKeyVersionGetsNoProfileWrite) {
 
 TEST_F(AradTcamProgrammingTest, A320BitKeyWritesItsNextEntryAsTheSecondHalf) {
   start();
-  TcamDbInfo const info({.db = db(7), .keySize = DbKeySize::bits320,
-                         .profileIndex = DbProfileIndex(5)});
+  TcamDbInfo const info(
+      {.db = db(7), .keySize = DbKeySize::bits320, .profileIndex = DbProfileIndex(5)});
   EXPECT_EQ(aradTcam->profileEntries(info).secondHalf, DbProfileIndex(6));
-  TcamDbInfo const last({.db = db(7), .keySize = DbKeySize::bits320,
-                         .profileIndex = DbProfileIndex::null()});
+  TcamDbInfo const last(
+      {.db = db(7), .keySize = DbKeySize::bits320, .profileIndex = DbProfileIndex::null()});
   EXPECT_THAT([&] { aradTcam->profileEntries(last); },
               RefusesWith("DbProfileIndex::value < DbProfileIndex::min or > DbProfileIndex::null "
                           "not allowed"));

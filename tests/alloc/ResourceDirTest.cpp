@@ -1,7 +1,6 @@
-#include "alloc/ResourceDir.h"
-
 #include <gmock/gmock.h>
 
+#include "alloc/ResourceDir.h"
 #include "support/Capture.h"
 
 namespace {
@@ -37,8 +36,8 @@ class ResourceDirTest : public testing::Test {
 };
 
 TEST_F(ResourceDirTest, MachinesAreWalkedInTheOrderOfTheirTypes) {
-  for (ResourceType const type : {ResourceType::kbpLsn, ResourceType::kbpTcam,
-                                  ResourceType::kbpUda, ResourceType::aradTcam}) {
+  for (ResourceType const type : {ResourceType::kbpLsn, ResourceType::kbpTcam, ResourceType::kbpUda,
+                                  ResourceType::aradTcam}) {
     dir->smIs(Mox::make<BareSm>(type));
   }
   std::vector<ResourceType> walked;

@@ -1,16 +1,15 @@
-#include "alloc/TcamAllocationSm.h"
-
 #include <gmock/gmock.h>
 
+#include "alloc/TcamAllocationSm.h"
 #include "brisklog/Brisklog.h"
 #include "support/AllocFixture.h"
 
 namespace AllocTest {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
-using testing::Contains;
 using testing::IsEmpty;
 
 constexpr Database db5 = db(5);
@@ -50,9 +49,9 @@ TEST_F(TcamAllocationSmTest, AnAllocationCountsThenRaisesTheVersionThenRecordsTh
   record();
   put(fap(0), db5, 2);
   EXPECT_THAT(recorder->take(), ElementsAre("success", "version", "grant"));
-  EXPECT_EQ(grant(fap(0), db5), LocalTcamGrant({fap(0), db5}, 1, "acl",
-                                               TcamAllocationResult::granted, AradBankMap(0x3), {},
-                                               {}, OlmTcam::TcamKeyVersion(0), {}));
+  EXPECT_EQ(grant(fap(0), db5),
+            LocalTcamGrant({fap(0), db5}, 1, "acl", TcamAllocationResult::granted, AradBankMap(0x3),
+                           {}, {}, OlmTcam::TcamKeyVersion(0), {}));
   EXPECT_EQ(freeBanks(fap(0)), 0xFFFCU);
   EXPECT_EQ(freeBanks(fap(1)), 0xFFFFU);
 }

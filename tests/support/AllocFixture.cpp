@@ -29,7 +29,8 @@ AllocFixture::~AllocFixture() = default;
 void AllocFixture::slice(std::string const& name, std::initializer_list<U32> faps, FapType type) {
   Cmdpipe::Fapmask mask;
   for (U32 const number : faps) {
-    platform->fapIs(fap(number), name + "/" + std::to_string(number), type, Hardware::ChipType::model5);
+    platform->fapIs(fap(number), name + "/" + std::to_string(number), type,
+                    Hardware::ChipType::model5);
     mask.fapIdIs(fap(number), true);
   }
   platform->fapmaskForSliceIs(name, mask);
@@ -52,8 +53,8 @@ void AllocFixture::sliceDbInfo(std::string const& name, Database database,
 
 void AllocFixture::published(FapId fapId, Database database, U32 requestId, U16 allocation,
                              std::string const& owner, U32 keyVersion) {
-  grantStatus->grantIs(TcamGrant({fapId, database}, requestId, owner,
-                                 TcamAllocationResult::granted, AradBankMap(allocation), {}, {},
+  grantStatus->grantIs(TcamGrant({fapId, database}, requestId, owner, TcamAllocationResult::granted,
+                                 AradBankMap(allocation), {}, {},
                                  OlmTcam::TcamKeyVersion(keyVersion)));
 }
 

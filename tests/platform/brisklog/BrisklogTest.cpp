@@ -1,5 +1,3 @@
-#include "brisklog/Brisklog.h"
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -7,6 +5,8 @@
 #include <string>
 
 #include <gmock/gmock.h>
+
+#include "brisklog/Brisklog.h"
 
 namespace {
 
