@@ -88,16 +88,23 @@ TcamAllocationResult ResourceSm::doTryRequest(TcamReqKey const& tcamReqKey) {
   loadFreeBanks(tcamReqKey, prevGrant);
   releasedBanksIs(BankMap());
   if (!hasDbInfo(tcamReqKey)) return TcamAllocationResult::noDbInfo;
-  if (simulatedExhaustion()) {
-    for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) freeBanksIs(fap, BankMap());
-  }
+  if (simulatedExhaustion()) emptyFreeBanks(tcamReqKey);
   LocalTcamRequest const request = requestOf(tcamReqKey);
   if (!keepsOnlyGrantedBanks(request, prevGrant)) return TcamAllocationResult::notEnoughBanks;
   releaseBanksNoLongerInUse(tcamReqKey, request, prevGrant);
+  return allocate(tcamReqKey, banksNeededBy(request), prevGrant);
+}
+
+void ResourceSm::emptyFreeBanks(TcamReqKey const& tcamReqKey) {
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) freeBanksIs(fap, BankMap());
+}
+
+// The banks wanted beyond those kept in use.
+int ResourceSm::banksNeededBy(LocalTcamRequest const& request) const {
   int const banksNeeded = static_cast<int>(requestNumBanks(request)) -
                           static_cast<int>(countBanks(requestInUse(request)));
   MOX_ASSERT(banksNeeded >= 0);
-  return allocate(tcamReqKey, banksNeeded, prevGrant);
+  return banksNeeded;
 }
 
 void ResourceSm::loadFreeBanks(TcamReqKey const& tcamReqKey, LocalTcamGrant const& prevGrant) {

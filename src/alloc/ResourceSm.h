@@ -104,10 +104,12 @@ class ResourceSm : public Mox::StateMachine {
   LocalTcamRequest requestOf(TcamReqKey const& tcamReqKey) const;
   void loadFreeBanks(TcamReqKey const& tcamReqKey, LocalTcamGrant const& prevGrant);
   bool hasDbInfo(TcamReqKey const& tcamReqKey) const;
+  void emptyFreeBanks(TcamReqKey const& tcamReqKey);
   bool keepsOnlyGrantedBanks(LocalTcamRequest const& request,
                              LocalTcamGrant const& prevGrant) const;
   void releaseBanksNoLongerInUse(TcamReqKey const& tcamReqKey, LocalTcamRequest const& request,
                                  LocalTcamGrant const& prevGrant);
+  int banksNeededBy(LocalTcamRequest const& request) const;
   TcamAllocationResult allocate(TcamReqKey const& tcamReqKey, int banksNeeded,
                                 LocalTcamGrant const& prevGrant);
 

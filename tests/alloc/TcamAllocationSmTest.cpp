@@ -29,6 +29,24 @@ class Recorder : public LocalStatus::NotifieeConst {
   std::vector<std::string> events;
 };
 
+// Answers for the KBP TCAM banks of a request, and decides nothing.
+class KbpTcamAnswers : public ResourceSm {
+ public:
+  KbpTcamAnswers() : ResourceSm(ResourceType::kbpTcam) {}
+
+  BankMap requestInUse(TcamRequest const& r) const override { return BankMap(r.kbpTcamInUse()); }
+  U32 requestNumBanks(TcamRequest const& r) const override { return r.numKbpTcamBanks(); }
+  BankMap grantAllocation(TcamGrant const& g) const override {
+    return BankMap(g.kbpTcamAllocation());
+  }
+  U32 grantNumBanks(TcamGrant const& g) const override { return g.kbpTcamAllocation().numBanks(); }
+  LocalTcamGrant localGrantInit(LocalTcamGrant const& dst, TcamGrant const& src) const override {
+    LocalTcamGrant grant = dst;
+    grant.kbpTcamAllocationIs(src.kbpTcamAllocation());
+    return grant;
+  }
+};
+
 class TcamAllocationSmTest : public AllocFixture {
  protected:
   TcamAllocationSmTest() {
@@ -112,15 +130,18 @@ TEST_F(TcamAllocationSmTest, ARequestOfAnotherOwnerIsIgnoredAndCounted) {
 
 TEST_F(TcamAllocationSmTest, ARequestWaitsForItsFapItsSlotOrAnyDatabaseInformation) {
   platform->fapDel(fap(1));
+  platform->fapIs(fap(5), "unsliced", FapType::banks16, Hardware::ChipType::model5);
   platform->slotInfoIs("slice2", {SlotState::absent});
   common->dbInfoDel(db5);
   common->dbInfoDel(db6);
   start();
   TraceCapture traces({1});
   put(fap(1), db5, 1);
+  put(fap(5), db5, 1);
   put(fap(2), db5, 1);
   put(allFaps, db5, 1);
   EXPECT_THAT(traces.take(), ElementsAre(HasSubstr("fap 1 is not yet ready"),
+                                         HasSubstr("named unsliced is in no slice"),
                                          HasSubstr("slot slice2 is not yet ready"),
                                          HasSubstr("localDbInfo not yet available")));
   EXPECT_TRUE(localStatus->grant().empty());
@@ -160,6 +181,28 @@ TEST_F(TcamAllocationSmTest, ARequestForASharingDatabaseIsIgnoredAndCounted) {
   EXPECT_THAT(recorder->take(), ElementsAre("ignored"));
   EXPECT_THAT(traces.take(), Contains(HasSubstr("shares the banks of db 5")));
   EXPECT_FALSE(localStatus->grant().contains({fap(0), db(8)}));
+}
+
+TEST_F(TcamAllocationSmTest, ARequestForTwoKindsOfBankIsIgnoredAndCounted) {
+  start();
+  resourceDir->smIs(Mox::make<KbpTcamAnswers>());
+  record();
+  client("acl").requestIs(
+      TcamRequest({fap(0), db5}, 1, {}, 1, {}, 1, {}, 0, OlmTcam::TcamKeyVersion::unstated()));
+  EXPECT_THAT(recorder->take(), ElementsAre("ignored"));
+  EXPECT_FALSE(localStatus->grant().contains({fap(0), db5}));
+}
+
+TEST_F(TcamAllocationSmTest, AFailureForWantOfInformationResetsNothing) {
+  start();
+  put(fap(0), db5, 4);
+  put(fap(0), db5, 2, 0x3);
+  ASSERT_EQ(grant(fap(0), db5).resetBanks(), AradBankMap(0xC));
+  common->dbInfoDel(db5);
+  put(fap(0), db5, 3, 0x3);
+  EXPECT_EQ(grant(fap(0), db5).errorCode(), TcamAllocationResult::noDbInfo);
+  EXPECT_EQ(allocation(fap(0), db5), 0x3U);
+  EXPECT_EQ(grant(fap(0), db5).resetBanks(), AradBankMap());
 }
 
 TEST_F(TcamAllocationSmTest, TheStartRestoresThePublishedGrantsOfTheCurrentKeyVersion) {
