@@ -53,8 +53,8 @@ U32 bufpin_alloc_func(char const* name, U32 size, char const* owner) {
   U64 const busAddress = all.nextBusAddress;
   if (busAddress + pages * pageBytes > busAddressLimit) return 0;
   all.nextBusAddress = busAddress + (pages + 1) * pageBytes;
-  Buffer& made = all.byName[name] = {owner, size, static_cast<U32>(busAddress),
-                                     std::make_unique<U8[]>(size)};
+  Buffer& made =
+      all.byName[name] = {owner, size, static_cast<U32>(busAddress), std::make_unique<U8[]>(size)};
   all.byBusAddress.emplace(made.busAddress, &made);
   return made.busAddress;
 }

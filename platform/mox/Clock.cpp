@@ -1,11 +1,6 @@
 #include "mox/Clock.h"
 
 namespace Mox {
-namespace {
-
-bool armed(Seconds time) { return time <= std::numeric_limits<Seconds>::max(); }
-
-}  // namespace
 
 Clock::~Clock() {
   for (auto const& [slot, reactor] : wakeUps_) reactor->scheduledOn_ = nullptr;
@@ -56,7 +51,7 @@ void Clock::NotifieeConst::notifierIs(Ptr<PtrInterface const> const& notifier) {
 
 void Clock::NotifieeConst::schedule() {
   auto const* const clock = static_cast<Clock const*>(notifier());
-  if (!clock || !armed(timeMin_)) return;
+  if (!clock || !armed()) return;
   slot_ = {timeMin_, clock->armings_++};
   clock->wakeUps_.emplace(slot_, this);
   scheduledOn_ = clock;

@@ -62,6 +62,7 @@ class Clock::NotifieeConst : public PtrInterface::NotifieeConst {
   // An absolute time on the clock. Never, or anything above the largest finite time, disarms.
   Seconds timeMin() const { return timeMin_; }
   void timeMinIs(Seconds time);
+  bool armed() const { return timeMin_ <= std::numeric_limits<Seconds>::max(); }
 
   // The wake-up time moves with the reactor to the new clock.
   void notifierIs(Ptr<PtrInterface const> const& notifier) override;
