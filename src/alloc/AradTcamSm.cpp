@@ -8,7 +8,7 @@ AradTcamSm::AradTcamSm(Mox::Ptr<LocalConfig const> const& localConfig,
                        Mox::Ptr<LocalStatus> const& localStatus,
                        Mox::Ptr<Mox::Dir const> const& pmfInfo,
                        Mox::Ptr<Status const> const& hwPeloStatus,
-                       Cmdpipe::CmdRingConfig* cmdRingConfig)
+                       Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig)
     : ResourceSm(ResourceType::aradTcam), allFapMaxBankMap_(BankMap::run(0, banksOfFapType3)) {
   maxBankMapIs(allAradTcamBanks);
   localConfigIs(localConfig);
@@ -28,7 +28,7 @@ Mox::Ptr<AradTcamSm> aradTcamSmFactory(Mox::Ptr<LocalConfig const> const& localC
                                        Mox::Ptr<LocalStatus> const& localStatus,
                                        Mox::Ptr<Mox::Dir const> const& pmfInfo,
                                        Mox::Ptr<Status const> const& hwPeloStatus,
-                                       Cmdpipe::CmdRingConfig* cmdRingConfig) {
+                                       Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig) {
   auto machine =
       Mox::make<AradTcamSm>(localConfig, localStatus, pmfInfo, hwPeloStatus, cmdRingConfig);
   machine->hasNotificationActiveIs(true);

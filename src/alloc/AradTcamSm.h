@@ -20,7 +20,8 @@ class AradTcamSm : public ResourceSm {
   // Runs the start-up replay before it returns.
   AradTcamSm(Mox::Ptr<LocalConfig const> const& localConfig,
              Mox::Ptr<LocalStatus> const& localStatus, Mox::Ptr<Mox::Dir const> const& pmfInfo,
-             Mox::Ptr<Status const> const& hwPeloStatus, Cmdpipe::CmdRingConfig* cmdRingConfig);
+             Mox::Ptr<Status const> const& hwPeloStatus,
+             Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
   ~AradTcamSm() override;
 
   // Banks 0 to 13: what a FAP of type 3 has.
@@ -106,6 +107,6 @@ Mox::Ptr<AradTcamSm> aradTcamSmFactory(Mox::Ptr<LocalConfig const> const& localC
                                        Mox::Ptr<LocalStatus> const& localStatus,
                                        Mox::Ptr<Mox::Dir const> const& pmfInfo,
                                        Mox::Ptr<Status const> const& hwPeloStatus,
-                                       Cmdpipe::CmdRingConfig* cmdRingConfig);
+                                       Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
 
 }  // namespace Hardware::Pelo::AradTcam

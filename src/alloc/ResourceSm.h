@@ -2,16 +2,13 @@
 
 #include <array>
 
+#include "cmdpipe/CmdRingConfig.h"
 #include "cmdpipe/Fapmask.h"
 #include "mox/Dir.h"
 #include "mox/StateMachine.h"
 #include "pelo/Status.h"
 #include "types/LocalConfig.h"
 #include "types/LocalStatus.h"
-
-namespace Cmdpipe {
-class CmdRingConfig;
-}
 
 namespace Hardware::Pelo::AradTcam {
 
@@ -51,8 +48,9 @@ class ResourceSm : public Mox::StateMachine {
   void resourceStatusIs(Mox::Ptr<ResourceStatus> const& status) { resourceStatus_ = status; }
   Status const* hwPeloStatus() const { return hwPeloStatus_.get(); }
   void hwPeloStatusIs(Mox::Ptr<Status const> const& status);
-  Cmdpipe::CmdRingConfig* cmdRingConfig() const { return cmdRingConfig_; }
-  void cmdRingConfigIs(Cmdpipe::CmdRingConfig* ring) { cmdRingConfig_ = ring; }
+  // The ring on which the machine queues its command batches.
+  Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig() const { return cmdRingConfig_; }
+  void cmdRingConfigIs(Mox::Ptr<Cmdpipe::CmdRingConfig> const& ring) { cmdRingConfig_ = ring; }
 
   // The bus address of the TCAM manager's zero-filled data buffer.
   U32 dataDmaAddr() const { return dataDmaAddr_; }
@@ -120,7 +118,7 @@ class ResourceSm : public Mox::StateMachine {
   Mox::Ptr<Mox::Dir const> pmfInfo_;
   Mox::Ptr<ResourceStatus> resourceStatus_;
   Mox::Watched<Status const, MoxHwPeloStatus> hwPeloStatus_;
-  Cmdpipe::CmdRingConfig* cmdRingConfig_ = nullptr;  // the agent owns the ring
+  Mox::Ptr<Cmdpipe::CmdRingConfig> cmdRingConfig_;
   U32 dataDmaAddr_ = 0;
   BankMap grantedBanks_;
   BankMap releasedBanks_;

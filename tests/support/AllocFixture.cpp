@@ -63,7 +63,7 @@ void AllocFixture::start() {
   for (auto const& [name, entry] : pmfInfo->entityPtr()) {
     if (auto const status = sliceDbStatus(*pmfInfo, name)) localStatus->populateLocalDbInfo(status);
   }
-  aradTcam = aradTcamSmFactory(localConfig, localStatus, pmfInfo, platform, nullptr);
+  aradTcam = aradTcamSmFactory(localConfig, localStatus, pmfInfo, platform, cmdRingConfig);
   resourceDir->smIs(aradTcam);
   allocationSm = tcamAllocationSmFactory(localConfig, localStatus, resourceDir);
   intake = tcamRequestInputDirSmFactory(requests, localConfig, localStatus);

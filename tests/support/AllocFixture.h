@@ -75,6 +75,7 @@ class AllocFixture : public testing::Test {
   Mox::Ptr<LocalConfig> localConfig = localConfigFactory("localConfig");
   Mox::Ptr<LocalStatus> localStatus =
       localStatusFactory("localStatus", common, grantStatus, platform, pmfInfo);
+  Mox::Ptr<Cmdpipe::CmdRingConfig> cmdRingConfig = Mox::make<Cmdpipe::CmdRingConfig>("tcam");
   Mox::Ptr<ResourceDir> resourceDir = resourceDirFactory();
   Mox::Ptr<AradTcamSm> aradTcam;
   Mox::Ptr<TcamAllocationSm> allocationSm;
