@@ -28,6 +28,7 @@ U32 ownerFields(AradBankMap allocation, OwnerBits ownerBits, unsigned banks) {
 void AradTcamSm::handleInitialized() {
   MOX_TRACE(8, "AradTcamSm::", "handleInitialized");
   doBaseInit();
+  ownersPending_.clear();
   BankMap const initialFree = maxBankMap().without(grantedBanks());
   aradTcamStatusIs(Mox::dynamicCast<AradTcamStatus>(resourceStatus()));
   MOX_ASSERT(aradTcamStatus());
