@@ -102,8 +102,8 @@ void CmdRingSm::handleCoprocessor() {
   if (!attachedCoprocessor_) return;
   CoprocessorStatus const* const source = coprocessorStatus_.get();
   for (auto const& [name, coprocessor] : attachedCoprocessor_->coprocessor()) {
-    if (!source || !source->coprocessor().contains(name))
-      attachedCoprocessor_->coprocessorDel(name);
+    bool const stillThere = source && source->coprocessor().contains(name);
+    if (!stillThere) attachedCoprocessor_->coprocessorDel(name);
   }
   if (!source) return;
   for (auto const& [name, coprocessor] : source->coprocessor()) {

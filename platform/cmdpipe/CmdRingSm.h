@@ -19,7 +19,7 @@ namespace Cmdpipe {
 // a cmdlet for each chip type among the present FAPs of a command; a batch that does not fit goes
 // through in pieces. A cmdlet that its command cannot fill, or that a chip refuses, is logged and
 // counted in the batch's refusals, and the rest goes on. Completions are reported on the next turn
-// of `reportClock`, in the paired statuses.
+// of `reportClock`, in the paired statuses, one record for each batch.
 //
 // It also keeps `attachedCoprocessor` equal to `coprocessorStatus`, from its constructor on. The
 // ring runs whether or not a coprocessor is attached.

@@ -77,22 +77,28 @@ void CmdpipeCmdRing::headIs(U32 head) {
   while (tail_ != head_) tail_ = take(tail_);
 }
 
+// One word before the tail stays free, so that a full ring does not look empty.
 bool CmdpipeCmdRing::fits(Fapmask const& faps, U32 cmdletWords, U32 answerWords) const {
-  // One word stays free, so that a full ring does not look empty.
   return cmdletWords <= maxWords && answerWords <= maxWords &&
          entryWords(faps, cmdletWords, answerWords) * wordBytes <= size_ - wordBytes;
+}
+
+// The bytes free from the end of the entries on, up to the end of the buffer or the free word.
+U32 CmdpipeCmdRing::room() const {
+  if (end_ < tail_) return tail_ - end_ - wordBytes;
+  return size_ - end_ - (tail_ == 0 ? wordBytes : 0);
 }
 
 std::optional<CmdpipeCmdRing::Entry> CmdpipeCmdRing::entryNew(Fapmask const& faps, U32 cmdletWords,
                                                               U32 answerWords) {
   MOX_ASSERT(fits(faps, cmdletWords, answerWords));
   auto const bytes = static_cast<U32>(entryWords(faps, cmdletWords, answerWords) * wordBytes);
-  if (end_ >= tail_ && bytes > size_ - end_ - (tail_ == 0 ? wordBytes : 0)) {
-    if (tail_ == 0) return std::nullopt;
+  bool const chipsLeftTheStart = end_ >= tail_ && tail_ != 0;
+  if (bytes > room() && chipsLeftTheStart) {
     *at(end_) = wrapKind << kindShift;
     end_ = 0;
   }
-  if (end_ < tail_ && bytes + wordBytes > tail_ - end_) return std::nullopt;
+  if (bytes > room()) return std::nullopt;
   U32* const entry = at(end_);
   entry[0] = cmdletKind << kindShift | answerWords << answerShift | cmdletWords;
   putFapmask(entry + fapmaskAt, faps);
@@ -117,10 +123,9 @@ U32 CmdpipeCmdRing::take(U32 offset) {
   if (kind == wrapKind) return 0;
   MOX_ASSERT(kind == cmdletKind);
   deliver(entry);
-  U32 const next =
-      offset + static_cast<U32>(entryWords(fapmaskOf(entry + fapmaskAt), cmdletWordsOf(entry),
-                                           answerWordsOf(entry)) *
-                                wordBytes);
+  U64 const words =
+      entryWords(fapmaskOf(entry + fapmaskAt), cmdletWordsOf(entry), answerWordsOf(entry));
+  U32 const next = offset + static_cast<U32>(words * wordBytes);
   return next == size_ ? 0 : next;
 }
 

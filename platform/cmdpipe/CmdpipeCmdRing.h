@@ -55,6 +55,7 @@ class CmdpipeCmdRing : public Mox::PtrInterface {
 
  private:
   U32* at(U32 offset) const;
+  U32 room() const;
   U32 take(U32 offset);
   void deliver(U32* entry);
 

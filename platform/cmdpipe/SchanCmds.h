@@ -22,8 +22,8 @@ class SchanCmds : public Mox::PtrInterface {
   U32 cmdCount() const { return static_cast<U32>(cmds_.size()); }
 
   // How many times a FAP did not get a cmdlet of this batch carried out: its command could not
-  // fill it, or its chip refused it. 0 for a batch that went through whole; final once the batch
-  // is reported completed.
+  // fill it or take its answer, or its chip refused it. 0 for a batch that went through whole;
+  // final once the batch is reported completed.
   U32 refusals() const { return refusals_; }
 
  private:

@@ -1,4 +1,5 @@
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +86,27 @@ class TestRead : public Hardware::Pelo::PeloSchanCmdlet {
  private:
   U32 address_;
   U32 words_;
+};
+
+// Passes every cmdlet on to the chassis, and checks that it lies in the ring's buffer.
+class RingWatch : public Cmdpipe::SchanBus {
+ public:
+  RingWatch(Mox::Ptr<Chassis> chassis, Cmdpipe::CmdpipeCmdRing const& ring)
+      : chassis_(std::move(chassis)),
+        first_(reinterpret_cast<U32 const*>(static_cast<std::uintptr_t>(ring.dmabufRawPtr()))),
+        end_(first_ + ring.dmabufSize() / 4) {}
+
+  void cmdletIs(FapId fap, std::span<U32 const> cmdlet, std::span<U32> answer) override {
+    outside += cmdlet.data() < first_ || cmdlet.data() + cmdlet.size() > end_ ? 1 : 0;
+    chassis_->cmdletIs(fap, cmdlet, answer);
+  }
+
+  U32 outside = 0;
+
+ private:
+  Mox::Ptr<Chassis> chassis_;
+  U32 const* first_;
+  U32 const* end_;
 };
 
 // A ring over a DMA buffer of its own, with a chassis of chips at FAPs 0 and 1 (chip type 3), 2
@@ -244,7 +266,7 @@ TEST_F(CmdRingTest, ReadsGetTheAnswersOfTheirChips) {
                                                   Cmdlet{FapId(2), {0x2E300000, 0x50}}));
 }
 
-// A ring of 128 bytes holds one entry of up to 118 bytes, or a few small ones: entries that do
+// A ring of 128 bytes holds one entry of up to 124 bytes, or a few small ones: entries that do
 // not fit before its end go to its start, and a batch that does not fit goes in pieces.
 TEST_F(CmdRingTest, EntriesWrapAroundTheRingAndALargeBatchGoesThroughInPieces) {
   ringOf(128);
@@ -260,9 +282,12 @@ TEST_F(CmdRingTest, EntriesWrapAroundTheRingAndALargeBatchGoesThroughInPieces) {
   Mox::Ptr<SchanCmds> const small = batchOf({write(faps({1}), 0x60, {6})});
   queue(large);
   queue(small);
+  Mox::Ptr<RingWatch> const watch = Mox::make<RingWatch>(chassis, *ring);
+  Cmdpipe::schanBusIs(watch);
 
   loop.run();
 
+  EXPECT_EQ(watch->outside, 0U);
   expected.push_back({FapId(1), {writeOn53, 0x60, 6}});
   EXPECT_EQ(chassis->takeCmdlets(), expected);
   EXPECT_THAT(takeCompleted(),
