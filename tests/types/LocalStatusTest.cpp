@@ -119,9 +119,14 @@ TEST_F(LocalStatusTest, TheVersionCountsInSixtyFourBitsThroughTheEntitysOnVersio
   EXPECT_EQ(status->versionInc(2), 1U);
   EXPECT_THAT(heard(), ElementsAre("version", "version"));
 
-  Mox::Entity::NotifieeConst& asEntityObserver = *watch;
-  asEntityObserver.onVersion();
-  EXPECT_THAT(heard(), ElementsAre("version"));
+  // The handler is the entity observer's own: one that knows no LocalStatus hears it too.
+  struct EntityWatch : Recording<Mox::Entity::NotifieeConst> {
+    using Recording::Recording;
+    void onVersion() override { record("entity version"); }
+  };
+  Mox::Ptr<EntityWatch> const entityWatch = watching<EntityWatch>(status, calls);
+  status->versionInc(1);
+  EXPECT_THAT(heard(), ElementsAre("version", "entity version"));
 }
 
 TEST_F(LocalStatusTest, AnInvariantDbMemberExistsEvenWithAFalseFlag) {
