@@ -1,0 +1,18 @@
+#pragma once
+
+#include "cmdpipe/SchanCmdBase.h"
+
+namespace Cmdpipe {
+
+// A command for a set of FAPs, which a batch carries to the ring.
+class SchanCmd : public SchanCmdBase {
+ public:
+  explicit SchanCmd(Fapmask const& fapmaskIn) : fapmask_(fapmaskIn) {}
+
+  Fapmask fapmask() const override { return fapmask_; }
+
+ private:
+  Fapmask fapmask_;
+};
+
+}  // namespace Cmdpipe
