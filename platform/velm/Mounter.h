@@ -1,0 +1,21 @@
+#pragma once
+
+#include "mox/Entity.h"
+#include "velm/Mount.h"
+
+namespace Velm {
+
+class EntityManager;
+
+// What mounts state. It hears once of each mount group that it closed, when the group has ended.
+class Mounter : public Mox::Entity {
+ public:
+  using Entity::Entity;
+
+  // `entityManager` is the one that made the group; on `MountStatus::complete` its getEntity finds
+  // what the group mounted.
+  virtual void doMountsComplete(MountStatus /*status*/,
+                                Mox::Ptr<EntityManager> const& /*entityManager*/) {}
+};
+
+}  // namespace Velm
