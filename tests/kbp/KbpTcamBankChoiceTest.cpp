@@ -7,6 +7,7 @@ namespace {
 
 using Hardware::Kbp::LsnBank;
 using Hardware::Kbp::UdaBankMap;
+using testing::Contains;
 
 constexpr auto granted = TcamAllocationResult::granted;
 constexpr auto refused = TcamAllocationResult::notEnoughBanks;
@@ -161,6 +162,68 @@ TEST_F(KbpTcamBankChoiceTest, AReleaseFreesTheWidthItTookWhateverTheInformationS
   withdraw(allFaps, W);
   EXPECT_EQ(udaMap(7), seed | 0x10);
   EXPECT_EQ(uda(2), 228U);
+}
+
+TEST_F(KbpTcamBankChoiceTest, TheChoiceIsTraced) {
+  start();
+  TraceCapture traces({8});
+  put(fap(0), N, 1);
+  auto const lines = traces.take();
+  EXPECT_THAT(lines, Contains("Kbp::TcamSm::doTryAllocateBanks 41 need:1 FapId:0 free:fffffff"));
+  EXPECT_THAT(lines, Contains("tcam:0 assigned uda:224"));
+}
+
+// Keys on different FAPs: one table of records, and LSN banks carved per FAP.
+
+TEST_F(KbpTcamBankChoiceTest, AnotherDatabasePassesOverABankNumberThatHasARecord) {
+  start();
+  put(fap(0), W, 1);
+  put(fap(2), N, 1);
+  EXPECT_EQ(kbpAllocation(fap(2), N), 0x2U);
+  EXPECT_EQ(uda(1), 226U);
+  withdraw(fap(0), W);
+  EXPECT_FALSE(uda(0));
+  EXPECT_EQ(uda(1), 226U);
+  EXPECT_EQ(udaMap(7), seed | 0x4);
+}
+
+TEST_F(KbpTcamBankChoiceTest, TheSameDatabaseSharesTheRecordUntilNoFapHoldsTheBank) {
+  start();
+  put(fap(0), W, 1);
+  put(fap(2), W, 1);
+  EXPECT_EQ(kbpAllocation(fap(2), W), 0x1U);
+  EXPECT_EQ(udaMap(7), seed | 0x3);
+  withdraw(fap(0), W);
+  EXPECT_EQ(uda(0), 224U);
+  withdraw(fap(2), W);
+  EXPECT_FALSE(uda(0));
+  EXPECT_EQ(udaMap(7), seed);
+}
+
+TEST_F(KbpTcamBankChoiceTest, ASharedRecordCarvesItsLsnBankOnEachFapThatHoldsTheBank) {
+  start();
+  fillLsnBank7();
+  put(fap(0), N, 1);
+  put(fap(2), N, 1);
+  EXPECT_EQ(uda(24), 0U);
+  EXPECT_EQ(lsnFree(fap(2)), 0x7EU);
+  withdraw(fap(0), N);
+  EXPECT_EQ(uda(24), 0U);
+  EXPECT_EQ(lsnFree(fap(0)), 0x7FU);
+  EXPECT_EQ(lsnFree(fap(2)), 0x7EU);
+}
+
+TEST_F(KbpTcamBankChoiceTest, AnLsnBankGrantedOnAFapHoldsNoUdaBanksOfItsKeys) {
+  start();
+  fillLsnBank7();
+  put(fap(0), N, 1);
+  putLsn(fap(3), lsnDb, 1);
+  ASSERT_EQ(lsnAllocation(fap(3), lsnDb), 0x1U);
+  put(fap(3), N, 1);
+  EXPECT_EQ(kbpAllocation(fap(3), N), 0x02000000U);
+  EXPECT_EQ(uda(25), 32U);
+  EXPECT_EQ(udaMap(0), 0x1U);
+  EXPECT_EQ(lsnFree(fap(3)), 0x7CU);
 }
 
 }  // namespace
