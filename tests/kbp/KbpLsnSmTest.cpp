@@ -24,10 +24,11 @@ class KbpLsnSmTest : public KbpFixture {
   static constexpr Database c = db(72);
 };
 
-// Database c's bank has a UDA pair in LSN bank 7, to which the seed is added.
+// Database c's bank has a UDA pair in LSN bank 7, to which the seed is added. LSN bank 7 is never
+// granted, even where a published grant names it.
 TEST_F(KbpLsnSmTest, TheStartUpFreesWhatNoPublishedGrantHoldsAndMarksLsnBank7) {
   publishedKbp(allFaps, a, 1, 0, 0x05);
-  publishedKbp(fap(3), b, 2, 0, 0x02);
+  publishedKbp(fap(3), b, 2, 0, 0x82);
   publishedKbp(fap(4), c, 3, 0x1);
   TraceCapture traces({1});
   start();
@@ -36,8 +37,11 @@ TEST_F(KbpLsnSmTest, TheStartUpFreesWhatNoPublishedGrantHoldsAndMarksLsnBank7) {
   EXPECT_EQ(lsnFree(fap(4)), 0x7AU);
   EXPECT_EQ(lsnStatus->fapResourceStatus(allFaps)->unallocatedBanks().value(), 0x7FU);
   EXPECT_EQ(udaMap(7), 0xFF000003U);
-  EXPECT_THAT(traces.take(), Contains("KbpLsn banksUsed: 0x7, unallocatedBanks: 0x78 on Fap:3"));
+  EXPECT_THAT(traces.take(), Contains("KbpLsn banksUsed: 0x87, unallocatedBanks: 0x78 on Fap:3"));
   EXPECT_TRUE(kbpLsn->initialized());
+  EXPECT_EQ(lsnAllocation(fap(3), b), 0x2U);
+  putLsn(fap(3), b, 0);
+  EXPECT_EQ(lsnFree(fap(3)), 0x7AU);
 }
 
 TEST_F(KbpLsnSmTest, FirstFitFromBank0AndAnAllFapKeyTakesWhatIsFreeEverywhere) {

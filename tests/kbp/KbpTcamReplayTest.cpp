@@ -18,6 +18,7 @@ class KbpTcamReplayTest : public KbpFixture {
   KbpTcamReplayTest() { platform->tcamKeyVersionIs(OlmTcam::TcamKeyVersion(currentVersion)); }
 };
 
+// Banks beyond 27 do not exist, and a grant restored from the failed one does not hold them.
 TEST_F(KbpTcamReplayTest, PublishedGrantsOfEveryOutcomeHoldTheirBanks) {
   publishedKbp(allFaps, W, 1, 0x3);
   publishedKbp(fap(1), N, 2, 0x10);
@@ -35,6 +36,9 @@ TEST_F(KbpTcamReplayTest, PublishedGrantsOfEveryOutcomeHoldTheirBanks) {
   EXPECT_THAT(lines,
               Contains("KbpTcam banksUsed: 0xf0000023, unallocatedBanks: 0xfffffdc on Fap:2"));
   EXPECT_TRUE(kbpTcam->initialized());
+  EXPECT_EQ(kbpAllocation(fap(2), N), 0x20U);
+  put(fap(2), N, 2, 0x20);
+  EXPECT_EQ(kbpAllocation(fap(2), N), 0x24U);
 }
 
 // A client that held 20 banks under the old key version gets 20 again under the new one.
