@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "kbp/BlockNConfigurationWriteCmd.h"
-#include "kbp/KbpFixture.h"
+#include "kbp/KbpCmdFixture.h"
 
 namespace KbpTest {
 namespace {
@@ -25,7 +25,7 @@ struct BlockCase {
   std::string trace;
 };
 
-class BlockTest : public KbpFixture, public testing::WithParamInterface<BlockCase> {};
+class BlockTest : public KbpCmdFixture, public testing::WithParamInterface<BlockCase> {};
 
 TEST_P(BlockTest, ABlockIsEnabledWithItsWidthAndWhereItsResultsLieInTheUdaMemory) {
   BlockCase const& block = GetParam();
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, BlockTest,
                                                    "2fe0 block:255 uda:247 baseAddr:0x3df800"}),
                          [](auto const& info) { return info.param.what; });
 
-using BlockNConfigurationWriteCmdTest = KbpFixture;
+using BlockNConfigurationWriteCmdTest = KbpCmdFixture;
 
 TEST_F(BlockNConfigurationWriteCmdTest, TheFirstFapOfTheMaskDecidesTheKeySize) {
   dbInfo("slice1", db(5), DbKeySize::udaPair);

@@ -7,7 +7,7 @@
 
 #include "kbp/BlockNConfigurationWriteCmd.h"
 #include "kbp/ElkWriteCmd.h"
-#include "kbp/KbpFixture.h"
+#include "kbp/KbpCmdFixture.h"
 #include "kbp/LowPowerModeControlWriteCmd.h"
 #include "kbp/LtrBlockSelectXWriteCmd.h"
 #include "kbp/LtrExtendedCapability0WriteCmd.h"
@@ -57,7 +57,7 @@ class Lines {
 
 // Database 5, with 160-bit keys on KPU 1 of program 5, holds banks 0, 3 and 21 on all FAPs, and
 // UDA bank 40 behind bank 3.
-class FrameFixture : public KbpFixture {
+class FrameFixture : public KbpCmdFixture {
  public:
   FrameFixture() {
     dbInfo("slice1", db(5), DbKeySize::udaPair, 1, {5});

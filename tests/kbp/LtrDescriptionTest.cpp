@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "kbp/KbpFixture.h"
+#include "kbp/KbpCmdFixture.h"
 #include "kbp/LtrDescription.h"
 
 namespace KbpTest {
@@ -27,7 +27,7 @@ struct DescriptionCase {
   std::vector<std::string> traces;
 };
 
-class LtrDescriptionTest : public KbpFixture,
+class LtrDescriptionTest : public KbpCmdFixture,
                            public testing::WithParamInterface<DescriptionCase> {};
 
 TEST_P(LtrDescriptionTest, EachKbpDatabaseOfTheProgramIsSearchedByItsKpu) {
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "ltrInfo ltr:5 kpu:2 db:7 left out: key size 2 is neither 1 nor 3"}}),
     [](auto const& info) { return info.param.what; });
 
-using LtrProgramTest = KbpFixture;
+using LtrProgramTest = KbpCmdFixture;
 
 TEST_F(LtrProgramTest, AProgramNumberAboveTheNullTableIsRefused) {
   TcamDbStatusDir const& status = *sliceDbStatus(*pmfInfo, "slice1");

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "kbp/KbpFixture.h"
+#include "kbp/KbpCmdFixture.h"
 #include "kbp/KbpTcamGrant.h"
 #include "support/Recording.h"
 
@@ -58,7 +58,7 @@ struct LookupCase {
   U32 allFapsBanks;
 };
 
-class GrantLookupTest : public KbpFixture, public testing::WithParamInterface<LookupCase> {};
+class GrantLookupTest : public KbpCmdFixture, public testing::WithParamInterface<LookupCase> {};
 
 TEST_P(GrantLookupTest, AFapIsProgrammedWithItsOwnGrantElseTheAllFapGrant) {
   if (GetParam().ownBanks) grant(fap(5), db(5), *GetParam().ownBanks);

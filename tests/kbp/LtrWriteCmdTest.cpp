@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "kbp/KbpFixture.h"
+#include "kbp/KbpCmdFixture.h"
 #include "kbp/LtrBlockSelectXWriteCmd.h"
 #include "kbp/LtrKpuNKeyConstruction0WriteCmd.h"
 #include "kbp/LtrKpuNKeyConstruction1WriteCmd.h"
@@ -20,11 +20,11 @@ struct Grant {
   U32 kbpTcamBanks;
 };
 
-using Make = std::function<Mox::Ptr<Cmdpipe::SchanCmd>(KbpFixture&, Mox::Ptr<LtrInfo> const&)>;
+using Make = std::function<Mox::Ptr<Cmdpipe::SchanCmd>(KbpCmdFixture&, Mox::Ptr<LtrInfo> const&)>;
 
 template <class Factory, class... Extra>
 Make write(Factory factory, U32 fapId, Extra... extra) {
-  return [=](KbpFixture& f, Mox::Ptr<LtrInfo> const& table) {
+  return [=](KbpCmdFixture& f, Mox::Ptr<LtrInfo> const& table) {
     return f.ltr(factory, FapId(fapId), table, extra...);
   };
 }
@@ -39,7 +39,7 @@ struct SelectCase {
   U64 word;
 };
 
-class SelectTest : public KbpFixture, public testing::WithParamInterface<SelectCase> {};
+class SelectTest : public KbpCmdFixture, public testing::WithParamInterface<SelectCase> {};
 
 TEST_P(SelectTest, EachBankIsSelectedForTheDatabasesOfTheTableThatHoldIt) {
   for (Grant const& g : GetParam().grants) grant(FapId(g.fapId), db(g.database), g.kbpTcamBanks);
@@ -116,7 +116,7 @@ struct KeyCase {
   U64 segments;
 };
 
-class KeyTest : public KbpFixture, public testing::WithParamInterface<KeyCase> {};
+class KeyTest : public KbpCmdFixture, public testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeyTest, TheKeysOfTheKpusFollowOneAnotherInTheSearchKey) {
   KeyCase const& key = GetParam();
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                             0xE9BCB786}),  // (6, 15) (22, 15) (38, 7)
     [](auto const& info) { return info.param.what; });
 
-using LtrWriteCmdTest = KbpFixture;
+using LtrWriteCmdTest = KbpCmdFixture;
 
 TEST_F(LtrWriteCmdTest, TheSecondKeyConstructionOfAKpuIsZeroAndLiesAboveTheFirst) {
   Mox::Ptr<LtrInfo> const table5 = table(5, {{0, 35}});

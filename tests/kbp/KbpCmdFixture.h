@@ -40,11 +40,11 @@ inline constexpr FapId allFaps = FapId::allFap();
 // What a fresh cmdlet buffer holds before a command fills it.
 inline constexpr U32 unwritten = 0xEEEEEEEE;
 
-class KbpFixture : public testing::Test {
+class KbpCmdFixture : public testing::Test {
  public:
   // "slice1" holds FAPs 0 and 1, "slice2" FAPs 2 and 3, all of chip type 5.
-  KbpFixture();
-  ~KbpFixture() override;
+  KbpCmdFixture();
+  ~KbpCmdFixture() override;
 
   // The information on a database in a slice, or in the common information for slice "".
   void dbInfo(std::string const& slice, Database database, DbKeySize keySize, U8 kpu = 0,

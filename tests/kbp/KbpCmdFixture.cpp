@@ -1,4 +1,4 @@
-#include "kbp/KbpFixture.h"
+#include "kbp/KbpCmdFixture.h"
 
 namespace KbpTest {
 namespace {
@@ -15,14 +15,14 @@ void slice(Status& platform, Mox::Dir& pmfInfo, std::string const& name,
 
 }  // namespace
 
-KbpFixture::KbpFixture() {
+KbpCmdFixture::KbpCmdFixture() {
   slice(*platform, *pmfInfo, "slice1", {0, 1});
   slice(*platform, *pmfInfo, "slice2", {2, 3});
 }
 
-KbpFixture::~KbpFixture() = default;
+KbpCmdFixture::~KbpCmdFixture() = default;
 
-void KbpFixture::dbInfo(std::string const& slice, Database database, DbKeySize keySize, U8 kpu,
+void KbpCmdFixture::dbInfo(std::string const& slice, Database database, DbKeySize keySize, U8 kpu,
                         std::vector<U8> programs, DbStorage storage) {
   TcamDbStatusDir& status = slice.empty() ? *common : *sliceDbStatus(*pmfInfo, slice);
   status.dbInfoIs({.db = database,
@@ -32,29 +32,29 @@ void KbpFixture::dbInfo(std::string const& slice, Database database, DbKeySize k
                    .programs = std::move(programs)});
 }
 
-void KbpFixture::grant(FapId fapId, Database database, U32 kbpTcamBanks) {
+void KbpCmdFixture::grant(FapId fapId, Database database, U32 kbpTcamBanks) {
   localStatus->grantIs(LocalTcamGrant({fapId, database}, 1, "acl", TcamAllocationResult::granted,
                                       {}, TcamBankMap(kbpTcamBanks), {}, OlmTcam::TcamKeyVersion(1),
                                       {}));
 }
 
-void KbpFixture::uda(U8 tcamBank, Database database, U16 udaBank) {
+void KbpCmdFixture::uda(U8 tcamBank, Database database, U16 udaBank) {
   tcamStatus->udaInfoIs(KbpTcamUdaInfo(database, 1, TcamBank(tcamBank), UdaBank(udaBank)));
 }
 
-Mox::Ptr<LtrInfo> KbpFixture::table(U8 ltr, std::initializer_list<std::pair<U8, U32>> databases) {
+Mox::Ptr<LtrInfo> KbpCmdFixture::table(U8 ltr, std::initializer_list<std::pair<U8, U32>> databases) {
   Mox::Ptr<LtrInfo> const info = ltrInfoFactory(LtrSet(ltr));
   for (auto const& [kpu, database] : databases) info->dbIs(Kpu(kpu), db(database));
   return info;
 }
 
-Words KbpFixture::encode(Cmdpipe::SchanCmd const& cmd, ChipType chipType) {
+Words KbpCmdFixture::encode(Cmdpipe::SchanCmd const& cmd, ChipType chipType) {
   Words cmdlet(cmd.dwc_write() + 1, unwritten);
   cmd.fillSchanCmdlet(cmdlet.data(), chipType, 0);
   return cmdlet;
 }
 
-std::optional<KbpValue> KbpFixture::written(Cmdpipe::SchanCmd const& cmd, U32 address) {
+std::optional<KbpValue> KbpCmdFixture::written(Cmdpipe::SchanCmd const& cmd, U32 address) {
   Words cmdlet = encode(cmd);
   cmdlet.pop_back();
   chip.cmdletIs(cmdlet, {});
