@@ -23,7 +23,7 @@ KbpCmdFixture::KbpCmdFixture() {
 KbpCmdFixture::~KbpCmdFixture() = default;
 
 void KbpCmdFixture::dbInfo(std::string const& slice, Database database, DbKeySize keySize, U8 kpu,
-                        std::vector<U8> programs, DbStorage storage) {
+                           std::vector<U8> programs, DbStorage storage) {
   TcamDbStatusDir& status = slice.empty() ? *common : *sliceDbStatus(*pmfInfo, slice);
   status.dbInfoIs({.db = database,
                    .storage = storage,
@@ -42,7 +42,8 @@ void KbpCmdFixture::uda(U8 tcamBank, Database database, U16 udaBank) {
   tcamStatus->udaInfoIs(KbpTcamUdaInfo(database, 1, TcamBank(tcamBank), UdaBank(udaBank)));
 }
 
-Mox::Ptr<LtrInfo> KbpCmdFixture::table(U8 ltr, std::initializer_list<std::pair<U8, U32>> databases) {
+Mox::Ptr<LtrInfo> KbpCmdFixture::table(U8 ltr,
+                                       std::initializer_list<std::pair<U8, U32>> databases) {
   Mox::Ptr<LtrInfo> const info = ltrInfoFactory(LtrSet(ltr));
   for (auto const& [kpu, database] : databases) info->dbIs(Kpu(kpu), db(database));
   return info;
