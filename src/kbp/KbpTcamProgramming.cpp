@@ -6,6 +6,7 @@
 
 #include "kbp/KbpTcamSm.h"
 #include "kbp/KbpTcamUnit.h"
+#include "kbp/LtrDescription.h"
 
 namespace Hardware::Kbp {
 
@@ -74,35 +75,19 @@ ProgramWrites TcamSm::programWrites(Cmdpipe::Fapmask const& fapmask, U8 programI
                                     TcamDbStatusDir const& tcamDbStatus, bool allFap) const {
   MOX_TRACE(8, "Kbp::TcamSm::", "doEnqueueProgramWrite", " fapmask:", fapmask,
             " program:", programId);
-  ProgramWrites writes{{LtrSet(programId), {{Kpu(0), kpu0Db}}}, {}};
-  LtrDescription& ltr = writes.ltr;
-  for (auto const& [db, dbInfo] : tcamDbStatus.dbInfo()) {
-    if (dbInfo->storage() != DbStorage::kbp || !dbInfo->program().contains(programId)) continue;
-    if (!entersLtr(*dbInfo, ltr.ltr)) continue;
-    MOX_TRACE(8, "ltrInfo ltr:", ltr.ltr, " kpu:", dbInfo->kpu(), " db:", db);
-    ltr.db[dbInfo->kpu()] = db;
-  }
+  ProgramWrites writes{ltrDescription(programId, tcamDbStatus), {}};
   if (allFap && !fapmask.empty()) writes.passes.push_back({FapId::allFap(), fapmask});
   for (FapId const fap : fapmask) {
-    if (!allFap || hasOwnGrant(fap, ltr)) writes.passes.push_back({fap, Cmdpipe::Fapmask(fap)});
+    if (!allFap || hasOwnGrant(fap, *writes.ltr)) {
+      writes.passes.push_back({fap, Cmdpipe::Fapmask(fap)});
+    }
   }
   return writes;
 }
 
-// The key of KPU 0 is fixed; the other KPUs build theirs from the key size, which must be one
-// whose key layout the registers know.
-bool TcamSm::entersLtr(TcamDbInfo const& dbInfo, LtrSet ltr) const {
-  Kpu const kpu = dbInfo.kpu();
-  bool const knownKpu = kpu.value() < Kpu::numUnits;
-  if (knownKpu && (kpu == Kpu(0) || udaWidthOf(dbInfo.keySize()))) return true;
-  MOX_TRACE(0, "Kbp::TcamSm::", "doEnqueueProgramWrite", " leaving db ", dbInfo.db(),
-            " out of ltr ", ltr, ": kpu ", kpu, " key size ", dbInfo.keySize());
-  return false;
-}
-
 // A FAP's own grant, even a failed one, hides the all-FAP grant.
-bool TcamSm::hasOwnGrant(FapId fap, LtrDescription const& ltr) const {
-  for (auto const& [kpu, db] : ltr.db) {
+bool TcamSm::hasOwnGrant(FapId fap, LtrInfo const& ltr) const {
+  for (auto const& [kpu, db] : ltr.db()) {
     if (!!localStatus()->grant({fap, db})) return true;
   }
   return false;

@@ -137,8 +137,7 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
 
   Mox::Ptr<Pelo::AradTcam::TcamDbInfo const> keyDbInfoOnSlice(TcamReqKey const& tcamReqKey,
                                                               Mox::String8 const& slice) const;
-  bool entersLtr(Pelo::AradTcam::TcamDbInfo const& dbInfo, LtrSet ltr) const;
-  bool hasOwnGrant(FapId fap, LtrDescription const& ltr) const;
+  bool hasOwnGrant(FapId fap, LtrInfo const& ltr) const;
 
   Mox::Watched<TcamStatus, MoxTcamStatus> tcamStatus_;
   Mox::Watched<LsnStatus, MoxLsnStatus> lsnStatus_;

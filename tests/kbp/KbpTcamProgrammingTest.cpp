@@ -1,3 +1,5 @@
+#include <map>
+
 #include <gmock/gmock.h>
 
 #include "support/Fapmasks.h"
@@ -17,8 +19,16 @@ using testing::IsEmpty;
 constexpr Database kpu0Db = db(35);
 
 auto ltrOf(U8 program) {
-  return testing::Field(&Hardware::Kbp::ProgramWrites::ltr,
-                        testing::Field(&Hardware::Kbp::LtrDescription::ltr, LtrSet(program)));
+  return testing::ResultOf(
+      [](Hardware::Kbp::ProgramWrites const& writes) { return writes.ltr->ltr(); },
+      LtrSet(program));
+}
+
+// The databases of a logical table, by KPU.
+std::map<Kpu, Database> searched(Hardware::Kbp::ProgramWrites const& writes) {
+  std::map<Kpu, Database> databases;
+  for (auto const& [kpu, database] : writes.ltr->db()) databases.emplace(kpu, database);
+  return databases;
 }
 
 class KbpTcamProgrammingTest : public KbpFixture {
@@ -30,6 +40,22 @@ class KbpTcamProgrammingTest : public KbpFixture {
                                  .keySize = keySize,
                                  .kpu = kpu,
                                  .programs = std::move(programs)});
+  }
+
+  // W and N, on KPUs 1 and 2, are searched by program 1 on both slices.
+  void programOneOnBothSlices() {
+    for (char const* const slice : {"slice1", "slice2"}) {
+      kbpDbOnSlice(slice, W, Kpu(1), {1}, DbKeySize::udaPair);
+      kbpDbOnSlice(slice, N, Kpu(2), {1});
+    }
+  }
+
+  // N holds bank 0 on FAP 3 alone, so W's all-FAP grant takes bank 1.
+  void ownGrantBesideTheAllFapGrant() {
+    programOneOnBothSlices();
+    start();
+    put(fap(3), N, 1);
+    put(allFaps, W, 1);
   }
 
   TcamDbStatusDir& sliceStatus(std::string const& slice) const {
@@ -66,7 +92,7 @@ TEST_F(KbpTcamProgrammingTest, ProgramsComeInTheCollectionsOrderEachDescribedByT
   Hardware::Kbp::ProfileUpdatePlan const plan = kbpTcam->profileUpdatePlan({fap(0), db(45)});
   ASSERT_EQ(plan.slices.size(), 1U);
   EXPECT_THAT(plan.slices.front().programs, ElementsAre(ltrOf(4), ltrOf(2), ltrOf(1)));
-  EXPECT_EQ(plan.slices.front().programs.front().ltr.db,
+  EXPECT_EQ(searched(plan.slices.front().programs.front()),
             (std::map<Kpu, Database>{{Kpu(0), kpu0Db}, {Kpu(3), db(45)}}));
 }
 
@@ -82,13 +108,7 @@ TEST_F(KbpTcamProgrammingTest, AKeyIsProgrammedOnlyWhereItsDatabaseLivesInTheKbp
 
 // Without its own pass, FAP 3's registers would show W's all-FAP bank alone, and lose N's.
 TEST_F(KbpTcamProgrammingTest, AnAllFapPassIsFollowedByOneForEachFapWithAGrantOfItsOwn) {
-  for (char const* const slice : {"slice1", "slice2"}) {
-    kbpDbOnSlice(slice, W, Kpu(1), {1}, DbKeySize::udaPair);
-    kbpDbOnSlice(slice, N, Kpu(2), {1});
-  }
-  start();
-  put(fap(3), N, 1);
-  put(allFaps, W, 1);
+  ownGrantBesideTheAllFapGrant();
   Hardware::Kbp::ProfileUpdatePlan const plan = kbpTcam->profileUpdatePlan({allFaps, W});
   ASSERT_EQ(plan.slices.size(), 2U);
   EXPECT_THAT(on(plan, "slice1").programs.front().passes,
@@ -116,12 +136,10 @@ TEST_F(KbpTcamProgrammingTest, TheLtrLeavesOutTheDatabasesWhoseKeysItCannotBuild
   TraceCapture traces({0});
   Hardware::Kbp::ProgramWrites const writes =
       kbpTcam->programWrites(faps({0}), 1, sliceStatus("slice1"), false);
-  EXPECT_EQ(writes.ltr.db, (std::map<Kpu, Database>{{Kpu(0), db(48)}}));
+  EXPECT_EQ(searched(writes), (std::map<Kpu, Database>{{Kpu(0), db(48)}}));
   auto const lines = traces.take();
-  EXPECT_THAT(lines, Contains("Kbp::TcamSm::doEnqueueProgramWrite leaving db 46 out of ltr 1: kpu "
-                              "5 key size 3"));
-  EXPECT_THAT(lines, Contains("Kbp::TcamSm::doEnqueueProgramWrite leaving db 47 out of ltr 1: kpu "
-                              "3 key size 0"));
+  EXPECT_THAT(lines, Contains("ltrInfo ltr:1 kpu:5 db:46 left out: the KBP has KPUs 0 to 3"));
+  EXPECT_THAT(lines, Contains("ltrInfo ltr:1 kpu:3 db:47 left out: key size 0 is neither 1 nor 3"));
 }
 
 TEST_F(KbpTcamProgrammingTest, AProgramNumberAbove128IsPassedOverButRefusedWhenAskedFor) {
