@@ -3,22 +3,13 @@
 // What the KBP TCAM machine decides to program, before any command is made: which FAPs, which
 // programs and which databases. The command batches are built from these.
 
-#include <map>
 #include <vector>
 
 #include "cmdpipe/Fapmask.h"
-#include "pelo/TcamDbInfo.h"
+#include "kbp/LtrInfo.h"
 #include "types/LocalTcamGrant.h"
 
 namespace Hardware::Kbp {
-
-// A logical table: its program number, and the database that each of its KPUs searches.
-struct LtrDescription {
-  LtrSet ltr;
-  std::map<Kpu, Pelo::AradTcam::Database> db;
-
-  bool operator==(LtrDescription const&) const = default;
-};
 
 // One set of a program's 25 register writes: the FAP whose grants the registers show (the all-FAP
 // identifier for the all-FAP grants), and the FAPs that they go to.
@@ -29,8 +20,9 @@ struct ProgramPass {
   bool operator==(ProgramPass const&) const = default;
 };
 
+// A logical table, which every write of its passes holds and reads when it is encoded.
 struct ProgramWrites {
-  LtrDescription ltr;
+  Mox::Ptr<LtrInfo> ltr;
   std::vector<ProgramPass> passes;
 };
 

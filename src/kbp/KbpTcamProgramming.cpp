@@ -4,8 +4,22 @@
 
 #include <set>
 
+#include "cmds/TcamReservationCmds.h"
+#include "kbp/BlockNConfigurationWriteCmd.h"
 #include "kbp/KbpTcamSm.h"
 #include "kbp/KbpTcamUnit.h"
+#include "kbp/LowPowerModeControlWriteCmd.h"
+#include "kbp/LtrBlockSelectXWriteCmd.h"
+#include "kbp/LtrDescription.h"
+#include "kbp/LtrExtendedCapability0WriteCmd.h"
+#include "kbp/LtrKpuNKeyConstruction0WriteCmd.h"
+#include "kbp/LtrKpuNKeyConstruction1WriteCmd.h"
+#include "kbp/LtrOpcodeExtensionWriteCmd.h"
+#include "kbp/LtrParallelSearchXWriteCmd.h"
+#include "kbp/LtrRangeInsertion0WriteCmd.h"
+#include "kbp/LtrRangeInsertion1WriteCmd.h"
+#include "kbp/LtrSuperblockKpuSelectWriteCmd.h"
+#include "kbp/UdaConfigurationWriteCmd.h"
 
 namespace Hardware::Kbp {
 
@@ -74,35 +88,19 @@ ProgramWrites TcamSm::programWrites(Cmdpipe::Fapmask const& fapmask, U8 programI
                                     TcamDbStatusDir const& tcamDbStatus, bool allFap) const {
   MOX_TRACE(8, "Kbp::TcamSm::", "doEnqueueProgramWrite", " fapmask:", fapmask,
             " program:", programId);
-  ProgramWrites writes{{LtrSet(programId), {{Kpu(0), kpu0Db}}}, {}};
-  LtrDescription& ltr = writes.ltr;
-  for (auto const& [db, dbInfo] : tcamDbStatus.dbInfo()) {
-    if (dbInfo->storage() != DbStorage::kbp || !dbInfo->program().contains(programId)) continue;
-    if (!entersLtr(*dbInfo, ltr.ltr)) continue;
-    MOX_TRACE(8, "ltrInfo ltr:", ltr.ltr, " kpu:", dbInfo->kpu(), " db:", db);
-    ltr.db[dbInfo->kpu()] = db;
-  }
+  ProgramWrites writes{ltrDescription(programId, tcamDbStatus), {}};
   if (allFap && !fapmask.empty()) writes.passes.push_back({FapId::allFap(), fapmask});
   for (FapId const fap : fapmask) {
-    if (!allFap || hasOwnGrant(fap, ltr)) writes.passes.push_back({fap, Cmdpipe::Fapmask(fap)});
+    if (!allFap || hasOwnGrant(fap, *writes.ltr)) {
+      writes.passes.push_back({fap, Cmdpipe::Fapmask(fap)});
+    }
   }
   return writes;
 }
 
-// The key of KPU 0 is fixed; the other KPUs build theirs from the key size, which must be one
-// whose key layout the registers know.
-bool TcamSm::entersLtr(TcamDbInfo const& dbInfo, LtrSet ltr) const {
-  Kpu const kpu = dbInfo.kpu();
-  bool const knownKpu = kpu.value() < Kpu::numUnits;
-  if (knownKpu && (kpu == Kpu(0) || udaWidthOf(dbInfo.keySize()))) return true;
-  MOX_TRACE(0, "Kbp::TcamSm::", "doEnqueueProgramWrite", " leaving db ", dbInfo.db(),
-            " out of ltr ", ltr, ": kpu ", kpu, " key size ", dbInfo.keySize());
-  return false;
-}
-
 // A FAP's own grant, even a failed one, hides the all-FAP grant.
-bool TcamSm::hasOwnGrant(FapId fap, LtrDescription const& ltr) const {
-  for (auto const& [kpu, db] : ltr.db) {
+bool TcamSm::hasOwnGrant(FapId fap, LtrInfo const& ltr) const {
+  for (auto const& [kpu, db] : ltr.db()) {
     if (!!localStatus()->grant({fap, db})) return true;
   }
   return false;
@@ -126,17 +124,64 @@ std::vector<TcamReqKey> TcamSm::downloadPlan(Cmdpipe::Fapmask const& fapmask) co
   return keys;
 }
 
+// One batch for the key, whatever the number of its slices, and none without a command.
 void TcamSm::doEnqueueProfileUpdate(TcamReqKey const& tcamReqKey) {
   ProfileUpdatePlan const plan = profileUpdatePlan(tcamReqKey);
-  // TODO(kbp-cmds): when plan.slices is not empty, queue one TcamReservationCmds batch tagged with
-  // the key and plan.grant. Per slice, for its share: a LowPowerModeControl write, a
-  // UdaConfiguration write, the BlockNConfiguration writes (enabled) of blocks 0 to 7 of each bank
-  // of plan.grant's kbpTcamAllocation, ascending; then per program, a fresh LtrInfo made from
-  // ltr, and per pass the 25 LTR writes for the pass's FAPs and FapId: block select 0 to 3,
-  // parallel search 0 to 7, superblock KPU select, range insertion 0 and 1, extended capability 0,
-  // key constructions 0 and 1 of KPUs 0 to 3 in turn, opcode extension. Then doCmdBatchEnq and
-  // the ring configuration's version increment.
-  static_cast<void>(plan);
+  Mox::Ptr<Pelo::AradTcam::TcamReservationCmds> const batch =
+      Pelo::AradTcam::tcamReservationCmdsFactory(tcamReqKey, plan.grant);
+  for (SliceProgramming const& slice : plan.slices) {
+    enqueueSliceProgramming(*batch, tcamReqKey.db(), plan.grant.kbpTcamAllocation(), slice);
+  }
+  if (batch->cmdCount() == 0) return;
+  cmdRingConfig()->doCmdBatchEnq(batch);
+  cmdRingConfig()->enqVersionInc(1);
+}
+
+void TcamSm::doEnqueueProgramWrite(Cmdpipe::SchanCmds& cmds, Cmdpipe::Fapmask const& fapmask,
+                                   U8 programId, TcamDbStatusDir const& tcamDbStatus,
+                                   bool allFap) const {
+  enqueueProgramWrites(cmds, programWrites(fapmask, programId, tcamDbStatus, allFap));
+}
+
+// The device leaves low-power mode and enables its UDA blocks before the blocks that use them are
+// configured. A block's width and UDA address are read from the database's information and the
+// bank's UDA record when the ring encodes the write.
+void TcamSm::enqueueSliceProgramming(Cmdpipe::SchanCmds& cmds, Database db, TcamBankMap banks,
+                                     SliceProgramming const& slice) const {
+  cmds.cmdEnq(lowPowerModeControlWriteCmdFactory(slice.share, hwPeloStatus()));
+  cmds.cmdEnq(udaConfigurationWriteCmdFactory(slice.share, hwPeloStatus()));
+  for (unsigned const bank : banks) {
+    for (U8 block = 0; block < BlockNConfigurationWriteCmd::blocksPerBank; ++block) {
+      cmds.cmdEnq(blockNConfigurationWriteCmdFactory(slice.share, hwPeloStatus(), db, localStatus(),
+                                                     tcamStatus(), TcamBank(bank), block, true));
+    }
+  }
+  for (ProgramWrites const& program : slice.programs) enqueueProgramWrites(cmds, program);
+}
+
+// Each pass writes every register of the table, the key constructions of all four KPUs included.
+void TcamSm::enqueueProgramWrites(Cmdpipe::SchanCmds& cmds, ProgramWrites const& writes) const {
+  for (ProgramPass const& pass : writes.passes) {
+    auto const write = [&](auto factory, auto... extra) {
+      cmds.cmdEnq(
+          factory(pass.faps, hwPeloStatus(), pass.fapId, localStatus(), writes.ltr, extra...));
+    };
+    for (U8 reg = 0; reg <= LtrBlockSelectXWriteCmd::maxReg; ++reg) {
+      write(ltrBlockSelectXWriteCmdFactory, reg);
+    }
+    for (U8 reg = 0; reg <= LtrParallelSearchXWriteCmd::maxReg; ++reg) {
+      write(ltrParallelSearchXWriteCmdFactory, reg);
+    }
+    write(ltrSuperblockKpuSelectWriteCmdFactory);
+    write(ltrRangeInsertion0WriteCmdFactory);
+    write(ltrRangeInsertion1WriteCmdFactory);
+    write(ltrExtendedCapability0WriteCmdFactory);
+    for (U8 kpu = 0; kpu < Kpu::numUnits; ++kpu) {
+      write(ltrKpuNKeyConstruction0WriteCmdFactory, Kpu(kpu));
+      write(ltrKpuNKeyConstruction1WriteCmdFactory, Kpu(kpu));
+    }
+    write(ltrOpcodeExtensionWriteCmdFactory);
+  }
 }
 
 // The download batch carries no KBP writes: each profile update queues a batch of its own.

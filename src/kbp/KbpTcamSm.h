@@ -103,6 +103,13 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   // Gives the `width` UDA banks from `uda` on back to their map, which goes once empty.
   void doFreeUda(TcamReqKey const& tcamReqKey, UdaBank uda, UdaWidth width);
 
+  // Appends to `cmds` the register writes of logical table `programId` for the FAPs of `fapmask`,
+  // the table as `tcamDbStatus` describes it: one pass per FAP, or with `allFap` one pass for all
+  // of them that shows the all-FAP grants, followed by one for each FAP with a grant of its own.
+  // Throws RangeException for a program number above 128, before it appends anything.
+  void doEnqueueProgramWrite(Cmdpipe::SchanCmds& cmds, Cmdpipe::Fapmask const& fapmask,
+                             U8 programId, TcamDbStatusDir const& tcamDbStatus, bool allFap) const;
+
   // The decisions of the programming operations.
   ProfileUpdatePlan profileUpdatePlan(TcamReqKey const& tcamReqKey) const;
   // Throws RangeException for a program number above 128.
@@ -137,8 +144,10 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
 
   Mox::Ptr<Pelo::AradTcam::TcamDbInfo const> keyDbInfoOnSlice(TcamReqKey const& tcamReqKey,
                                                               Mox::String8 const& slice) const;
-  bool entersLtr(Pelo::AradTcam::TcamDbInfo const& dbInfo, LtrSet ltr) const;
-  bool hasOwnGrant(FapId fap, LtrDescription const& ltr) const;
+  bool hasOwnGrant(FapId fap, LtrInfo const& ltr) const;
+  void enqueueSliceProgramming(Cmdpipe::SchanCmds& cmds, Pelo::AradTcam::Database db,
+                               TcamBankMap banks, SliceProgramming const& slice) const;
+  void enqueueProgramWrites(Cmdpipe::SchanCmds& cmds, ProgramWrites const& writes) const;
 
   Mox::Watched<TcamStatus, MoxTcamStatus> tcamStatus_;
   Mox::Watched<LsnStatus, MoxLsnStatus> lsnStatus_;
