@@ -27,23 +27,20 @@ constexpr Segment segmentFields[] = {
     {&KbpLtrKpuNKeyConstruction0::startByte2Is, &KbpLtrKpuNKeyConstruction0::numBytes2Is},
 };
 
-// Where the keys of the KPUs before `kpu` end: the start of its own. A further KPU without a
-// database has no key.
+// Where the keys of the KPUs before `kpu` end: the start of its own. Every database of a lower
+// KPU takes up the bytes of its key size, database 0 too, although its own KPU gets no segments.
 U32 keyStart(LtrInfo const& ltrInfo, Pelo::AradTcam::LocalStatus const& localStatus,
              Pelo::FapId fap, Kpu kpu) {
   U32 start = 0;
   for (auto const& [before, db] : ltrInfo.db()) {
     if (before >= kpu) break;
-    if (before == Kpu(0)) {
-      start += kpu0KeyBytes;
-    } else if (db != Database::dbNone) {
-      start += keyLayoutAtEncoding(localStatus, fap, db).keyBytes;
-    }
+    start += before == Kpu(0) ? kpu0KeyBytes : keyLayoutAtEncoding(localStatus, fap, db).keyBytes;
   }
   return start;
 }
 
-// The lengths of the segments of the key of `kpu`, all 0 where it has none.
+// The lengths of the segments of the key of `kpu`, all 0 where it has none: a KPU without a
+// database, or with database 0.
 KeySegments keySegments(LtrInfo const& ltrInfo, Pelo::AradTcam::LocalStatus const& localStatus,
                         Pelo::FapId fap, Kpu kpu) {
   if (kpu == Kpu(0)) return kpu0Segments;

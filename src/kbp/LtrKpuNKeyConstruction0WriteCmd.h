@@ -7,7 +7,7 @@ namespace Hardware::Kbp {
 // Where the key of KPU `kpu` lies in the search key. The keys follow one another in ascending KPU
 // order: 6 bytes for KPU 0, then 20 or 40 for the database of each further KPU, by its key size
 // in the information for the first FAP of the mask. A KPU without a database, or with database
-// 0, has no key.
+// 0, gets no segments; database 0 still takes up the bytes of its key size before higher KPUs.
 class LtrKpuNKeyConstruction0WriteCmd : public LtrWriteCmd {
  public:
   // Refuses a KPU above maxKpu with a RangeException.

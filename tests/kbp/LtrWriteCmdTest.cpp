@@ -162,10 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"KpuWithDatabase0", {{0, 35}, {2, 0}}, {}, 2, 0x8524, 0},
                     KeyCase{"Kpu2AfterAKpuWithDatabase0",
                             {{0, 35}, {1, 0}, {2, 8}},
-                            {{8, key320}},
+                            {{0, key160}, {8, key320}},
                             2,
                             0x8524,
-                            0xE9BCB786}),  // (6, 15) (22, 15) (38, 7)
+                            0xEEBD579A}),  // (26, 15) (42, 15) (58, 7)
     [](auto const& info) { return info.param.what; });
 
 using LtrWriteCmdTest = KbpCmdFixture;
