@@ -186,6 +186,43 @@ TEST_F(TcamCmdRingTypesTest, TheDmaWritesOnEachLayout) {
   // clang-format on
 }
 
+// Each hit table type clears the rows of its own table: bank 0 of the arrayed table is arrays 0
+// and 1, and a numbered table is one bank's 16 rows. The first chip group lacks tables 28 to 31.
+TEST_F(TcamCmdRingTypesTest, EachHitTableTypeWritesItsOwnTable) {
+  struct Row {
+    U32 tableType;
+    U32 addressOn3;  // 0 where chip type 3 lacks the table
+    U32 rowsOn3;
+    U32 addressOn10;
+    U32 rowsOn10;
+  };
+  // clang-format off
+  std::vector<Row> const rows = {
+      // type  chip type 3          chip type 10
+      {0,      0x01AD0000, 0x100,   0x1D300000, 0x200},
+      {1,      0x01C50000, 16,      0x1EB00180, 16},
+      {2,      0x01C60000, 16,      0x1EB00190, 16},
+      {3,      0x01C70000, 16,      0x1EB001A0, 16},
+      {4,      0x01C80000, 16,      0x1EB001B0, 16},
+      {5,      0,          0,       0x1EB001C0, 16},
+      {6,      0,          0,       0x1EB001D0, 16},
+      {7,      0,          0,       0x1EB001E0, 16},
+      {8,      0,          0,       0x1EB001F0, 16},
+  };
+  // clang-format on
+  for (Row const& row : rows) {
+    SCOPED_TRACE(testing::Message() << "table type " << row.tableType);
+    Cmd const cmd = tcamActionHitWriteCmdFactory(
+        mask, platform, static_cast<HitTableType>(row.tableType), 0, 1, dmaAddress);
+    expectCmdlets(*cmd, {{{10}, {0x1A300000, row.addressOn10, dmaAddress, 4, row.rowsOn10}}});
+    if (row.addressOn3 == 0) {
+      expectRefusals({{cmd, {3}, "asicBase->getSchanAddress( schanAddr, srcBlk, dstBlk, 0, 0 )"}});
+    } else {
+      expectCmdlets(*cmd, {{{3}, {0x19A80000, row.addressOn3, dmaAddress, 4, row.rowsOn3}}});
+    }
+  }
+}
+
 TEST_F(TcamCmdRingTypesTest, TheLengthsDoNotDependOnTheChipType) {
   struct Lengths {
     Cmd cmd;

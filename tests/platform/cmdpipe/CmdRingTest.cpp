@@ -218,6 +218,7 @@ TEST_F(CmdRingTest, ARefusedCmdletIsLoggedAndCountedAndTheRestRuns) {
       write(faps({0, 3}), 0x30, {1}),  // no encoding for chip type 7
       write(faps({5}), 0x31, {2}),     // the platform says it is there; the chassis has no chip
       write(faps({1}), 0x32, {3}),
+      Mox::make<TestWrite>(faps({1, 2}), nullptr, 0x34, Words{5}),  // cannot say where it goes
   });
   Mox::Ptr<SchanCmds> const later = batchOf({write(faps({0}), 0x33, {4})});
   queue(refused);
@@ -228,6 +229,7 @@ TEST_F(CmdRingTest, ARefusedCmdletIsLoggedAndCountedAndTheRestRuns) {
 
   EXPECT_THAT(swallowed.take(),
               ElementsAre(AllOf(HasSubstr("FAPs {3}"), HasSubstr("`block != 0'")),
+                          AllOf(HasSubstr("FAPs {1-2}"), HasSubstr("`peloStatus_'")),
                           AllOf(HasSubstr("FAP 5"), HasSubstr("no chip at FAP 5"))));
   EXPECT_THAT(
       chassis->takeCmdlets(),
@@ -235,7 +237,7 @@ TEST_F(CmdRingTest, ARefusedCmdletIsLoggedAndCountedAndTheRestRuns) {
                   Cmdlet{FapId(1), {writeOn53, 0x32, 3}}, Cmdlet{FapId(0), {writeOn53, 0x33, 4}}));
   EXPECT_THAT(takeCompleted(),
               ElementsAre(std::pair{refused, faps({0, 1})}, std::pair{later, faps({0})}));
-  EXPECT_EQ(refused->refusals(), 2U);
+  EXPECT_EQ(refused->refusals(), 4U);
   EXPECT_EQ(later->refusals(), 0U);
 }
 
