@@ -87,12 +87,14 @@ class TraceFile {
     put(header, static_cast<U32>(title.size()), wordBytes);
     header += title;
     header.resize(headerBytes);
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        << header << Bytes(descriptorSlots * descriptorBytes + recordSlots * recordBytes, '\0');
-    file_.open(path, std::ios::binary | std::ios::in | std::ios::out);
+    // The whole file is made at once, so that a full disk shows now and not at some record.
+    std::ofstream blank(path, std::ios::binary | std::ios::trunc);
+    blank << header << Bytes(descriptorSlots * descriptorBytes + recordSlots * recordBytes, '\0');
+    blank.close();
+    if (blank.good()) file_.open(path, std::ios::binary | std::ios::in | std::ios::out);
   }
 
-  bool good() const { return file_.good(); }
+  bool good() const { return file_.is_open() && file_.good(); }
 
   void write(std::string_view format, std::source_location const& site, detail::Arg const* args,
              std::size_t count) {
@@ -216,27 +218,32 @@ void detail::write(std::string_view format, std::source_location const& site, Ar
 std::vector<Record> readTraceFile(std::filesystem::path const& path) {
   std::ifstream in(path, std::ios::binary);
   Bytes const contents{std::istreambuf_iterator<char>(in), {}};
-  std::string_view header(contents);
+  std::string_view const file(contents);
+  std::string_view header = file;
   if (!header.starts_with(magic)) return {};
   header.remove_prefix(magic.size());
   U32 const recordBytes = take(header, wordBytes);
   U32 const recordSlots = take(header, wordBytes);
   U32 const descriptors = take(header, wordBytes);
+  if (recordBytes < recordHeaderBytes) return {};
 
+  // A file cut short, or whose header lies, is read as far as it holds slots.
   std::vector<Mox::String8> formats;
   for (U32 slot = 0; slot < descriptors; ++slot) {
-    std::string_view entry =
-        std::string_view(contents).substr(headerBytes + slot * descriptorBytes, descriptorBytes);
+    U64 const at = headerBytes + U64{slot} * descriptorBytes;
+    if (at >= file.size()) break;
+    std::string_view entry = file.substr(static_cast<std::size_t>(at), descriptorBytes);
     if (take(entry, wordBytes) != slot + 1) break;
     U32 const length = take(entry, 2);
     formats.emplace_back(entry.substr(0, length));
   }
 
   std::vector<Record> records;
-  std::size_t const ring = headerBytes + std::size_t{descriptors} * descriptorBytes;
+  U64 const ring = headerBytes + U64{descriptors} * descriptorBytes;
   for (U32 slot = 0; slot < recordSlots; ++slot) {
-    std::string_view entry =
-        std::string_view(contents).substr(ring + std::size_t{slot} * recordBytes, recordBytes);
+    U64 const at = ring + U64{slot} * recordBytes;
+    if (at >= file.size()) break;
+    std::string_view entry = file.substr(static_cast<std::size_t>(at), recordBytes);
     U32 const sequence = take(entry, wordBytes);
     U32 const descriptor = take(entry, 2);
     U32 const length = take(entry, 2);

@@ -41,7 +41,18 @@ TcamRequestDirSm::TcamRequestDirSm(Mox::Ptr<TcamRequestDir const> const& tcamReq
       localConfig_(localConfig),
       localStatus_(localStatus),
       parentSm_(parentSm) {
+  takeOverHeldBackWithdrawals();
   handleTcamRequest();
+}
+
+// A directory reported again during a hold-back gets a new machine, whose passes must still see
+// the withdrawals that the machine it replaces kept waiting. The parent holds that machine until
+// this one has made its first pass.
+void TcamRequestDirSm::takeOverHeldBackWithdrawals() {
+  TcamRequestInputDirSm const* const parent = parentSm();
+  if (!parent || !tcamRequestDir()) return;
+  Mox::Ptr<TcamRequestDirSm> const former = parent->tcamRequestDirSm(name());
+  if (former) heldBackWithdrawals_ = former->heldBackWithdrawals_;
 }
 
 TcamRequestDirSm::~TcamRequestDirSm() { moxDoZombieReactors(true); }

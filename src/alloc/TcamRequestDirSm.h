@@ -41,6 +41,7 @@ class TcamRequestDirSm : public Mox::StateMachine {
   void handleTcamKeyVersion();
 
  private:
+  void takeOverHeldBackWithdrawals();
   bool isHeldBack() const;
   bool isAcceptableKey(TcamReqKey const& tcamReqKey) const;
   bool isOwnedByOther(TcamReqKey const& tcamReqKey, LocalTcamRequest const& local,

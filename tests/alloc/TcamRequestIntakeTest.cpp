@@ -92,6 +92,19 @@ TEST_F(TcamRequestIntakeTest, AWithdrawalDuringTheHoldBackIsTakenAtTheNextPass) 
   EXPECT_FALSE(localStatus->grant().contains({fap(0), db5}));
 }
 
+TEST_F(TcamRequestIntakeTest, AWithdrawalDuringTheHoldBackOutlivesANewMachineOfItsDirectory) {
+  start();
+  put(fap(0), db5, 1);
+  client("qos").tcamKeyVersionIs(otherVersion);
+  withdraw(fap(0), db5);
+  Mox::Ptr<TcamRequestDir> const dir = &client("acl");
+  removeClient("acl");
+  requests->entityPtrIs("acl", dir);
+  client("qos").tcamKeyVersionIs(unstated);
+  EXPECT_FALSE(taken(fap(0), db5));
+  EXPECT_FALSE(localStatus->grant().contains({fap(0), db5}));
+}
+
 TEST_F(TcamRequestIntakeTest, AWithdrawalOfARestoredGrantReleasesIt) {
   published(fap(0), db5, 7, 0x3, "acl");
   start();

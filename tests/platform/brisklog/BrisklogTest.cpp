@@ -85,6 +85,21 @@ TEST_F(BrisklogTest, AFileThatCannotBeMadeLeavesTheTraceOff) {
   EXPECT_FALSE(Brisklog::initialize("agent.blg", oneKiB, nullptr, 0, 24));
   EXPECT_EQ(Brisklog::theTraceFile(), nullptr);
   EXPECT_THAT(Brisklog::readTraceFile(dir / "missing" / "agent.blg"), IsEmpty());
+  // A device that is always full: the file opens, but its slots cannot be written.
+  ::setenv("BRISKLOGDIR", "/dev", 1);
+  EXPECT_FALSE(Brisklog::initialize("full", oneKiB, nullptr, 0, 24));
+  EXPECT_EQ(Brisklog::theTraceFile(), nullptr);
+}
+
+TEST_F(BrisklogTest, AFileCutShortReadsAsFarAsItGoes) {
+  ASSERT_TRUE(Brisklog::initialize("agent.blg", oneKiB, nullptr, 0, 8));  // 32 records of 32 bytes
+  for (U32 n = 0; n < 3; ++n) Brisklog::write("n=%i", n);
+  Brisklog::finalize();
+  // The header, the 128 descriptor slots of 256 bytes, and the first record and a half.
+  std::filesystem::resize_file(dir / "agent.blg", 256 + 128 * 256 + 48);
+  EXPECT_THAT(texts(), ElementsAre("n=0", "n=1"));
+  std::filesystem::resize_file(dir / "agent.blg", 300);
+  EXPECT_THAT(texts(), IsEmpty());
 }
 
 }  // namespace
