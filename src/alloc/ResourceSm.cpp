@@ -215,6 +215,11 @@ void ResourceSm::doDeleteRequest(TcamReqKey const& tcamReqKey) {
 
 void ResourceSm::doFreeDeletedBanks(TcamReqKey const&, BankMap) {}
 
+void ResourceSm::enqueueCmdBatch(Mox::Ptr<Cmdpipe::SchanCmds> const& batch) {
+  cmdRingConfig_->doCmdBatchEnq(batch);
+  cmdRingConfig_->enqVersionInc(1);
+}
+
 BankMap ResourceSm::requestInUse(TcamRequest const&) const { notImplemented("requestInUse"); }
 
 U32 ResourceSm::requestNumBanks(TcamRequest const&) const { notImplemented("requestNumBanks"); }

@@ -123,6 +123,10 @@ class ResourceSm : public Mox::StateMachine {
   // again. Nothing by default.
   virtual void doFreeDeletedBanks(TcamReqKey const& tcamReqKey, BankMap banks);
 
+  // Queues a batch on the ring, and raises the ring configuration's version by one, as every
+  // queued batch does.
+  void enqueueCmdBatch(Mox::Ptr<Cmdpipe::SchanCmds> const& batch);
+
  private:
   LocalTcamRequest requestOf(TcamReqKey const& tcamReqKey) const;
   void loadFreeBanks(TcamReqKey const& tcamReqKey, LocalTcamGrant const& prevGrant);
