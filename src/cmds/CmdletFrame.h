@@ -2,8 +2,8 @@
 
 // The frame of every on-chip command's cmdlet: word 0 the header, word 1 the S-channel address of
 // a register or table entry, and behind them the register value or the entry, as many words as
-// the descriptor gives it. A command gives its descriptor, its opcode and its values; the frame
-// does the rest, in the order the chips' documentation gives.
+// the descriptor gives it. A command gives its descriptor, its opcode and its values, and sets
+// its fields; the frame does the rest, in the same order for every command.
 
 #include <bit>
 #include <optional>

@@ -20,8 +20,8 @@ TEST(TcamReservationCmdsTest, TheBatchKeepsItsOwnCopyOfTheKeyAndTheGrant) {
   EXPECT_EQ(batch->cmdCount(), 0U);
 }
 
-// The ring's completion tells a batch by its class.
-TEST(TcamReservationCmdsTest, ABatchReleasesTheCommandsItStillHolds) {
+// The completion handling tells the batches apart by their class.
+TEST(TcamReservationCmdsTest, ABatchIsKnownByItsClassAndReleasesTheCommandsItHolds) {
   Mox::Ptr<Status const> const platform = Mox::make<Status>("pelo");
   Mox::Ptr<TcamNopWriteCmd> const nop = tcamNopWriteCmdFactory(faps({0}), platform);
   Mox::Ptr<Cmdpipe::SchanCmds> batch = tcamReservationCmdsFactory({}, {});
