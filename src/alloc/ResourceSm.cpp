@@ -98,9 +98,10 @@ TcamAllocationResult ResourceSm::doTryRequest(TcamReqKey const& tcamReqKey) {
   loadFreeBanks(tcamReqKey, prevGrant);
   releasedBanksIs(BankMap());
   if (!hasDbInfo(tcamReqKey)) return TcamAllocationResult::noDbInfo;
-  if (simulatedExhaustion()) emptyFreeBanks(tcamReqKey);
+  // A refused in-use map leaves the published free banks as they were, exhaustion or not.
   LocalTcamRequest const request = requestOf(tcamReqKey);
   if (!keepsOnlyGrantedBanks(request, prevGrant)) return TcamAllocationResult::notEnoughBanks;
+  if (simulatedExhaustion()) emptyFreeBanks(tcamReqKey);
   releaseBanksNoLongerInUse(tcamReqKey, request, prevGrant);
   return allocate(tcamReqKey, banksNeededBy(request), prevGrant);
 }

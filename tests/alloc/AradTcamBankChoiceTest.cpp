@@ -215,5 +215,16 @@ TEST_F(AradTcamAllocationTest, SimulatedExhaustionLeavesOnlyTheBanksARequestGive
   EXPECT_EQ(grant(fap(1), db5).errorCode(), refused);
 }
 
+TEST_F(AradTcamAllocationTest, UnderExhaustionARefusedInUseMapLeavesTheFreeBanksPublished) {
+  start();
+  put(fap(0), db5, 1);
+  ::setenv("SIMULATION_TCAM_EXHAUSTION", "", 1);
+  put(fap(0), db5, 1, 0x2);
+  ::unsetenv("SIMULATION_TCAM_EXHAUSTION");
+  EXPECT_EQ(grant(fap(0), db5).errorCode(), refused);
+  EXPECT_EQ(allocation(fap(0), db5), 0x1U);
+  EXPECT_EQ(freeBanks(fap(0)), 0xFFFEU);
+}
+
 }  // namespace
 }  // namespace AllocTest
