@@ -1,6 +1,7 @@
 #include "cmdpipe/CmdRingSm.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 #include "mox/Concat.h"
@@ -13,6 +14,11 @@ using Hardware::Pelo::FapId;
 
 // The chips of this platform have one core each, as far as a cmdlet is concerned.
 constexpr U8 coreId = 0;
+
+std::map<Mox::Name, CmdRingSm*>& machinesByName() {
+  static std::map<Mox::Name, CmdRingSm*> machines;
+  return machines;
+}
 
 // Raises a flag for as long as it lives.
 class Raised {
@@ -71,9 +77,18 @@ CmdRingSm::CmdRingSm(Mox::Name name, Mox::Ptr<CmdRingConfigStatusPairs> const& p
   reportClock_.reactor()->timeMinIs(Mox::never);
   handleCoprocessor();
   wake();
+  machinesByName()[name_] = this;
 }
 
-CmdRingSm::~CmdRingSm() = default;
+CmdRingSm::~CmdRingSm() {
+  auto const entry = machinesByName().find(name_);
+  if (entry != machinesByName().end() && entry->second == this) machinesByName().erase(entry);
+}
+
+CmdRingSm* CmdRingSm::named(Mox::Name const& name) {
+  auto const entry = machinesByName().find(name);
+  return entry == machinesByName().end() ? nullptr : entry->second;
+}
 
 void CmdRingSm::holdIs(bool held) {
   held_ = held;

@@ -41,6 +41,10 @@ class CmdRingSm : public Mox::StateMachine {
   Mox::Name const& name() const { return name_; }
   Mox::Ptr<CmdpipeCmdRing> const& cmdRing() const { return cmdRing_; }
 
+  // The machine of that name that was made last and still lives, for a tool that holds or steps a
+  // ring it did not make; null when there is none.
+  static CmdRingSm* named(Mox::Name const& name);
+
   // While held, the ring takes up no batch on its own; completions are still reported.
   bool held() const { return held_; }
   void holdIs(bool held);
