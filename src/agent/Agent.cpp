@@ -91,7 +91,7 @@ void Agent::doInit() {
   group->doMount({pmfInfoPath, "Mox::Dir", "ri"});
   group->doMount({grantStatusPath, "Hardware::Pelo::AradTcam::GrantStatus", "w"});
   group->doMount({cellPath() + tcamCoprocessorPath, "Cmdpipe::CoprocessorStatus", "w"});
-  group->doMount({fapInterruptPath, "::Pelo::Interrupts::PeloInterruptStatus", "ri"});
+  group->doMount({fapInterruptPath, "Pelo::Interrupts::PeloInterruptStatus", "ri"});
   group->doMount({platformStatusPath, "Hardware::Pelo::Status", "r"});
   group->doClose(false, "", 0.0);
 }
@@ -128,7 +128,7 @@ void Agent::startWith(Velm::EntityManager const& entityManager) {
   auto const platform =
       mounted<Status>(entityManager, platformStatusPath, "Hardware::Pelo::Status");
   auto const fapInterruptStatus = mounted<::Pelo::Interrupts::PeloInterruptStatus>(
-      entityManager, fapInterruptPath, "::Pelo::Interrupts::PeloInterruptStatus");
+      entityManager, fapInterruptPath, "Pelo::Interrupts::PeloInterruptStatus");
   if (!commonStatus || !pmfInfoDir || !grantStatus || !requestDir || !coprocessorStatus ||
       !tcamCoprocessor || !platform || !fapInterruptStatus) {
     return;

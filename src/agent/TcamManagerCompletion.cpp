@@ -41,8 +41,9 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey,
     Brisklog::write("Db %i fapId %s request %i superceded by %i", Mox::numberOf(key.db()),
                     key.fapId().value(), grant.requestId(), current.requestId());
   }
-  // A download reprograms a FAP with the grant in force there, which may be the all-FAP one.
-  bool const ownGrant = grant.tcamReqKey() == key;
+  // A download reprograms a FAP with the grant in force there, which may be the all-FAP one. A
+  // withdrawal carries the default grant, of no key.
+  bool const ownGrant = grant.requestId() == 0 || grant.tcamReqKey() == key;
   // What was not programmed is not published; a withdrawal is, as its banks are free either way.
   bool const programmed = refusals == 0 || grant.requestId() == 0;
   if (!programmed) {
