@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "mox/Concat.h"
@@ -18,6 +19,11 @@ constexpr U8 coreId = 0;
 std::map<Mox::Name, CmdRingSm*>& machinesByName() {
   static std::map<Mox::Name, CmdRingSm*> machines;
   return machines;
+}
+
+std::set<Mox::Name>& heldNames() {
+  static std::set<Mox::Name> names;
+  return names;
 }
 
 // Raises a flag for as long as it lives.
@@ -66,6 +72,7 @@ CmdRingSm::CmdRingSm(Mox::Name name, Mox::Ptr<CmdRingConfigStatusPairs> const& p
       attachedCoprocessor_(attachedCoprocessor),
       cmdRing_(cmdRing),
       batchesPerTurn_(batchesPerTurn),
+      held_(heldNames().contains(name_)),
       coprocessorStatus_(*this, coprocessorStatus),
       runClock_(*this, runClock),
       reportClock_(*this, reportClock) {
@@ -88,6 +95,15 @@ CmdRingSm::~CmdRingSm() {
 CmdRingSm* CmdRingSm::named(Mox::Name const& name) {
   auto const entry = machinesByName().find(name);
   return entry == machinesByName().end() ? nullptr : entry->second;
+}
+
+void CmdRingSm::namedHoldIs(Mox::Name const& name, bool held) {
+  if (held) {
+    heldNames().insert(name);
+  } else {
+    heldNames().erase(name);
+  }
+  if (CmdRingSm* const machine = named(name)) machine->holdIs(held);
 }
 
 void CmdRingSm::holdIs(bool held) {
