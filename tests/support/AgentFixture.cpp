@@ -15,10 +15,7 @@ Cmdpipe::CmdRingSm* ringSm() { return Cmdpipe::CmdRingSm::named(ringName); }
 
 }  // namespace
 
-void Ring::hold() {
-  held_ = true;
-  apply();
-}
+void Ring::hold() { Cmdpipe::CmdRingSm::namedHoldIs(ringName, true); }
 
 bool Ring::step() {
   Cmdpipe::CmdRingSm* const machine = ringSm();
@@ -28,13 +25,8 @@ bool Ring::step() {
 }
 
 void Ring::run() {
-  held_ = false;
-  apply();
+  Cmdpipe::CmdRingSm::namedHoldIs(ringName, false);
   Mox::activityLoop().run();
-}
-
-void Ring::apply() const {
-  if (Cmdpipe::CmdRingSm* const machine = ringSm()) machine->holdIs(held_);
 }
 
 AgentFixture::AgentFixture()
@@ -46,6 +38,7 @@ AgentFixture::AgentFixture()
 
 AgentFixture::~AgentFixture() {
   stop();
+  Cmdpipe::CmdRingSm::namedHoldIs(ringName, false);
   Hostkit::processEndsIs(formerEnds_);
   unsetenv("BRISKLOG_DISABLE");
 }
@@ -72,8 +65,6 @@ void AgentFixture::sliceDbInfo(std::string const& slice, Database database,
 void AgentFixture::start() {
   agent = agentFactory("PeloTcam");
   switch_.agentIs(agent);
-  Mox::activityLoop().run();
-  ring_.apply();
   Mox::activityLoop().run();
 }
 

@@ -38,13 +38,6 @@ class Ring {
   bool step();
   // Lets go of the hold and runs everything.
   void run();
-
- private:
-  friend class AgentFixture;
-
-  void apply() const;
-
-  bool held_ = false;
 };
 
 class AgentFixture : public testing::Test {
