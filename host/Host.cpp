@@ -104,14 +104,22 @@ void Host::play(std::string const& line) {
   for (std::string word; stream >> word;) words.push_back(word);
   if (words.empty()) return;
   static std::map<std::string, void (Host::*)(Words const&)> const actions{
-      {"platform", &Host::platform}, {"redundancy", &Host::redundancy},
-      {"db", &Host::db},             {"slice", &Host::slice},
-      {"coprocessor", &Host::coprocessor}, {"remove", &Host::remove},
-      {"start", &Host::start},       {"stop", &Host::stop},
-      {"client", &Host::client},     {"request", &Host::request},
-      {"withdraw", &Host::withdraw}, {"interrupt", &Host::interrupt},
-      {"ring", &Host::ring},         {"wait", &Host::wait},
-      {"commands", &Host::commands}, {"show", &Host::show}};
+      {"platform", &Host::platform},
+      {"redundancy", &Host::redundancy},
+      {"db", &Host::db},
+      {"slice", &Host::slice},
+      {"coprocessor", &Host::coprocessor},
+      {"remove", &Host::remove},
+      {"start", &Host::start},
+      {"stop", &Host::stop},
+      {"client", &Host::client},
+      {"request", &Host::request},
+      {"withdraw", &Host::withdraw},
+      {"interrupt", &Host::interrupt},
+      {"ring", &Host::ring},
+      {"wait", &Host::wait},
+      {"commands", &Host::commands},
+      {"show", &Host::show}};
   if (words[0] == "echo") {
     auto const start = text.find_first_not_of(" \t", text.find("echo") + 4);
     out_ << (start == std::string::npos ? "" : text.substr(start)) << '\n';

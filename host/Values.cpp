@@ -28,8 +28,9 @@ std::vector<U32> numberList(std::string_view text, U32 max) {
     text.remove_prefix(std::min(text.size(), item.size() + 1));
     auto const dash = item.find('-');
     auto const first = static_cast<U32>(number(item.substr(0, dash), max));
-    auto const last =
-        dash == std::string_view::npos ? first : static_cast<U32>(number(item.substr(dash + 1), max));
+    auto const last = dash == std::string_view::npos
+                          ? first
+                          : static_cast<U32>(number(item.substr(dash + 1), max));
     if (last < first) throw ScriptError("the run " + std::string(item) + " goes backwards");
     for (U32 value = first; value <= last; ++value) numbers.push_back(value);
   }

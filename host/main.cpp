@@ -96,7 +96,7 @@ int play(std::istream& script, std::string const& fileName) {
       host.play(line);
     } catch (std::exception const& error) {  // a ScriptError, or what the platform refused
       std::cout.flush();
-      std::cerr << fileName << ':' << lineNumber << ": " << error.what() << std::endl;
+      std::cerr << fileName << ':' << lineNumber << ": " << error.what() << '\n';
       return scriptFailed;
     }
   }
@@ -125,13 +125,13 @@ int main(int argc, char** argv) {
       }
     }
   } catch (Host::ScriptError const& error) {
-    std::cerr << "pelo-tcam-host: " << error.what() << std::endl;
+    std::cerr << "pelo-tcam-host: " << error.what() << '\n';
     return scriptFailed;
   }
   if (scriptName.empty() || scriptName == "-") return play(std::cin, "stdin");
   std::ifstream script(scriptName);
   if (!script) {
-    std::cerr << "pelo-tcam-host: cannot read " << scriptName << std::endl;
+    std::cerr << "pelo-tcam-host: cannot read " << scriptName << '\n';
     return scriptFailed;
   }
   return play(script, scriptName);

@@ -54,8 +54,7 @@ void Switch::cardDel(Mox::String8 const& slice) {
 }
 
 Mox::Ptr<TcamDbStatusDir> Switch::sliceDbStatus(Mox::String8 const& slice) {
-  return pmfInfo_->entityIs<Mox::Dir>(slice)->entityIs<TcamDbStatusDir>(
-      TcamDbStatusDir::entryName);
+  return pmfInfo_->entityIs<Mox::Dir>(slice)->entityIs<TcamDbStatusDir>(TcamDbStatusDir::entryName);
 }
 
 TcamRequestDir& Switch::client(Mox::String8 const& name) {

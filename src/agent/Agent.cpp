@@ -107,7 +107,7 @@ void Agent::doMountsComplete(Velm::MountStatus status,
 }
 
 void Agent::mountsFailed() {
-  std::cerr << "Mounts failed, fatal error, exiting" << std::endl;
+  std::cerr << "Mounts failed, fatal error, exiting\n";
   Hostkit::processSleep(mountsFailedPause);
   Hostkit::processExit(mountsFailedExit);
 }
@@ -118,8 +118,8 @@ void Agent::startWith(Velm::EntityManager const& entityManager) {
   auto const commonStatus = mounted<TcamDbStatusDir>(entityManager, commonStatusPath,
                                                      "Hardware::Pelo::AradTcam::TcamDbStatusDir");
   auto const pmfInfoDir = mounted<Mox::Dir>(entityManager, pmfInfoPath, "Mox::Dir");
-  auto const grantStatus = mounted<GrantStatus>(entityManager, grantStatusPath,
-                                                "Hardware::Pelo::AradTcam::GrantStatus");
+  auto const grantStatus =
+      mounted<GrantStatus>(entityManager, grantStatusPath, "Hardware::Pelo::AradTcam::GrantStatus");
   auto const requestDir = mounted<Mox::Dir>(entityManager, requestPath, "Mox::Dir");
   auto const coprocessorStatus = mounted<Cmdpipe::CoprocessorStatus>(
       entityManager, cellPath() + cellCoprocessorPath, "Cmdpipe::CoprocessorStatus");
@@ -176,11 +176,11 @@ Mox::Ptr<T> Agent::childDel(Mox::Ptr<T>& field) {
   return removed;
 }
 
-Mox::Ptr<LocalConfig> Agent::newLocalConfig(Mox::Name name) {
+Mox::Ptr<LocalConfig> Agent::newLocalConfig(Mox::Name const& name) {
   return newChild<LocalConfig>(localConfigAttr, name);
 }
 
-Mox::Ptr<LocalStatus> Agent::newLocalStatus(Mox::Name name,
+Mox::Ptr<LocalStatus> Agent::newLocalStatus(Mox::Name const& name,
                                             Mox::Ptr<TcamDbStatusDir const> const& commonStatus,
                                             Mox::Ptr<GrantStatus> const& grantStatus,
                                             Mox::Ptr<Status const> const& hwPeloStatus,
@@ -201,19 +201,20 @@ Mox::Ptr<Kbp::LsnStatus> Agent::newKbpLsnStatus() {
   return newChild<Kbp::LsnStatus>(kbpLsnStatusAttr);
 }
 
-Mox::Ptr<Cmdpipe::CmdRingConfig> Agent::newCmdRingConfig(Mox::Name name) {
+Mox::Ptr<Cmdpipe::CmdRingConfig> Agent::newCmdRingConfig(Mox::Name const& name) {
   return newChild<Cmdpipe::CmdRingConfig>(cmdRingConfigAttr, name);
 }
 
-Mox::Ptr<Cmdpipe::CmdRingStatus> Agent::newCmdRingStatus(Mox::Name name) {
+Mox::Ptr<Cmdpipe::CmdRingStatus> Agent::newCmdRingStatus(Mox::Name const& name) {
   return newChild<Cmdpipe::CmdRingStatus>(cmdRingStatusAttr, name);
 }
 
-Mox::Ptr<Cmdpipe::CoprocessorStatus> Agent::newAttachedCoprocessor(Mox::Name name) {
+Mox::Ptr<Cmdpipe::CoprocessorStatus> Agent::newAttachedCoprocessor(Mox::Name const& name) {
   return newChild<Cmdpipe::CoprocessorStatus>(attachedCoprocessorAttr, name);
 }
 
-Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> Agent::newAgentInterruptData(Mox::Name name) {
+Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> Agent::newAgentInterruptData(
+    Mox::Name const& name) {
   return newChild<::Pelo::Interrupts::AgentInterruptData>(agentInterruptDataAttr, name);
 }
 
@@ -226,11 +227,10 @@ Mox::Ptr<LocalStatus> Agent::localStatusIs(Mox::Name const& name,
                                            Mox::Ptr<GrantStatus> const& grantStatus,
                                            Mox::Ptr<Status const> const& hwPeloStatus,
                                            Mox::Ptr<Mox::Dir const> const& pmfInfoDir) {
-  bool const same = localStatus_ && localStatus_->name() == name &&
-                    localStatus_->commonStatus() == commonStatus &&
-                    localStatus_->grantStatus() == grantStatus &&
-                    localStatus_->hwPeloStatus() == hwPeloStatus &&
-                    localStatus_->pmfInfoDir() == pmfInfoDir;
+  bool const same =
+      localStatus_ && localStatus_->name() == name &&
+      localStatus_->commonStatus() == commonStatus && localStatus_->grantStatus() == grantStatus &&
+      localStatus_->hwPeloStatus() == hwPeloStatus && localStatus_->pmfInfoDir() == pmfInfoDir;
   if (same) return localStatus_;
   localStatusDel();
   localStatus_ = newLocalStatus(name, commonStatus, grantStatus, hwPeloStatus, pmfInfoDir);

@@ -49,8 +49,8 @@ class Agent : public Hostkit::CAgent {
   Mox::Ptr<AgentSm> const& agentSm() const { return agentSm_; }
 
   // Each makes a new child of the agent, stored nowhere.
-  Mox::Ptr<LocalConfig> newLocalConfig(Mox::Name name);
-  Mox::Ptr<LocalStatus> newLocalStatus(Mox::Name name,
+  Mox::Ptr<LocalConfig> newLocalConfig(Mox::Name const& name);
+  Mox::Ptr<LocalStatus> newLocalStatus(Mox::Name const& name,
                                        Mox::Ptr<TcamDbStatusDir const> const& commonStatus,
                                        Mox::Ptr<GrantStatus> const& grantStatus,
                                        Mox::Ptr<Status const> const& hwPeloStatus,
@@ -58,10 +58,10 @@ class Agent : public Hostkit::CAgent {
   Mox::Ptr<AradTcamStatus> newAradTcamStatus();
   Mox::Ptr<Kbp::TcamStatus> newKbpTcamStatus();
   Mox::Ptr<Kbp::LsnStatus> newKbpLsnStatus();
-  Mox::Ptr<Cmdpipe::CmdRingConfig> newCmdRingConfig(Mox::Name name);
-  Mox::Ptr<Cmdpipe::CmdRingStatus> newCmdRingStatus(Mox::Name name);
-  Mox::Ptr<Cmdpipe::CoprocessorStatus> newAttachedCoprocessor(Mox::Name name);
-  Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> newAgentInterruptData(Mox::Name name);
+  Mox::Ptr<Cmdpipe::CmdRingConfig> newCmdRingConfig(Mox::Name const& name);
+  Mox::Ptr<Cmdpipe::CmdRingStatus> newCmdRingStatus(Mox::Name const& name);
+  Mox::Ptr<Cmdpipe::CoprocessorStatus> newAttachedCoprocessor(Mox::Name const& name);
+  Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> newAgentInterruptData(Mox::Name const& name);
 
   // Each keeps the child it holds while that has the name (and the references) asked for, and
   // otherwise detaches it and holds a new one.

@@ -102,11 +102,10 @@ Mox::Ptr<AgentSm> agentSmFactory(
     Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor,
     Mox::Ptr<Cmdpipe::CoprocessorStatus> const& attachedCoprocessor,
     Mox::Ptr<Status> const& hwPeloStatus) {
-  auto machine = Mox::make<AgentSm>(tcamRequestConfigDir, localConfig, localStatus, commonStatus,
-                                    pmfInfoDir, grantStatus, cmdRingConfig, cmdRingStatus,
-                                    redundancyStatus, agentInterruptData, fapInterruptStatus,
-                                    coprocessorStatus, tcamCoprocessor, attachedCoprocessor,
-                                    hwPeloStatus);
+  auto machine = Mox::make<AgentSm>(
+      tcamRequestConfigDir, localConfig, localStatus, commonStatus, pmfInfoDir, grantStatus,
+      cmdRingConfig, cmdRingStatus, redundancyStatus, agentInterruptData, fapInterruptStatus,
+      coprocessorStatus, tcamCoprocessor, attachedCoprocessor, hwPeloStatus);
   machine->hasNotificationActiveIs(true);
   return machine;
 }
@@ -165,8 +164,7 @@ bool AgentSm::mayWork() const {
   MOX_TRACE(0, "Redundancy mode: ", mode, " Redundancy protocol: ", protocol);
   if (mode != RedundancyMode::active && mode != RedundancyMode::switchover) return false;
   Brisklog::write("Redundancy mode: %p", mode == RedundancyMode::active ? "active" : "switchover");
-  bool const staged =
-      mode == RedundancyMode::switchover && protocol == RedundancyProtocol::staged;
+  bool const staged = mode == RedundancyMode::switchover && protocol == RedundancyProtocol::staged;
   if (staged && !redundancy->switchoverStage(criticalServicesStage)) {
     Brisklog::write("%p stage not present yet in switchover mode", criticalServicesStage);
     return false;
@@ -180,18 +178,17 @@ void AgentSm::build() {
   built_ = true;
   try {
     initLocalDbInfo();
-    resourceDir_->smIs(aradTcamSmFactory(localConfig_, localStatus_, pmfInfoDir_, hwPeloStatus(),
-                                         cmdRingConfig_));
+    resourceDir_->smIs(
+        aradTcamSmFactory(localConfig_, localStatus_, pmfInfoDir_, hwPeloStatus(), cmdRingConfig_));
     // TODO(kbp): the KBP TCAM machine and then the KBP LSN machine, from the same inputs.
     tcamAllocationSm_ = tcamAllocationSmFactory(localConfig_, localStatus_, resourceDir_);
     tcamRequestInputDirSm_ =
         tcamRequestInputDirSmFactory(tcamRequestConfigDir_, localConfig_, localStatus_);
     buildCmdRing();
     Mox::Ptr<Mox::Clock const> const clock = Mox::activityLoop().clock();
-    tcamManagerSm_ = tcamManagerSmFactory(localStatus_, grantStatus_, resourceDir_,
-                                          tcamCoprocessor_, cmdRingConfig_, cmdRingStatus_,
-                                          agentInterruptData_, fapInterruptStatus_,
-                                          attachedCoprocessor_, hwPeloStatus(), clock);
+    tcamManagerSm_ = tcamManagerSmFactory(
+        localStatus_, grantStatus_, resourceDir_, tcamCoprocessor_, cmdRingConfig_, cmdRingStatus_,
+        agentInterruptData_, fapInterruptStatus_, attachedCoprocessor_, hwPeloStatus(), clock);
     fapHandlerSm_ = ::Pelo::Interrupts::PeloHandlerSm::PeloHandlerSmIs(
         fapInterruptStatus_, agentInterruptData_, quietPeriod_);
     fapHandlerSm_->hasNotificationActiveIs(true);
@@ -222,9 +219,9 @@ void AgentSm::buildCmdRing() {
   pairs->configEnq(cmdRingConfig_);
   pairs->statusIs(cmdRingConfig_, cmdRingStatus_);
   Mox::Ptr<Mox::Clock const> const clock = Mox::activityLoop().clock();
-  cmdRingSm_ = Cmdpipe::cmdRingSmFactory(cmdRingSmName, pairs, coprocessorStatus_,
-                                         attachedCoprocessor_, cmdRing_, clock, clock,
-                                         cmdRingBatchesPerTurn);
+  cmdRingSm_ =
+      Cmdpipe::cmdRingSmFactory(cmdRingSmName, pairs, coprocessorStatus_, attachedCoprocessor_,
+                                cmdRing_, clock, clock, cmdRingBatchesPerTurn);
 }
 
 // Grants published under another key version are for key layouts that no longer hold. Those of

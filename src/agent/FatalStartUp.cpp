@@ -13,7 +13,7 @@ constexpr int startUpFailed = 1;
 }  // namespace
 
 void exitForFatalStartUp(std::string_view why) {
-  std::cerr << "PeloTcam cannot start: " << why << std::endl;
+  std::cerr << "PeloTcam cannot start: " << why << '\n';
   Hostkit::processExit(startUpFailed);
 }
 

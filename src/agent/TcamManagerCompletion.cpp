@@ -26,9 +26,8 @@ void TcamManagerSm::handleCmdRingStatus() {
   cmdRingConfig_->completedVersionAckIs(status->completedVersion());
 }
 
-void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey,
-                                               TcamGrant const& grant, U32 refusals,
-                                               Cmdpipe::Fapmask const& fapmask) {
+void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, TcamGrant const& grant,
+                                               U32 refusals, Cmdpipe::Fapmask const& fapmask) {
   Mox::Ptr<TcamManagerSm> const self = this;
   TcamReqKey const key = tcamReqKey;
   MOX_TRACE(8, "Completed Tcam reservation for db ", key.db(), " fapId ", key.fapId(),
@@ -52,8 +51,8 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey,
   }
   if (ownGrant && programmed) {
     Brisklog::write("HW updated: TcamGrant db=%i fapId=%s requestId=%i owner=%p allocation=0x%s",
-                    Mox::numberOf(key.db()), key.fapId().value(), grant.requestId(),
-                    grant.owner(), grant.allocation().value());
+                    Mox::numberOf(key.db()), key.fapId().value(), grant.requestId(), grant.owner(),
+                    grant.allocation().value());
     doUpdateGrant(key, grant);
   }
   if (last && inFlight_.failureTaken(key)) {

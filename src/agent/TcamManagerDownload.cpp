@@ -24,6 +24,7 @@ bool sameGeneration(Cmdpipe::Coprocessor const& published, Cmdpipe::Coprocessor 
 void TcamManagerSm::handleCoprocessor(Mox::Name const& cop) {
   if (!initialized_) return;
   Mox::Ptr<TcamManagerSm> const self = this;
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): a handler may remove the caller's
   Mox::Name const name = cop;
   MOX_TRACE(8, "TcamManagerSm::", "handleCoprocessor", " cop=", name);
   Cmdpipe::Coprocessor const attached =
@@ -46,8 +47,8 @@ void TcamManagerSm::handleCoprocessor() {
   }
   for (auto at = tcamCoprocessor_->coprocessor().begin(); at;) {
     Mox::Name const name = at.key();
-    bool const gone = !attachedCoprocessor() || attachedCoprocessor()->coprocessor(name) ==
-                                                    Cmdpipe::Coprocessor();
+    bool const gone = !attachedCoprocessor() ||
+                      attachedCoprocessor()->coprocessor(name) == Cmdpipe::Coprocessor();
     if (gone) {
       Brisklog::write("Deleting coprocessor %p from status", name);
       MOX_TRACE(0, "Deleting coprocessor ", name, " from status");
@@ -104,6 +105,7 @@ Cmdpipe::Fapmask TcamManagerSm::takePendingDownloads(std::vector<Mox::Name>& nam
 void TcamManagerSm::handleInterrupt(::Pelo::Interrupts::PeloInterruptData const& fapInterruptData) {
   if (!initialized_) return;
   Mox::Ptr<TcamManagerSm> const self = this;
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): a handler may remove the caller's
   ::Pelo::Interrupts::PeloInterruptData const interrupt = fapInterruptData;
   MOX_TRACE(8, "TcamManagerSm::", "handleInterrupt", " fapInterruptData=", interrupt);
   if (!agentInterruptData() || agentInterruptData()->interruptLastReportedTime(interrupt) == 0.0) {

@@ -39,8 +39,8 @@ void TcamManagerSm::handleTcamGrant(TcamReqKey const& tcamReqKey) {
   LocalTcamGrant const local = localStatus()->grant(key);
   bool const inFlight = inFlight_.outstanding(key);
   if (local.failed()) {
-    MOX_TRACE(8, "Skipping hw programming for ", key.db(), ", failed requestId: ",
-              local.requestId(), ", bank owner: ", local.owner(),
+    MOX_TRACE(8, "Skipping hw programming for ", key.db(),
+              ", failed requestId: ", local.requestId(), ", bank owner: ", local.owner(),
               ", numBanks: ", local.allocation().numBanks(), ", error: ", local.errorCode());
     Brisklog::write("TcamGrant: db=%i requestId=%i owner=%p errorCode=%i allocation=0x%s",
                     Mox::numberOf(key.db()), local.requestId(), local.owner(),
@@ -114,6 +114,7 @@ void TcamManagerSm::handleTcamGrant() {
 void TcamManagerSm::doUpdateGrant(TcamReqKey const& tcamReqKey, TcamGrant const& grant) {
   Mox::Ptr<TcamManagerSm> const self = this;
   TcamReqKey const key = tcamReqKey;
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): a handler may remove the caller's
   TcamGrant const published = grant;
   MOX_TRACE(8, "TcamManagerSm::", "doUpdateGrant", " db:", key.db(), " grant:", published);
   publishUdaInfo(key, published);

@@ -127,7 +127,8 @@ Cmdpipe::CoprocessorStatus const* TcamManagerSm::attachedCoprocessor() const {
   return attachedCoprocessor_.get();
 }
 
-void TcamManagerSm::attachedCoprocessorIs(Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& status) {
+void TcamManagerSm::attachedCoprocessorIs(
+    Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& status) {
   attachedCoprocessor_.setAndHandle(status);
 }
 

@@ -44,7 +44,8 @@ class TcamManagerSm : public Mox::StateMachine {
                 Mox::Ptr<::Pelo::Interrupts::AgentInterruptData const> const& agentInterruptData,
                 Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> const& fapInterruptStatus,
                 Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& attachedCoprocessor,
-                Mox::Ptr<Status const> const& hwPeloStatus, Mox::Ptr<Mox::Clock const> const& clock);
+                Mox::Ptr<Status const> const& hwPeloStatus,
+                Mox::Ptr<Mox::Clock const> const& clock);
   ~TcamManagerSm() override;
 
   LocalStatus const* localStatus() const;

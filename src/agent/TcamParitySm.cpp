@@ -60,8 +60,8 @@ Mox::Ptr<TcamParitySm> tcamParitySmFactory(
     Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus,
     Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& tcamCoprocessor,
     Mox::Ptr<Status const> const& hwPeloStatus, Mox::Ptr<Mox::Clock const> const& clock) {
-  auto machine = Mox::make<TcamParitySm>(localStatus, cmdRingConfig, cmdRingStatus,
-                                         tcamCoprocessor, hwPeloStatus, clock);
+  auto machine = Mox::make<TcamParitySm>(localStatus, cmdRingConfig, cmdRingStatus, tcamCoprocessor,
+                                         hwPeloStatus, clock);
   machine->hasNotificationActiveIs(true);
   return machine;
 }
@@ -124,9 +124,8 @@ AradBankMap TcamParitySm::scannableBanks(FapId fapId) const {
   if (!record) return {};
   FapType const fapType = hwPeloStatus_->fapType(fapId);
   bool const pdpBanks = hwPeloStatus_->pdpEnabled() && fapType == FapType::banks16;
-  AradBankMap scannable =
-      AradBankMap(~record->unallocatedBanks().value() & allBanks.value()) &
-      (pdpBanks ? allBanks : banksBelowPdp);
+  AradBankMap scannable = AradBankMap(~record->unallocatedBanks().value() & allBanks.value()) &
+                          (pdpBanks ? allBanks : banksBelowPdp);
   for (unsigned const bank : scannable) {
     Database const db = record->bankDb().contains(static_cast<U8>(bank))
                             ? record->bankDb(static_cast<U8>(bank))
@@ -151,9 +150,9 @@ std::optional<U8> TcamParitySm::nextBank(FapId fapId, AradBankMap scannable) con
 void TcamParitySm::handleClock() {
   Mox::Ptr<TcamParitySm> const self = this;
   MOX_TRACE(8, "TcamParitySm::", "handleClock");
-  Cmdpipe::Fapmask const faps =
-      tcamCoprocessor() ? tcamCoprocessor()->fapmask() & Cmdpipe::Fapmask::allFaps()
-                        : Cmdpipe::Fapmask();
+  Cmdpipe::Fapmask const faps = tcamCoprocessor()
+                                    ? tcamCoprocessor()->fapmask() & Cmdpipe::Fapmask::allFaps()
+                                    : Cmdpipe::Fapmask();
   U32 maxBanks = 1;
   lastScans_.clear();
   for (FapId const fap : faps) {

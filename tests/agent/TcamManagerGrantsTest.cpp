@@ -26,8 +26,8 @@ constexpr OlmTcam::TcamKeyVersion current(4);
 
 TcamGrant granted(TcamReqKey const& key, U32 requestId, U16 banks,
                   OlmTcam::TcamKeyVersion version = OlmTcam::TcamKeyVersion::unstated()) {
-  return TcamGrant(key, requestId, "acl", TcamAllocationResult::granted, AradBankMap(banks), {},
-                   {}, version);
+  return TcamGrant(key, requestId, "acl", TcamAllocationResult::granted, AradBankMap(banks), {}, {},
+                   version);
 }
 
 TcamGrant failed(TcamReqKey const& key, U32 requestId) {
@@ -98,14 +98,13 @@ class TcamManagerGrantsTest : public testing::Test {
   Mox::Ptr<Status> platform = Mox::make<Status>("pelo");
   Mox::Ptr<GrantStatus> grantStatus = Mox::make<GrantStatus>("grantStatus");
   Mox::Ptr<LocalStatus> localStatus =
-      localStatusFactory("localStatus", Mox::make<TcamDbStatusDir>("status"), grantStatus,
-                         platform, Mox::make<Mox::Dir>("pmfInfo"));
+      localStatusFactory("localStatus", Mox::make<TcamDbStatusDir>("status"), grantStatus, platform,
+                         Mox::make<Mox::Dir>("pmfInfo"));
   Mox::Ptr<Kbp::TcamStatus> kbpStatus = Kbp::tcamStatusFactory();
   Mox::Ptr<Cmdpipe::CmdRingConfig> cmdRingConfig = Mox::make<Cmdpipe::CmdRingConfig>("config");
   Mox::Ptr<Cmdpipe::CmdRingStatus> cmdRingStatus = Mox::make<Cmdpipe::CmdRingStatus>("status");
   Mox::Ptr<ResourceDir> resourceDir = resourceDirFactory();
-  Mox::Ptr<ProgrammingMachine> machine =
-      Mox::make<ProgrammingMachine>(localStatus, cmdRingConfig);
+  Mox::Ptr<ProgrammingMachine> machine = Mox::make<ProgrammingMachine>(localStatus, cmdRingConfig);
   Mox::Ptr<Cmdpipe::CoprocessorStatus> tcamCoprocessor =
       Mox::make<Cmdpipe::CoprocessorStatus>("tcam");
   Mox::Ptr<Cmdpipe::CoprocessorStatus> attached = Mox::make<Cmdpipe::CoprocessorStatus>("attached");
@@ -259,8 +258,8 @@ TEST_F(TcamManagerGrantsTest, AWithdrawalSparesTheUdaInformationOfBanksThatAnoth
   grantStatus->grantIs(TcamGrant(fap4Key, 2, "acl", TcamAllocationResult::granted, {},
                                  Kbp::TcamBankMap(0x2), {}, current));
   startManager();
-  manager->doUpdateGrant(fap3Key, TcamGrant(fap3Key, 0, "", TcamAllocationResult::granted, {},
-                                            {}, {}, current));
+  manager->doUpdateGrant(
+      fap3Key, TcamGrant(fap3Key, 0, "", TcamAllocationResult::granted, {}, {}, {}, current));
   EXPECT_THAT(grantStatus->udaInfo(), ElementsAre(std::pair{Kbp::TcamBank(1), bank1}));
 }
 

@@ -30,8 +30,9 @@ void Ring::run() {
 }
 
 AgentFixture::AgentFixture()
-    : formerEnds_(Hostkit::processEndsIs({[this](int status) { exits.push_back(status); },
-                                          [this](unsigned seconds) { sleeps.push_back(seconds); }})) {
+    : formerEnds_(
+          Hostkit::processEndsIs({[this](int status) { exits.push_back(status); },
+                                  [this](unsigned seconds) { sleeps.push_back(seconds); }})) {
   setenv("BRISKLOG_DISABLE", "", 1);
   Mox::activityLoop().run();
 }
@@ -45,7 +46,8 @@ AgentFixture::~AgentFixture() {
 
 void AgentFixture::card(std::string const& slice, std::vector<U32> const& faps,
                         Hardware::ChipType chipType) {
-  bool const type3 = chipType == Hardware::ChipType::model3 || chipType == Hardware::ChipType::model4;
+  bool const type3 =
+      chipType == Hardware::ChipType::model3 || chipType == Hardware::ChipType::model4;
   std::vector<FapId> ids;
   for (U32 const number : faps) ids.push_back(fap(number));
   switch_.cardIs(slice, ids, type3 ? FapType::banks14 : FapType::banks16, chipType);

@@ -20,7 +20,8 @@ class CoprocessorDownloadTest : public AgentFixture {
   }
 
   void attach(Mox::Name const& name, U32 coprocessorId, U64 genId, Cmdpipe::Fapmask const& mask) {
-    theSwitch().coprocessors()->coprocessorIs(name, Cmdpipe::Coprocessor(coprocessorId, genId, mask));
+    theSwitch().coprocessors()->coprocessorIs(name,
+                                              Cmdpipe::Coprocessor(coprocessorId, genId, mask));
     run();
   }
   // As the manager records a coprocessor whose download has completed.

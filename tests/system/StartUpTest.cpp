@@ -23,7 +23,8 @@ TEST_P(RedundancyWaitTest, TheAgentIsBuiltOnlyWhenTheRedundancyStateAllowsIt) {
   RedundancyCase const& state = GetParam();
   redundancy().modeIs(state.mode);
   redundancy().protocolIs(state.protocol);
-  if (state.criticalServices) redundancy().switchoverStageIs("CriticalServices", *state.criticalServices);
+  if (state.criticalServices)
+    redundancy().switchoverStageIs("CriticalServices", *state.criticalServices);
   start();
   EXPECT_EQ(built(), state.builds);
   EXPECT_TRUE(agentSm().resourceDir());
@@ -68,7 +69,8 @@ TEST_F(StartUpTest, TheAgentMakesItsEntitiesAsItsChildrenAndSubscribesToThreeInt
   start();
   for (Mox::Ptr<Mox::Entity> const& child :
        {Mox::Ptr<Mox::Entity>(agent->localConfig()), Mox::Ptr<Mox::Entity>(agent->localStatus()),
-        Mox::Ptr<Mox::Entity>(agent->cmdRingConfig()), Mox::Ptr<Mox::Entity>(agent->cmdRingStatus()),
+        Mox::Ptr<Mox::Entity>(agent->cmdRingConfig()),
+        Mox::Ptr<Mox::Entity>(agent->cmdRingStatus()),
         Mox::Ptr<Mox::Entity>(agent->attachedCoprocessor()),
         Mox::Ptr<Mox::Entity>(agent->agentInterruptData())}) {
     ASSERT_TRUE(child);
