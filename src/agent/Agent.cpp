@@ -169,13 +169,6 @@ Mox::Ptr<T> Agent::namedChildIs(Mox::Ptr<T>& field, Mox::AttributeId id, Mox::Na
   return field;
 }
 
-template <class T>
-Mox::Ptr<T> Agent::childDel(Mox::Ptr<T>& field) {
-  Mox::Ptr<T> removed = std::exchange(field, nullptr);
-  if (removed) removed->parentIs(nullptr);
-  return removed;
-}
-
 Mox::Ptr<LocalConfig> Agent::newLocalConfig(Mox::Name const& name) {
   return newChild<LocalConfig>(localConfigAttr, name);
 }

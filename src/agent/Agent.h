@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "agent/AgentSm.h"
 #include "hostkit/CAgent.h"
 #include "types/AradTcamStatus.h"
@@ -118,6 +120,13 @@ class Agent : public Hostkit::CAgent {
   Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> agentInterruptData_;
   Mox::Ptr<AgentSm> agentSm_;
 };
+
+template <class T>
+Mox::Ptr<T> Agent::childDel(Mox::Ptr<T>& field) {
+  Mox::Ptr<T> removed = std::exchange(field, nullptr);
+  if (removed) removed->parentIs(nullptr);
+  return removed;
+}
 
 // The library's entry point: a new agent, which has done nothing yet.
 Mox::Ptr<Agent> agentFactory(Mox::Name name);

@@ -1,5 +1,11 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
+#include "brisklog/Brisklog.h"
 #include "support/AgentFixture.h"
 
 namespace AgentTest {
@@ -116,6 +122,25 @@ TEST_F(StartUpTest, AGrantIsDecidedOnceTheAgentIsBuilt) {
   start();
   request(fap(0), db(5), 2);
   EXPECT_EQ(localGrant(fap(0), db(5)).allocation(), AradBankMap(0x3));
+}
+
+TEST_F(StartUpTest, AnEmptyBrisklogDisableKeepsTheBinaryTraceOff) {
+  start();
+  EXPECT_EQ(Brisklog::theTraceFile(), nullptr);
+}
+
+TEST_F(StartUpTest, InTheDirectoryOfBrisklogDirTheBinaryTraceIsNamedAfterTheAgentAlone) {
+  std::filesystem::path const dir =
+      std::filesystem::temp_directory_path() / Mox::concat("agent-blg-", getpid());
+  std::filesystem::create_directories(dir);
+  setenv("BRISKLOGDIR", dir.c_str(), 1);
+  unsetenv("BRISKLOG_DISABLE");
+  start();
+  EXPECT_NE(Brisklog::theTraceFile(), nullptr);
+  Brisklog::finalize();
+  unsetenv("BRISKLOGDIR");
+  EXPECT_TRUE(std::filesystem::exists(dir / "PeloTcam.blg"));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
