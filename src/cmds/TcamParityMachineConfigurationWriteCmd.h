@@ -1,0 +1,23 @@
+#pragma once
+
+#include "cmds/TcamWriteCmd.h"
+
+namespace Hardware::Pelo::AradTcam {
+
+// Writes the parity machine configuration of one FAP: sweep the banks that the local status has
+// allocated on it, at a fixed interval. Only the second chip group has the register. The database
+// is carried, and not used.
+class TcamParityMachineConfigurationWriteCmd : public TcamWriteCmd {
+ public:
+  using TcamWriteCmd::TcamWriteCmd;
+
+  U32 dwc_write() const override;
+  void fillSchanCmdlet(Cmdpipe::SchanCmdletBuf* cmdlet, ChipType chipType,
+                       U8 coreId) const override;
+};
+
+Mox::Ptr<TcamParityMachineConfigurationWriteCmd> tcamParityMachineConfigurationWriteCmdFactory(
+    Cmdpipe::Fapmask const& fapmaskIn, Mox::Ptr<Status const> const& peloStatus, Database db,
+    FapId fapId, Mox::Ptr<LocalStatus const> const& localStatus);
+
+}  // namespace Hardware::Pelo::AradTcam

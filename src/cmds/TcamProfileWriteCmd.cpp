@@ -1,0 +1,27 @@
+#include "cmds/TcamProfileWriteCmd.h"
+
+#include "mox/Exception.h"
+#include "types/PeloTcamUtils.h"
+
+namespace Hardware::Pelo::AradTcam {
+
+TcamDbInfo const& TcamProfileWriteCmd::info() const {
+  MOX_ASSERT(dbInfo());
+  return *dbInfo();
+}
+
+AradBankMap TcamProfileWriteCmd::grantBitmap() const {
+  MOX_ASSERT(localStatus());
+  AradBankMap granted = getTcamGrant(localStatus(), fapId(), db()).allocation();
+  Database const primaryDb = info().primaryDb();
+  if (primaryDb != Database::dbNone) {
+    granted |= getTcamGrant(localStatus(), fapId(), primaryDb).allocation();
+  }
+  return granted;
+}
+
+DbProfileIndex TcamProfileWriteCmd::entryIndex() const {
+  return profileIndex() != DbProfileIndex() ? profileIndex() : info().profileIndex();
+}
+
+}  // namespace Hardware::Pelo::AradTcam

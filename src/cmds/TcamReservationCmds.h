@@ -1,0 +1,27 @@
+#pragma once
+
+#include "cmdpipe/SchanCmds.h"
+#include "pelo/TcamGrant.h"
+
+namespace Hardware::Pelo::AradTcam {
+
+// The batch that programs one grant, tagged with the grant's key and a copy of the grant. When the
+// ring reports it completed, the TCAM manager publishes the grant, if the local grant of the key
+// still has its request identifier.
+class TcamReservationCmds : public Cmdpipe::SchanCmds {
+ public:
+  TcamReservationCmds(TcamReqKey const& tcamReqKey, TcamGrant const& grant)
+      : tcamReqKey_(tcamReqKey), grant_(grant) {}
+
+  TcamReqKey const& tcamReqKey() const { return tcamReqKey_; }
+  TcamGrant const& grant() const { return grant_; }
+
+ private:
+  TcamReqKey tcamReqKey_;
+  TcamGrant grant_;
+};
+
+Mox::Ptr<TcamReservationCmds> tcamReservationCmdsFactory(TcamReqKey const& tcamReqKey,
+                                                         TcamGrant const& grant);
+
+}  // namespace Hardware::Pelo::AradTcam
