@@ -4,6 +4,8 @@
 #include "agent/TcamManagerSm.h"
 #include "alloc/PeloTcamAgentUnit.h"
 #include "brisklog/Brisklog.h"
+#include "cmds/TcamDownloadCmds.h"
+#include "cmds/TcamReservationCmds.h"
 
 namespace Hardware::Pelo::AradTcam {
 
@@ -17,13 +19,24 @@ void TcamManagerSm::handleCmdRingStatus() {
     while (record->cmdBatchCount() > 0) {
       Mox::Ptr<Cmdpipe::SchanCmds> const batch = record->cmdBatchDeq();
       MOX_ASSERT(batch);
-      // TODO(cmds): a TcamReservationCmds goes to handleReservationCompleted with its tcamReqKey,
-      // its grant, its refusals() and the record's fapmask; a TcamDownloadCmds to
-      // handleDownloadCompleted with the names of its copName and the record's fapmask; any other
-      // batch is dropped.
+      if (auto const reservation = Mox::dynamicCast<TcamReservationCmds>(batch)) {
+        handleReservationCompleted(reservation->tcamReqKey(), reservation->grant(),
+                                   reservation->refusals(), record->fapmask());
+      } else if (auto const download = Mox::dynamicCast<TcamDownloadCmds>(batch)) {
+        std::vector<Mox::Name> names;
+        for (auto const& [name, carried] : download->copName()) names.push_back(name);
+        handleDownloadCompleted(names, record->fapmask());
+      }
     }
   }
   cmdRingConfig_->completedVersionAckIs(status->completedVersion());
+}
+
+// Whoever queued it: the machines for a grant, and the KBP machine for a download too.
+void TcamManagerSm::handleCmdBatchEnq(Mox::Ptr<Cmdpipe::SchanCmds> const& batch) {
+  if (auto const reservation = Mox::dynamicCast<TcamReservationCmds>(batch)) {
+    inFlight_.batchQueued(reservation->tcamReqKey());
+  }
 }
 
 void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, TcamGrant const& grant,

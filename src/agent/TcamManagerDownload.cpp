@@ -5,7 +5,10 @@
 #include "agent/TcamManagerSm.h"
 #include "alloc/PeloTcamAgentUnit.h"
 #include "brisklog/Brisklog.h"
+#include "cmds/TcamDownloadCmds.h"
+#include "cmds/TcamQueryFailureCmd.h"
 #include "mox/ActivityLoop.h"
+#include "types/AradTcamStatus.h"
 
 namespace Hardware::Pelo::AradTcam {
 namespace {
@@ -65,18 +68,28 @@ void TcamManagerSm::handleClock() {
   if (coprocessorsInDownload_->coprocessor().empty()) return;
   std::vector<Mox::Name> names;
   Cmdpipe::Fapmask const faps = takePendingDownloads(names);
-  // TODO(cmds): one TcamDownloadCmds batch with copNameIs(name, true) for each of `names`; every
-  // resource machine, in the directory's order, appends doEnqueueTcamProfileDownload(batch, faps)
-  // and then, for each FAP of `faps` that the on-chip status has a record of,
-  // doEnqueueResetBanks(batch, that FAP's unallocated on-chip banks, the FAP alone); then a
-  // tcamQueryFailureCmdFactory(the FAP alone, hwPeloStatus) per FAP of `faps`; doCmdBatchEnq, the
-  // ring configuration's enqVersionInc(1), and the trace "TcamManagerSm::handleClock Enqueued : "
-  // with the batch's command count.
-  static_cast<void>(faps);
+  Mox::Ptr<TcamDownloadCmds> const batch = tcamDownloadCmdsFactory();
+  for (Mox::Name const& name : names) batch->copNameIs(name, true);
+  auto const onChip =
+      Mox::dynamicCast<AradTcamStatus const>(localStatus()->resource(ResourceType::aradTcam));
+  for (Mox::Ptr<ResourceSm> const& machine : machines()) {
+    machine->doEnqueueTcamProfileDownload(batch, faps);
+    for (FapId const fap : faps) {
+      auto const record = onChip ? onChip->fapResourceStatus(fap) : nullptr;
+      if (record)
+        machine->doEnqueueResetBanks(batch, record->unallocatedBanks(), Cmdpipe::Fapmask(fap));
+    }
+  }
+  for (FapId const fap : faps) {
+    batch->cmdEnq(tcamQueryFailureCmdFactory(Cmdpipe::Fapmask(fap), hwPeloStatus_));
+  }
+  enqueue(batch);
+  MOX_TRACE(8, "TcamManagerSm::", "handleClock", " Enqueued : ", batch->cmdCount());
 }
 
 // The FAPs of the pending coprocessors, as they were scheduled; a published coprocessor of another
-// generation is no longer published. FAPs that the chips cannot have are passed over.
+// generation is no longer published. FAPs that the chips cannot have are passed over, and so is the
+// bank reset of a FAP that the on-chip status has no record of.
 Cmdpipe::Fapmask TcamManagerSm::takePendingDownloads(std::vector<Mox::Name>& names) {
   Cmdpipe::Fapmask faps;
   for (auto at = coprocessorsInDownload_->coprocessor().begin(); at;) {
@@ -115,9 +128,11 @@ void TcamManagerSm::handleInterrupt(::Pelo::Interrupts::PeloInterruptData const&
             " intrId=", interrupt.interruptId());
   Brisklog::write("Received interrupt for fap=%p intrId=%i", interrupt.fapName(),
                   Mox::numberOf(interrupt.interruptId()));
-  // TODO(cmds): one TcamDownloadCmds batch without names, to which every resource machine, in the
-  // directory's order, appends doEnqueueTcamProfileDownload(batch, Cmdpipe::Fapmask::allFaps());
-  // doCmdBatchEnq and the ring configuration's enqVersionInc(1).
+  Mox::Ptr<TcamDownloadCmds> const batch = tcamDownloadCmdsFactory();
+  for (Mox::Ptr<ResourceSm> const& machine : machines()) {
+    machine->doEnqueueTcamProfileDownload(batch, Cmdpipe::Fapmask::allFaps());
+  }
+  enqueue(batch);
 }
 
 }  // namespace Hardware::Pelo::AradTcam

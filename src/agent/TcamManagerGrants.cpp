@@ -75,13 +75,8 @@ bool TcamManagerSm::repeatsPublished(LocalTcamGrant const& local,
 
 // Every machine queues its batches for the key, which count as in flight until they complete.
 void TcamManagerSm::program(TcamReqKey const& tcamReqKey) {
-  for (Mox::Ptr<ResourceSm> const& machine : machines()) {
-    U64 const queuedBefore = cmdRingConfig_->enqVersion();
+  for (Mox::Ptr<ResourceSm> const& machine : machines())
     machine->doEnqueueProfileUpdate(tcamReqKey);
-    for (U64 batch = queuedBefore; batch < cmdRingConfig_->enqVersion(); ++batch) {
-      inFlight_.batchQueued(tcamReqKey);
-    }
-  }
 }
 
 // A published grant of the current key version whose local grant has gone while no manager

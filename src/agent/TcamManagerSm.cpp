@@ -54,6 +54,13 @@ class TcamManagerSm::MoxClock : public Mox::Reactor<TcamManagerSm, Mox::Clock::N
   void onAttach() override { forward(&TcamManagerSm::handleClock); }
 };
 
+class TcamManagerSm::MoxCmdRingConfig
+    : public Mox::Reactor<TcamManagerSm, Cmdpipe::CmdRingConfig::Notifiee> {
+  void onCmdBatchEnq(Mox::Ptr<Cmdpipe::SchanCmds> const& batch) override {
+    forward(&TcamManagerSm::handleCmdBatchEnq, batch);
+  }
+};
+
 TcamManagerSm::TcamManagerSm(
     Mox::Ptr<LocalStatus const> const& localStatus, Mox::Ptr<GrantStatus> const& grantStatus,
     Mox::Ptr<ResourceDir> const& resourceDir,
@@ -68,7 +75,7 @@ TcamManagerSm::TcamManagerSm(
       grantStatus_(grantStatus),
       resourceDir_(resourceDir),
       tcamCoprocessor_(tcamCoprocessor),
-      cmdRingConfig_(cmdRingConfig),
+      cmdRingConfig_(*this, cmdRingConfig),
       cmdRingStatus_(*this, cmdRingStatus),
       agentInterruptData_(*this, agentInterruptData),
       fapInterruptStatus_(fapInterruptStatus),
@@ -108,6 +115,8 @@ void TcamManagerSm::localStatusIs(Mox::Ptr<LocalStatus const> const& localStatus
   localStatus_.setAndHandle(localStatus);
 }
 
+Cmdpipe::CmdRingConfig* TcamManagerSm::cmdRingConfig() const { return cmdRingConfig_.get(); }
+
 Cmdpipe::CmdRingStatus* TcamManagerSm::cmdRingStatus() const { return cmdRingStatus_.get(); }
 
 void TcamManagerSm::cmdRingStatusIs(Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus) {
@@ -141,6 +150,11 @@ Mox::Seconds TcamManagerSm::downloadTime() const {
 }
 
 void TcamManagerSm::downloadTimeIs(Mox::Seconds time) { clock_.reactor()->timeMinIs(time); }
+
+void TcamManagerSm::enqueue(Mox::Ptr<Cmdpipe::SchanCmds> const& batch) {
+  cmdRingConfig_->doCmdBatchEnq(batch);
+  cmdRingConfig_->enqVersionInc(1);
+}
 
 std::vector<Mox::Ptr<ResourceSm>> TcamManagerSm::machines() const {
   std::vector<Mox::Ptr<ResourceSm>> all;

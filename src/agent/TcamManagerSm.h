@@ -23,7 +23,8 @@ namespace Hardware::Pelo::AradTcam {
 // records the coprocessors whose download has completed. The start-up machine owns it.
 //
 // Once the ring has drained, each key's published grant is its local grant, except where the ring
-// refused a command of the grant's batch: that grant is not published, as it is not programmed.
+// refused a command of the grant's batch: that grant is not published, as it is not programmed. To
+// know what is in flight, it watches the ring configuration as well as its five inputs.
 class TcamManagerSm : public Mox::StateMachine {
  public:
   class MoxLocalStatus;
@@ -31,6 +32,7 @@ class TcamManagerSm : public Mox::StateMachine {
   class MoxAgentInterruptData;
   class MoxAttachedCoprocessor;
   class MoxClock;
+  class MoxCmdRingConfig;
 
   // The data buffer, zero-filled: the host source of the chips' DMA table initialisation.
   static constexpr U32 dataBufSize = 0x4000;
@@ -53,7 +55,7 @@ class TcamManagerSm : public Mox::StateMachine {
   Mox::Ptr<GrantStatus> const& grantStatus() const { return grantStatus_; }
   Mox::Ptr<ResourceDir> const& resourceDir() const { return resourceDir_; }
   Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor() const { return tcamCoprocessor_; }
-  Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig() const { return cmdRingConfig_; }
+  Cmdpipe::CmdRingConfig* cmdRingConfig() const;
   Cmdpipe::CmdRingStatus* cmdRingStatus() const;
   void cmdRingStatusIs(Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus);
   ::Pelo::Interrupts::AgentInterruptData const* agentInterruptData() const;
@@ -93,6 +95,8 @@ class TcamManagerSm : public Mox::StateMachine {
 
   // Takes every completion that the ring has reported.
   void handleCmdRingStatus();
+  // Counts the reservation batches in flight, whichever machine queued them.
+  void handleCmdBatchEnq(Mox::Ptr<Cmdpipe::SchanCmds> const& batch);
 
   // A reservation batch of a key has completed, carrying `grant`; the ring refused `refusals`
   // of its cmdlets. Its grant is published, overtaken or not, unless a command was refused or the
@@ -120,13 +124,14 @@ class TcamManagerSm : public Mox::StateMachine {
   void withdrawStaleUdaInfo(TcamReqKey const& tcamReqKey, TcamGrant const& grant);
   void allocateDataBuffer();
   void downloadTimeIs(Mox::Seconds time);
+  void enqueue(Mox::Ptr<Cmdpipe::SchanCmds> const& batch);
   Cmdpipe::Fapmask takePendingDownloads(std::vector<Mox::Name>& names);
 
   Mox::Watched<LocalStatus const, MoxLocalStatus> localStatus_;
   Mox::Ptr<GrantStatus> grantStatus_;
   Mox::Ptr<ResourceDir> resourceDir_;
   Mox::Ptr<Cmdpipe::CoprocessorStatus> tcamCoprocessor_;
-  Mox::Ptr<Cmdpipe::CmdRingConfig> cmdRingConfig_;
+  Mox::Watched<Cmdpipe::CmdRingConfig, MoxCmdRingConfig> cmdRingConfig_;
   Mox::Watched<Cmdpipe::CmdRingStatus, MoxCmdRingStatus> cmdRingStatus_;
   Mox::Watched<::Pelo::Interrupts::AgentInterruptData const, MoxAgentInterruptData>
       agentInterruptData_;

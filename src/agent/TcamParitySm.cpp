@@ -4,6 +4,8 @@
 
 #include "alloc/PeloTcamAgentUnit.h"
 #include "brisklog/Brisklog.h"
+#include "cmds/TcamManager0Cmd.h"
+#include "cmds/TcamManager1Cmd.h"
 #include "mox/ActivityLoop.h"
 #include "types/AradTcamStatus.h"
 
@@ -155,6 +157,7 @@ void TcamParitySm::handleClock() {
                                     : Cmdpipe::Fapmask();
   U32 maxBanks = 1;
   lastScans_.clear();
+  Mox::Ptr<Cmdpipe::SchanCmds> const batch = Cmdpipe::schanCmdsFactory();
   for (FapId const fap : faps) {
     AradBankMap const scannable = scannableBanks(fap);
     std::optional<U8> const bank = nextBank(fap, scannable);
@@ -164,13 +167,15 @@ void TcamParitySm::handleClock() {
     }
     currentBankIs({fap, *bank});
     lastScans_.push_back({fap, *bank});
+    batch->cmdEnq(tcamManager1CmdFactory(Cmdpipe::Fapmask(fap), hwPeloStatus_, *bank));
+    batch->cmdEnq(tcamManager0CmdFactory(Cmdpipe::Fapmask(fap), hwPeloStatus_));
     MOX_TRACE(2, "Enqueued tcam parity scan for bank ", *bank, " fapmask=", Cmdpipe::Fapmask(fap));
     maxBanks = std::max(maxBanks, scannable.numBanks());
   }
-  // TODO(cmds): for each of lastScans_, in order, tcamManager1CmdFactory(the FAP alone,
-  // hwPeloStatus, bank) and then tcamManager0CmdFactory(the FAP alone, hwPeloStatus) into one
-  // batch of Cmdpipe::schanCmdsFactory(); queued with doCmdBatchEnq and the ring configuration's
-  // enqVersionInc(1) when it holds a command.
+  if (batch->cmdCount() > 0) {
+    cmdRingConfig_->doCmdBatchEnq(batch);
+    cmdRingConfig_->enqVersionInc(1);
+  }
   bool const on = tcamCoprocessor() && !tcamCoprocessor()->coprocessor().empty();
   clock_.reactor()->timeMinIs(on ? Mox::now() + scanInterval_ / maxBanks : Mox::never);
 }

@@ -4,6 +4,7 @@
 
 #include "agent/TcamManagerSm.h"
 #include "alloc/InitialBanks.h"
+#include "cmds/TcamReservationCmds.h"
 #include "mox/ActivityLoop.h"
 #include "support/Capture.h"
 #include "support/Fapmasks.h"
@@ -35,17 +36,15 @@ TcamGrant failed(TcamReqKey const& key, U32 requestId) {
                    OlmTcam::TcamKeyVersion::unstated());
 }
 
-// A batch as the programming machine queued it: the key, the grant of that moment, and the
-// replay's bank maps while it was queued.
+// What the programming machine was asked: the key, and the replay's bank maps at that moment.
 struct Queued {
   TcamReqKey key;
-  TcamGrant grant;
   AradBankMap initialAlloc;
   AradBankMap initialReset;
 };
 
-// Queues one batch for every key that it is asked to program, as the on-chip machine does, and
-// keeps it for the test to complete.
+// Queues one reservation batch, with no command, for every key that it is asked to program, as
+// the on-chip machine does. No ring takes them: the test completes them.
 class ProgrammingMachine : public ResourceSm {
  public:
   ProgrammingMachine(Mox::Ptr<LocalStatus> const& localStatus,
@@ -56,7 +55,8 @@ class ProgrammingMachine : public ResourceSm {
   }
 
   void doEnqueueProfileUpdate(TcamReqKey const& key) override {
-    queued.push_back({key, localStatus()->grant(key), initialAllocBanks, initialResetBanks});
+    queued.push_back({key, initialAllocBanks, initialResetBanks});
+    cmdRingConfig()->doCmdBatchEnq(tcamReservationCmdsFactory(key, localStatus()->grant(key)));
     cmdRingConfig()->enqVersionInc(1);
   }
 
@@ -82,15 +82,23 @@ class TcamManagerGrantsTest : public testing::Test {
   void local(TcamGrant const& grant) { localStatus->grantIs(LocalTcamGrant(grant)); }
   void localDel(TcamReqKey const& key) { localStatus->grantDel(key); }
 
-  // The ring reports the oldest queued batch completed.
-  void complete(U32 refusals = 0) {
-    ASSERT_FALSE(machine->queued.empty());
-    Queued const batch = machine->queued.front();
-    machine->queued.erase(machine->queued.begin());
-    manager->handleReservationCompleted(batch.key, batch.grant, refusals, faps({3}));
+  // The ring reports the oldest queued batch completed, as it reports it.
+  void complete() {
+    Mox::Ptr<Cmdpipe::SchanCmds> const batch = cmdRingConfig->cmdBatchDeq();
+    ASSERT_TRUE(batch);
+    auto const record = Mox::make<Cmdpipe::CmdsStatus>(faps({3}));
+    record->cmdBatchEnq(batch);
+    cmdRingStatus->cmdsCompletedEnq(record);
+    cmdRingStatus->completedVersionIs(cmdRingStatus->completedVersion() + 1);
+  }
+  // The same, with some of its cmdlets refused.
+  void completeRefused(U32 refusals) {
+    auto const batch = Mox::dynamicCast<TcamReservationCmds>(cmdRingConfig->cmdBatchDeq());
+    ASSERT_TRUE(batch);
+    manager->handleReservationCompleted(batch->tcamReqKey(), batch->grant(), refusals, faps({3}));
   }
   void completeAll() {
-    while (!machine->queued.empty()) complete();
+    while (cmdRingConfig->cmdBatchCount() > 0) complete();
   }
 
   TcamGrant published(TcamReqKey const& key = key3) const { return grantStatus->grant(key); }
@@ -113,12 +121,14 @@ class TcamManagerGrantsTest : public testing::Test {
   Mox::Ptr<TcamManagerSm> manager;
 };
 
-TEST_F(TcamManagerGrantsTest, AGrantIsPublishedWhenItsBatchCompletes) {
+TEST_F(TcamManagerGrantsTest,
+       AGrantIsPublishedWhenItsBatchCompletesAndTheCompletionIsAcknowledged) {
   startManager();
   local(granted(key3, 1, 0x3));
   EXPECT_EQ(published(), TcamGrant());
   complete();
   EXPECT_EQ(published(), granted(key3, 1, 0x3));
+  EXPECT_EQ(cmdRingConfig->completedVersionAck(), 1U);
 }
 
 TEST_F(TcamManagerGrantsTest, AFailureIsPublishedAtOnceWhenNothingIsInFlight) {
@@ -199,13 +209,13 @@ TEST_F(TcamManagerGrantsTest, AFailureOvertakenBeforeTheLastBatchIsNeverPublishe
 TEST_F(TcamManagerGrantsTest, ABatchThatTheRingRefusedPublishesNothingButAWithdrawalIsPublished) {
   startManager();
   local(granted(key3, 1, 0x3));
-  complete(1);
+  completeRefused(1);
   EXPECT_EQ(published(), TcamGrant());
   EXPECT_FALSE(manager->programmingInFlight().outstanding(key3));
 
   grantStatus->grantIs(granted(key3, 1, 0x3));
   localDel(key3);
-  complete(2);
+  completeRefused(2);
   EXPECT_THAT(grantStatus->grant(), IsEmpty());
 }
 

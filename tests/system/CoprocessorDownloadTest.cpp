@@ -55,16 +55,34 @@ TEST_F(CoprocessorDownloadTest, ARestartOfTheSameGenerationStaysPublished) {
   EXPECT_TRUE(isPublished("cop0"));
 }
 
-TEST_F(CoprocessorDownloadTest, ANewGenerationOrIdentityIsNoLongerPublishedOnceItsDownloadIsBuilt) {
+TEST_F(CoprocessorDownloadTest, ANewGenerationOrIdentityIsPublishedAgainOnlyOnceItsDownloadEnds) {
   for (auto const& [coprocessorId, genId] : {std::pair<U32, U64>{1, 8}, {2, 7}}) {
     published("cop0", 1, 7);
+    ring().hold();
     TraceCapture traces({0});
     attach("cop0", coprocessorId, genId, faps({3}));
     EXPECT_TRUE(isPublished("cop0"));
     wait(1e-06);
     EXPECT_THAT(traces.take(), Contains("Deleting genId changed coprocessor cop0"));
     EXPECT_FALSE(isPublished("cop0"));
+    ring().run();
+    EXPECT_EQ(theSwitch().tcamCoprocessor()->coprocessor("cop0").genId(), genId);
   }
+}
+
+TEST_F(CoprocessorDownloadTest, ADownloadEndsWithAQueryFailureReadOfEachFapAndThenTheScanStarts) {
+  attach("cop0", 1, 1, faps({3, 5}));
+  theSwitch().chassis()->takeCmdlets();
+  wait(1e-06);
+  std::vector<FapId> readFrom;
+  for (Sim::Chassis::Cmdlet const& cmdlet : theSwitch().chassis()->takeCmdlets()) {
+    if (Cmdpipe::SchanHeader::of(cmdlet.words[0]).opcode == Cmdpipe::SchanOpcode::registerRead) {
+      readFrom.push_back(cmdlet.fap);
+    }
+  }
+  EXPECT_THAT(readFrom, ElementsAre(fap(3), fap(5)));
+  EXPECT_TRUE(isPublished("cop0"));
+  EXPECT_NE(scanner().scanTime(), Mox::never);
 }
 
 TEST_F(CoprocessorDownloadTest, ACoprocessorThatGoesIsNoLongerPublishedAtOnce) {

@@ -63,6 +63,17 @@ TEST_F(ParityScanTest, EachScannableBankOfTheFullestFapIsScannedOncePerInterval)
   EXPECT_THAT(Mox::now(), DoubleEq(first + 30.0));
 }
 
+TEST_F(ParityScanTest, TheChipIsToldTheBankAndThenTriggered) {
+  allocated(3, 0x0020);
+  downloaded(faps({3}));
+  theSwitch().chassis()->takeCmdlets();
+  tick();
+  using Cmdlet = Sim::Chassis::Cmdlet;
+  EXPECT_THAT(theSwitch().chassis()->takeCmdlets(),
+              ElementsAre(Cmdlet{fap(3), {0x35F80008, 0x521, 0, 0xA}},
+                          Cmdlet{fap(3), {0x35F80004, 0x520, 1}}));
+}
+
 TEST_F(ParityScanTest, AFapWithoutScannableBanksIsPassedOverAndTheOthersAreScanned) {
   TraceCapture traces({1});
   allocated(5, 0x0002);
