@@ -200,7 +200,10 @@ void ResourceSm::doDeleteRequest(TcamReqKey const& tcamReqKey) {
     MOX_TRACE(8, type_, " unallocatedBanks:0x", Mox::hex(free), " fapId:", fap);
     resourceStatus_->unallocatedBanksOnFapIs(fap, free);
   }
+  doFreeDeletedBanks(tcamReqKey, banks);
 }
+
+void ResourceSm::doFreeDeletedBanks(TcamReqKey const&, BankMap) {}
 
 BankMap ResourceSm::requestInUse(TcamRequest const&) const { notImplemented("requestInUse"); }
 

@@ -70,6 +70,7 @@ class ResourceSm : public Mox::StateMachine {
   void doBaseInit();
 
   TcamAllocationResult doTryRequest(TcamReqKey const& tcamReqKey);
+  // Frees the grant's banks, then lets the derived machine free what it keeps beside them.
   void doDeleteRequest(TcamReqKey const& tcamReqKey);
 
   // The resource operations.
@@ -97,6 +98,10 @@ class ResourceSm : public Mox::StateMachine {
 
  protected:
   explicit ResourceSm(ResourceType type);
+
+  // Called by doDeleteRequest once the resource status shows the deleted grant's `banks` free
+  // again. Nothing by default.
+  virtual void doFreeDeletedBanks(TcamReqKey const& tcamReqKey, BankMap banks);
 
  private:
   LocalTcamRequest requestOf(TcamReqKey const& tcamReqKey) const;

@@ -1,0 +1,143 @@
+#include "kbp/KbpLsnSm.h"
+
+#include "brisklog/Brisklog.h"
+#include "kbp/KbpMachine.h"
+#include "mox/Trace.h"
+#include "types/PeloTcamUtils.h"
+
+namespace Hardware::Kbp {
+namespace {
+
+constexpr auto _defaultTraceHandle = Mox::traceHandle<"PeloTcam", "KbpLsnSm">;
+
+}  // namespace
+
+using Pelo::AllFapIdIter;
+using Pelo::AradTcam::LocalTcamGrant;
+using Pelo::AradTcam::TcamAllocationResult;
+using Pelo::AradTcam::TcamReqKey;
+
+class LsnSm::MoxLsnStatus : public Mox::Reactor<LsnSm, LsnStatus::Notifiee> {};
+
+LsnSm::LsnSm(Mox::Ptr<Pelo::AradTcam::LocalConfig const> const& localConfig,
+             Mox::Ptr<LocalStatus> const& localStatus, Mox::Ptr<Mox::Dir const> const& pmfInfo,
+             Mox::Ptr<Pelo::Status const> const& hwPeloStatus,
+             Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig)
+    : ResourceSm(ResourceType::kbpLsn), lsnStatus_(*this) {
+  maxBankMapIs(Pelo::AradTcam::allKbpLsnBanks);
+  localConfigIs(localConfig);
+  localStatusIs(localStatus);
+  pmfInfoIs(pmfInfo);
+  hwPeloStatusIs(hwPeloStatus);
+  cmdRingConfigIs(cmdRingConfig);
+  handleInitialized();
+}
+
+LsnSm::~LsnSm() { moxDoZombieReactors(true); }
+
+Mox::Ptr<LsnSm> lsnSmFactory(Mox::Ptr<Pelo::AradTcam::LocalConfig const> const& localConfig,
+                             Mox::Ptr<LocalStatus> const& localStatus,
+                             Mox::Ptr<Mox::Dir const> const& pmfInfo,
+                             Mox::Ptr<Pelo::Status const> const& hwPeloStatus,
+                             Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig) {
+  return startedMachine<LsnSm>(localConfig, localStatus, pmfInfo, hwPeloStatus, cmdRingConfig);
+}
+
+LsnStatus* LsnSm::lsnStatus() const { return lsnStatus_.get(); }
+
+void LsnSm::lsnStatusIs(Mox::Ptr<LsnStatus> const& status) { lsnStatus_.set(status); }
+
+// A published grant may name LSN bank 7; a grant restored from it does not hold it.
+LocalTcamGrant LsnSm::localGrantInit(LocalTcamGrant const& dst, TcamGrant const& src) const {
+  LocalTcamGrant grant = dst;
+  grant.kbpLsnAllocationIs(src.kbpLsnAllocation() & LsnBankMap(maxBankMap().value()));
+  return grant;
+}
+
+void LsnSm::handleInitialized() {
+  MOX_TRACE(8, "Kbp::LsnSm::", "handleInitialized");
+  doBaseInit();
+  lsnStatusIs(Mox::dynamicCast<LsnStatus>(resourceStatus()));
+  MOX_ASSERT(lsnStatus());
+  for (FapId const fap : AllFapIdIter()) lsnStatus()->fapResourceStatusIs(fapLsnStatusFactory(fap));
+  // The counters of all-FAP keys.
+  lsnStatus()->fapResourceStatusIs(fapLsnStatusFactory(FapId::allFap()));
+
+  std::array<LsnBankMap, FapId::numSupported> used{};
+  for (TcamGrant const& grant : restoredGrants(*localStatus(), "Kbp::LsnSm::")) {
+    for (FapId const fap : AllFapIdIter(grant.tcamReqKey().fapId())) {
+      used.at(fap.value()) |= grant.kbpLsnAllocation();
+    }
+  }
+  for (FapId const fap : AllFapIdIter()) {
+    LsnBankMap const banksUsed = used.at(fap.value());
+    BankMap const unallocated = maxBankMap().without(BankMap(banksUsed | carvedOn(fap)));
+    lsnStatus()->unallocatedBanksOnFapIs(fap, unallocated);
+    MOX_TRACE(1, "KbpLsn banksUsed: 0x", Mox::hex(banksUsed), ", unallocatedBanks: 0x",
+              Mox::hex(unallocated), " on Fap:", Mox::hex(fap));
+    Brisklog::write("KbpLsn FapId: %s, banksUsed: 0x%i, unallocatedBanks: 0x%i", fap.value(),
+                    U32{banksUsed.value()}, unallocated.value());
+  }
+  lsnStatus()->udaBankMapIs(udaOnlyLsnBank,
+                            lsnStatus()->udaBankMap(udaOnlyLsnBank) | noUdaBanksOfLsn7);
+  initializedIs(true);
+}
+
+// What the KBP TCAM machine's start-up carved on the FAP for the banks held there.
+LsnBankMap LsnSm::carvedOn(FapId fap) const {
+  auto const tcam = Mox::dynamicCast<TcamStatus>(localStatus()->resource(ResourceType::kbpTcam));
+  if (!tcam || !tcam->fapResourceStatus(fap)) return {};
+  BankMap const held = Pelo::AradTcam::allKbpTcamBanks.without(tcam->unallocatedBanksOnFap(fap));
+  return carvedLsnBanks(tcam->udaInfo().members(), held);
+}
+
+int LsnSm::doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) {
+  FapId const fapId = tcamReqKey.fapId();
+  MOX_TRACE(8, "Kbp::LsnSm::", "doTryAllocateBanks", " ", tcamReqKey.db(), " need:", banksNeeded,
+            " fapId:", fapId, " free:", Mox::hex(freeBanks(fapId)));
+  grantedBanksIs(BankMap(localConfig()->request(tcamReqKey).kbpLsnInUse()));
+  MOX_TRACE(8, "Kbp::LsnSm::", "doTryAllocateBanks", " ", tcamReqKey.db(), " granted ",
+            grantedBanks());
+  if (banksNeeded == 0) return 0;
+  if (static_cast<int>(Pelo::AradTcam::countBanks(freeBanks(fapId))) < banksNeeded) {
+    return banksNeeded;
+  }
+  if (auto const record = lsnStatus()->fapResourceStatus(fapId)) record->numAllocRequestsInc(1);
+  for (unsigned const bank : freeBanks(fapId)) {
+    BankMap const taken = BankMap::of(bank);
+    for (FapId const fap : AllFapIdIter(fapId)) freeBanksIs(fap, freeBanks(fap).without(taken));
+    grantedBanksIs(grantedBanks() | taken);
+    if (--banksNeeded == 0) break;
+  }
+  return banksNeeded;
+}
+
+LocalTcamGrant LsnSm::doUpdateStatus(TcamReqKey const& tcamReqKey, TcamAllocationResult,
+                                     LocalTcamGrant const& g) {
+  MOX_TRACE(8, "Kbp::LsnSm::", "doUpdateStatus", " ", tcamReqKey.db());
+  LocalTcamGrant result = g;
+  result.kbpLsnAllocationIs(LsnBankMap(grantedBanks().value()));
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    lsnStatus()->unallocatedBanksOnFapIs(fap, freeBanks(fap));
+  }
+  MOX_TRACE(8, "Kbp::LsnSm::", "doUpdateStatus", " ", tcamReqKey.db(), " granted ", grantedBanks(),
+            " ", static_cast<TcamGrant const&>(result));
+  return result;
+}
+
+void LsnSm::doEnqueueProfileUpdate(TcamReqKey const& tcamReqKey) {
+  MOX_TRACE(8, "Kbp::LsnSm::", "doEnqueueProfileUpdate", " ", tcamReqKey.db());
+}
+
+void LsnSm::doEnqueueTcamProfileDownload(Mox::Ptr<Pelo::AradTcam::TcamDownloadCmds> const&,
+                                         Cmdpipe::Fapmask const&) {
+  MOX_TRACE(8, "Kbp::LsnSm::", "doEnqueueTcamProfileDownload");
+}
+
+void LsnSm::doEnqueueResetBanks(Mox::Ptr<Pelo::AradTcam::TcamDownloadCmds> const&, BankMap bankMap,
+                                Cmdpipe::Fapmask const& fapmask) {
+  MOX_TRACE(8, "Kbp::LsnSm::", "doEnqueueResetBanks", " bankMap=0x", Mox::hex(bankMap),
+            " fapmask=", fapmask);
+}
+
+}  // namespace Hardware::Kbp

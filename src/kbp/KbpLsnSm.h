@@ -1,0 +1,74 @@
+#pragma once
+
+#include "alloc/ResourceSm.h"
+#include "kbp/KbpUda.h"
+#include "types/KbpStatus.h"
+
+namespace Hardware::Kbp {
+
+// The resource machine of the external TCAM's LSN banks 0 to 6: first fit from bank 0, on one FAP
+// or on all. It publishes each FAP's free LSN banks, which leave out those that the KBP TCAM
+// machine has carved there for UDA banks, and it queues no commands. There is one; the resource
+// directory owns it.
+class LsnSm : public Pelo::AradTcam::ResourceSm {
+ public:
+  // Only holds its input: the machine acts when it is called, never on a change.
+  class MoxLsnStatus;
+
+  // Runs the start-up pass before it returns. The KBP TCAM machine is built first.
+  LsnSm(Mox::Ptr<Pelo::AradTcam::LocalConfig const> const& localConfig,
+        Mox::Ptr<LocalStatus> const& localStatus, Mox::Ptr<Mox::Dir const> const& pmfInfo,
+        Mox::Ptr<Pelo::Status const> const& hwPeloStatus,
+        Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
+  ~LsnSm() override;
+
+  // The same object as resourceStatus.
+  LsnStatus* lsnStatus() const;
+  void lsnStatusIs(Mox::Ptr<LsnStatus> const& status);
+
+  bool initialized() const { return initialized_; }
+  void initializedIs(bool initialized) { initialized_ = initialized; }
+
+  // The start-up pass: fresh per-FAP records and free banks rebuilt from the published grants and
+  // the UDA records, and LSN bank 7's offsets 24 to 31 marked in use.
+  void handleInitialized();
+
+  BankMap requestInUse(Pelo::AradTcam::TcamRequest const& r) const override {
+    return BankMap(r.kbpLsnInUse());
+  }
+  U32 requestNumBanks(Pelo::AradTcam::TcamRequest const& r) const override {
+    return r.numKbpLsnBanks();
+  }
+  BankMap grantAllocation(TcamGrant const& g) const override {
+    return BankMap(g.kbpLsnAllocation());
+  }
+  U32 grantNumBanks(TcamGrant const& g) const override { return g.kbpLsnAllocation().numBanks(); }
+  Pelo::AradTcam::LocalTcamGrant localGrantInit(Pelo::AradTcam::LocalTcamGrant const& dst,
+                                                TcamGrant const& src) const override;
+
+  int doTryAllocateBanks(Pelo::AradTcam::TcamReqKey const& tcamReqKey, int banksNeeded) override;
+  Pelo::AradTcam::LocalTcamGrant doUpdateStatus(Pelo::AradTcam::TcamReqKey const& tcamReqKey,
+                                                Pelo::AradTcam::TcamAllocationResult errorCode,
+                                                Pelo::AradTcam::LocalTcamGrant const& g) override;
+
+  // LSN banks need no programming.
+  void doEnqueueProfileUpdate(Pelo::AradTcam::TcamReqKey const& tcamReqKey) override;
+  void doEnqueueTcamProfileDownload(Mox::Ptr<Pelo::AradTcam::TcamDownloadCmds> const& cmds,
+                                    Cmdpipe::Fapmask const& fapmask) override;
+  void doEnqueueResetBanks(Mox::Ptr<Pelo::AradTcam::TcamDownloadCmds> const& cmds, BankMap bankMap,
+                           Cmdpipe::Fapmask const& fapmask) override;
+
+ private:
+  LsnBankMap carvedOn(FapId fap) const;
+
+  Mox::Watched<LsnStatus, MoxLsnStatus> lsnStatus_;
+  bool initialized_ = false;
+};
+
+Mox::Ptr<LsnSm> lsnSmFactory(Mox::Ptr<Pelo::AradTcam::LocalConfig const> const& localConfig,
+                             Mox::Ptr<LocalStatus> const& localStatus,
+                             Mox::Ptr<Mox::Dir const> const& pmfInfo,
+                             Mox::Ptr<Pelo::Status const> const& hwPeloStatus,
+                             Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
+
+}  // namespace Hardware::Kbp

@@ -1,0 +1,243 @@
+// Where a request's KBP TCAM banks and their UDA banks go, and how they come back. A decision
+// works on copies of the published UDA state: the records, the maps of the LSN banks that hold UDA
+// banks, and the free LSN banks of the key's FAPs.
+
+#include "kbp/KbpTcamSm.h"
+#include "kbp/KbpTcamUnit.h"
+#include "types/PeloTcamUtils.h"
+
+namespace Hardware::Kbp {
+
+using Pelo::AllFapIdIter;
+using Pelo::AradTcam::countBanks;
+using Pelo::AradTcam::LocalTcamRequest;
+
+std::optional<UdaWidth> TcamSm::keyUdaWidth(TcamReqKey const& tcamReqKey) const {
+  Mox::Ptr<Pelo::AradTcam::LocalDbInfo const> const dbInfo = localStatus()->getDbInfo(tcamReqKey);
+  return dbInfo ? udaWidthOf(dbInfo->keySize()) : std::nullopt;
+}
+
+// The working banks, which hold the decision's changes on the key's FAPs only.
+BankMap TcamSm::heldBanks(FapId fap) const { return maxBankMap().without(freeBanks(fap)); }
+
+bool TcamSm::heldAnywhere(TcamBank bank, TcamReqKey const& tcamReqKey) const {
+  FapId const keyFap = tcamReqKey.fapId();
+  for (FapId const fap : AllFapIdIter()) {
+    bool const inKey = keyFap.isAllFap() || fap == keyFap;
+    BankMap const free = inKey ? freeBanks(fap) : tcamStatus()->unallocatedBanksOnFap(fap);
+    if (!free.has(bank.value())) return true;
+  }
+  return false;
+}
+
+// An LSN bank that holds UDA banks serves a key only where the LSN machine cannot grant it.
+bool TcamSm::usable(LsnBank lsn, TcamReqKey const& tcamReqKey) const {
+  if (lsn == udaOnlyLsnBank) return true;
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    bool const free = lsnUnallocatedBanks_.at(fap.value()).has(lsn.value());
+    if (!free && !carvedLsnBanks(udaInfo_, heldBanks(fap)).has(lsn.value())) return false;
+  }
+  return true;
+}
+
+bool TcamSm::sharesRecord(TcamReqKey const& tcamReqKey, KbpTcamUdaInfo const& record,
+                          UdaWidth width) const {
+  return record.db() == tcamReqKey.db() && udaWidth_.get(record.tcam()) == width &&
+         usable(lsnOf(record.uda()), tcamReqKey);
+}
+
+void TcamSm::carve(LsnBank lsn, TcamReqKey const& tcamReqKey) {
+  if (lsn == udaOnlyLsnBank) return;
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    lsnUnallocatedBanksOnFapIs(
+        fap, lsnUnallocatedBanks_.at(fap.value()).without(LsnBankMap::of(lsn.value())));
+  }
+}
+
+void TcamSm::refreshWorkingCopies(TcamReqKey const& tcamReqKey) {
+  udaInfo_ = tcamStatus()->udaInfo().members();
+  udaBankMap_ = lsnStatus()->udaBankMap().members();
+  udaWidth_ = publishedUdaWidth_;
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    lsnUnallocatedBanksOnFapIs(fap, LsnBankMap(lsnStatus()->unallocatedBanksOnFap(fap).value()));
+  }
+}
+
+int TcamSm::doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) {
+  FapId const fapId = tcamReqKey.fapId();
+  MOX_TRACE(8, "Kbp::TcamSm::", "doTryAllocateBanks", " ", tcamReqKey.db(), " need:", banksNeeded,
+            " FapId:", fapId, " free:", Mox::hex(freeBanks(fapId)));
+  LocalTcamRequest const request = localConfig()->request(tcamReqKey);
+  refreshWorkingCopies(tcamReqKey);
+  // The base has freed the released banks in the working banks already, not yet in the status.
+  FapLsnMaps carvedBefore{};
+  for (FapId const fap : AllFapIdIter(fapId)) {
+    BankMap const held = maxBankMap().without(tcamStatus()->unallocatedBanksOnFap(fap));
+    carvedBefore.at(fap.value()) = carvedLsnBanks(udaInfo_, held);
+  }
+  releaseUda(tcamReqKey, releasedBanks(), carvedBefore);
+  grantedBanksIs(BankMap(request.kbpTcamInUse()));
+  if (banksNeeded == 0) return 0;
+  std::optional<UdaWidth> const width = keyUdaWidth(tcamReqKey);
+  if (!width) {
+    MOX_TRACE(1, "Kbp::TcamSm::", "doTryAllocateBanks", " refusing db ", tcamReqKey.db(),
+              ": its key size ", localStatus()->getDbInfo(tcamReqKey)->keySize(),
+              " gives no UDA banks");
+    return banksNeeded;
+  }
+  if (banksNeeded > static_cast<int>(countBanks(freeBanks(fapId)))) return banksNeeded;
+  if (auto const record = tcamStatus()->fapResourceStatus(fapId)) record->numAllocRequestsInc(1);
+  return takeFirstFit(tcamReqKey, request.requestId(), *width, banksNeeded);
+}
+
+// A record goes with its UDA banks once no FAP holds its bank; each FAP of the key gets back the
+// LSN banks in which it holds no UDA banks any more.
+void TcamSm::releaseUda(TcamReqKey const& tcamReqKey, BankMap released,
+                        FapLsnMaps const& carvedBefore) {
+  for (unsigned const number : released) {
+    TcamBank const bank(number);
+    KbpTcamUdaInfo const* const record = udaInfo_.find(bank);
+    if (!record || heldAnywhere(bank, tcamReqKey)) continue;
+    doFreeUda(tcamReqKey, record->uda(), udaWidth_.get(bank));
+    udaInfo_.remove(bank);
+    udaWidth_.remove(bank);
+  }
+  LsnBankMap givenBack;
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    LsnBankMap const uncarved =
+        carvedBefore.at(fap.value()).without(carvedLsnBanks(udaInfo_, heldBanks(fap)));
+    lsnUnallocatedBanksOnFapIs(fap, lsnUnallocatedBanks_.at(fap.value()) | uncarved);
+    givenBack |= uncarved;
+  }
+  for (unsigned const lsn : givenBack) MOX_TRACE(8, "free lsn:", lsn);
+}
+
+// A bank whose number has a record already is taken only by a key that can share the record.
+int TcamSm::takeFirstFit(TcamReqKey const& tcamReqKey, U32 requestId, UdaWidth width,
+                         int banksNeeded) {
+  for (U8 number = 0; number < TcamBank::numAllocatable; ++number) {
+    TcamBank const bank(number);
+    if (!freeBanks(tcamReqKey.fapId()).has(number)) continue;
+    if (KbpTcamUdaInfo const* const shared = udaInfo_.find(bank)) {
+      if (!sharesRecord(tcamReqKey, *shared, width)) continue;
+      MOX_TRACE(8, "tcam:", bank, " shares uda:", shared->uda());
+      carve(lsnOf(shared->uda()), tcamReqKey);
+    } else {
+      UdaBank const uda = doAllocateUda(tcamReqKey, width);
+      if (uda == UdaBank::null()) return banksNeeded;
+      MOX_TRACE(8, "tcam:", bank, " assigned uda:", uda);
+      udaInfo_.put(bank, KbpTcamUdaInfo(tcamReqKey.db(), requestId, bank, uda));
+      udaWidth_.put(bank, width);
+    }
+    BankMap const taken = BankMap::of(number);
+    for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+      freeBanksIs(fap, freeBanks(fap).without(taken));
+    }
+    grantedBanksIs(grantedBanks() | taken);
+    if (--banksNeeded == 0) return 0;
+  }
+  return banksNeeded;
+}
+
+namespace {
+
+// The lowest offset at which `width` neighbouring UDA banks are free; odd ones included.
+std::optional<U8> lowestRoom(UdaBankMap inUse, UdaWidth width) {
+  for (U8 offset = 0; offset + width <= UdaBankMap::maxBanks; ++offset) {
+    if (!inUse.intersects(UdaBankMap::run(offset, width))) return offset;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+UdaBank TcamSm::doAllocateUda(TcamReqKey const& tcamReqKey, UdaWidth width) {
+  MOX_TRACE(8, "Kbp::TcamSm::", "doAllocateUda", " ", tcamReqKey.db(),
+            " FapId:", tcamReqKey.fapId());
+  LsnBankMap mapped;
+  for (auto const& [lsn, inUse] : udaBankMap_) {
+    MOX_ASSERT(!inUse.empty());
+    mapped |= LsnBankMap::of(lsn.value());
+    std::optional<U8> const offset = lowestRoom(inUse, width);
+    if (!offset || !usable(lsn, tcamReqKey)) continue;
+    MOX_TRACE(8, " in lsn:", lsn, " allocate bank:", *offset);
+    carve(lsn, tcamReqKey);
+    udaBankMap_.put(lsn, inUse | UdaBankMap::run(*offset, width));
+    return Pelo::AradTcam::lsnOffsetToUdaBank(lsn, *offset);
+  }
+  // A new map never replaces one that serves other FAPs.
+  LsnBankMap const free = lsnUnallocatedBanksOnFap(tcamReqKey.fapId()).without(mapped);
+  if (free.empty()) return UdaBank::null();
+  LsnBank const lsn(*free.begin());
+  MOX_TRACE(8, "new lsn:", lsn, " allocate bank:", 0);
+  carve(lsn, tcamReqKey);
+  udaBankMap_.put(lsn, UdaBankMap::run(0, width));
+  return Pelo::AradTcam::lsnOffsetToUdaBank(lsn, 0);
+}
+
+void TcamSm::doFreeUda(TcamReqKey const& tcamReqKey, UdaBank uda, UdaWidth width) {
+  MOX_TRACE(8, "Kbp::TcamSm::", "doFreeUda", " db:", tcamReqKey.db(), " FapId:", tcamReqKey.fapId(),
+            " uda:", uda);
+  LsnBank lsn;
+  U8 offset = 0;
+  Pelo::AradTcam::udaBankToLsnOffset(lsn, offset, uda);
+  UdaBankMap const banks = UdaBankMap::run(offset, width);
+  UdaBankMap const inUse = udaBankMap_.get(lsn);
+  MOX_ASSERT(inUse.contains(banks));
+  MOX_TRACE(8, " in lsn:", lsn, " free bank:", offset);
+  if (inUse == banks) {
+    udaBankMap_.remove(lsn);
+  } else {
+    udaBankMap_.put(lsn, inUse.without(banks));
+  }
+}
+
+LocalTcamGrant TcamSm::doUpdateStatus(TcamReqKey const& tcamReqKey, TcamAllocationResult errorCode,
+                                      LocalTcamGrant const& g) {
+  MOX_TRACE(8, "Kbp::TcamSm::", "doUpdateStatus", " ", tcamReqKey.db());
+  LocalTcamGrant result = g;
+  result.kbpTcamAllocationIs(TcamBankMap(grantedBanks().value()));
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    tcamStatus()->unallocatedBanksOnFapIs(fap, freeBanks(fap));
+  }
+  if (errorCode == TcamAllocationResult::granted) publishUda(tcamReqKey);
+  return result;
+}
+
+// The resource status shows the deleted banks free already; the working banks are brought to it.
+void TcamSm::doFreeDeletedBanks(TcamReqKey const& tcamReqKey, BankMap banks) {
+  if (banks.empty()) return;
+  refreshWorkingCopies(tcamReqKey);
+  FapLsnMaps carvedBefore{};
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    freeBanksIs(fap, tcamStatus()->unallocatedBanksOnFap(fap));
+    carvedBefore.at(fap.value()) = carvedLsnBanks(udaInfo_, heldBanks(fap) | banks);
+  }
+  releaseUda(tcamReqKey, banks, carvedBefore);
+  publishUda(tcamReqKey);
+}
+
+// Each record and map that changed is told to the observers; those of the key's FAPs' free LSN
+// banks too.
+void TcamSm::publishUda(TcamReqKey const& tcamReqKey) {
+  publishRecordsAndMaps();
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    lsnStatus()->unallocatedBanksOnFapIs(fap, BankMap(lsnUnallocatedBanks_.at(fap.value())));
+  }
+}
+
+void TcamSm::publishRecordsAndMaps() {
+  TcamStatus& tcam = *tcamStatus();
+  for (auto const& [bank, record] : tcam.udaInfo()) {
+    if (!udaInfo_.contains(bank)) tcam.udaInfoDel(bank);
+  }
+  for (auto const& [bank, record] : udaInfo_) tcam.udaInfoIs(record);
+  publishedUdaWidth_ = udaWidth_;
+  LsnStatus& lsn = *lsnStatus();
+  for (auto const& [number, inUse] : lsn.udaBankMap()) {
+    if (!udaBankMap_.contains(number)) lsn.udaBankMapDel(number);
+  }
+  for (auto const& [number, inUse] : udaBankMap_) lsn.udaBankMapIs(number, inUse);
+}
+
+}  // namespace Hardware::Kbp

@@ -1,0 +1,142 @@
+// The KBP TCAM machine's start-up. The published grants of the current key version are the banks
+// that the KBPs were last programmed with, and the published UDA information of their banks is
+// where the KBPs find those banks' results: both are rebuilt, so that no UDA bank is given twice
+// and the next download points each block at the UDA bank it had.
+
+#include "brisklog/Brisklog.h"
+#include "kbp/KbpTcamSm.h"
+#include "kbp/KbpTcamUnit.h"
+#include "types/PeloTcamUtils.h"
+
+namespace Hardware::Kbp {
+
+using Pelo::AllFapIdIter;
+using Pelo::AradTcam::TcamGrant;
+
+void TcamSm::handleInitialized() {
+  MOX_TRACE(8, "Kbp::TcamSm::", "handleInitialized");
+  doBaseInit();
+  tcamStatusIs(Mox::dynamicCast<TcamStatus>(resourceStatus()));
+  MOX_ASSERT(tcamStatus());
+  for (FapId const fap : AllFapIdIter()) {
+    tcamStatus()->fapResourceStatusIs(fapTcamStatusFactory(fap));
+  }
+  // The counters of all-FAP keys.
+  tcamStatus()->fapResourceStatusIs(fapTcamStatusFactory(FapId::allFap()));
+  lsnStatusIs(Mox::dynamicCast<LsnStatus>(localStatus()->resource(ResourceType::kbpLsn)));
+  MOX_ASSERT(lsnStatus());
+
+  std::vector<TcamGrant> const restored = restoredGrants(*localStatus(), "Kbp::TcamSm::");
+  Pelo::AradTcam::FapBankMaps used{};
+  FapLsnMaps lsnUsed{};
+  for (TcamGrant const& grant : restored) {
+    for (FapId const fap : AllFapIdIter(grant.tcamReqKey().fapId())) {
+      used.at(fap.value()) |= BankMap(grant.kbpTcamAllocation());
+      lsnUsed.at(fap.value()) |= grant.kbpLsnAllocation();
+    }
+  }
+  LsnBankMap const allLsnBanks = LsnBankMap::run(0, LsnBank::numAllocatable);
+  for (FapId const fap : AllFapIdIter()) {
+    BankMap const banksUsed = used.at(fap.value());
+    BankMap const unallocated = maxBankMap().without(banksUsed);
+    tcamStatus()->unallocatedBanksOnFapIs(fap, unallocated);
+    freeBanksIs(fap, unallocated);
+    lsnUnallocatedBanksOnFapIs(fap, allLsnBanks.without(lsnUsed.at(fap.value())));
+    MOX_TRACE(1, "KbpTcam banksUsed: 0x", Mox::hex(banksUsed), ", unallocatedBanks: 0x",
+              Mox::hex(unallocated), " on Fap:", Mox::hex(fap));
+    Brisklog::write("KbpTcam fapId: %s, banksUsed: 0x%i, unallocatedBanks: 0x%i", fap.value(),
+                    banksUsed.value(), unallocated.value());
+  }
+  rebuildUda(restored);
+  initializedIs(true);
+}
+
+// Published records that still fit are taken first, so that a bank without one cannot take their
+// UDA banks. The others get fresh UDA banks.
+void TcamSm::rebuildUda(std::vector<TcamGrant> const& restored) {
+  udaInfo_.clear();
+  udaBankMap_.clear();
+  udaWidth_.clear();
+  udaBankMap_.put(udaOnlyLsnBank, noUdaBanksOfLsn7);
+  std::vector<std::pair<TcamGrant const*, TcamBank>> homeless;
+  for (TcamGrant const& grant : restored) {
+    for (unsigned const number : grant.kbpTcamAllocation() & TcamBankMap(maxBankMap().value())) {
+      TcamBank const bank(number);
+      if (!restoresRecord(grant, bank)) homeless.emplace_back(&grant, bank);
+    }
+  }
+  for (auto const& [grant, bank] : homeless) {
+    if (!joinsRebuiltRecord(grant->tcamReqKey(), bank)) {
+      giveFreshUda(grant->tcamReqKey(), grant->requestId(), bank);
+    }
+  }
+  publishRecordsAndMaps();
+}
+
+bool TcamSm::restoresRecord(TcamGrant const& grant, TcamBank bank) {
+  if (joinsRebuiltRecord(grant.tcamReqKey(), bank)) return true;
+  KbpTcamUdaInfo const* const published = localStatus()->grantStatus()->udaInfo().find(bank);
+  return published && reusesPublishedRecord(grant.tcamReqKey(), *published);
+}
+
+// A bank number held under several keys has one record, the first key's, which only a key of the
+// same database and width can share.
+bool TcamSm::joinsRebuiltRecord(TcamReqKey const& tcamReqKey, TcamBank bank) {
+  KbpTcamUdaInfo const* const rebuilt = udaInfo_.find(bank);
+  if (!rebuilt) return false;
+  UdaWidth const width = udaWidth_.get(bank);
+  LsnBank const lsn = lsnOf(rebuilt->uda());
+  if (rebuilt->db() == tcamReqKey.db() && keyUdaWidth(tcamReqKey).value_or(width) == width &&
+      usable(lsn, tcamReqKey)) {
+    carve(lsn, tcamReqKey);
+  } else {
+    MOX_TRACE(0, "Kbp::TcamSm::", "handleInitialized", " bank ", bank, " of db ", tcamReqKey.db(),
+              " on fap ", tcamReqKey.fapId(), " has no UDA bank: db ", rebuilt->db(),
+              " holds its number");
+  }
+  return true;
+}
+
+namespace {
+
+// Where the key size is unknown: a pair, unless the next offset is taken or does not exist.
+UdaWidth guessedWidth(UdaBankMap inUse, U8 offset) {
+  unsigned const next = offset + 1U;
+  return next < UdaBankMap::maxBanks && !inUse.has(next) ? 2 : 1;
+}
+
+}  // namespace
+
+// The published record serves again when it is the key's database's, and its UDA banks exist,
+// collide with no record taken so far and lie in an LSN bank that the key's FAPs can use.
+bool TcamSm::reusesPublishedRecord(TcamReqKey const& tcamReqKey, KbpTcamUdaInfo const& published) {
+  if (published.db() != tcamReqKey.db() || published.uda() == UdaBank::null()) return false;
+  LsnBank lsn;
+  U8 offset = 0;
+  Pelo::AradTcam::udaBankToLsnOffset(lsn, offset, published.uda());
+  UdaBankMap const inUse = udaBankMap_.get(lsn);
+  UdaWidth const width = keyUdaWidth(tcamReqKey).value_or(guessedWidth(inUse, offset));
+  if (offset + width > UdaBankMap::maxBanks) return false;
+  UdaBankMap const banks = UdaBankMap::run(offset, width);
+  if (inUse.intersects(banks) || !usable(lsn, tcamReqKey)) return false;
+  carve(lsn, tcamReqKey);
+  udaBankMap_.put(lsn, inUse | banks);
+  udaInfo_.put(published.tcam(), published);
+  udaWidth_.put(published.tcam(), width);
+  return true;
+}
+
+void TcamSm::giveFreshUda(TcamReqKey const& tcamReqKey, U32 requestId, TcamBank bank) {
+  UdaWidth const width = keyUdaWidth(tcamReqKey).value_or(2);
+  UdaBank const uda = doAllocateUda(tcamReqKey, width);
+  if (uda == UdaBank::null()) {
+    MOX_TRACE(0, "Kbp::TcamSm::", "handleInitialized", " bank ", bank, " of db ", tcamReqKey.db(),
+              " on fap ", tcamReqKey.fapId(), " has no UDA bank: no room");
+    return;
+  }
+  MOX_TRACE(8, "tcam:", bank, " assigned uda:", uda);
+  udaInfo_.put(bank, KbpTcamUdaInfo(tcamReqKey.db(), requestId, bank, uda));
+  udaWidth_.put(bank, width);
+}
+
+}  // namespace Hardware::Kbp

@@ -1,0 +1,53 @@
+#include "kbp/KbpUda.h"
+
+#include "mox/Trace.h"
+
+namespace Hardware::Kbp {
+namespace {
+
+constexpr auto _defaultTraceHandle = Mox::traceHandle<"PeloTcam", "KbpUda">;
+
+}  // namespace
+
+std::optional<UdaWidth> udaWidthOf(DbKeySize keySize) {
+  switch (keySize) {
+    case DbKeySize::udaPair: return 2;
+    case DbKeySize::bits320: return 1;
+    default: return std::nullopt;
+  }
+}
+
+LsnBankMap carvedLsnBanks(UdaInfos const& records, BankMap held) {
+  LsnBankMap carved;
+  for (auto const& [bank, record] : records) {
+    LsnBank const lsn = lsnOf(record.uda());
+    if (held.has(bank.value()) && lsn != udaOnlyLsnBank) carved |= LsnBankMap::of(lsn.value());
+  }
+  return carved;
+}
+
+std::vector<TcamGrant> restoredGrants(LocalStatus const& localStatus, char const* machine) {
+  std::vector<TcamGrant> restored;
+  OlmTcam::TcamKeyVersion const current = localStatus.hwPeloStatus()->tcamKeyVersion();
+  for (auto const& [key, grant] : localStatus.grantStatus()->grant()) {
+    if (!key.fapId().isSupported() && !key.fapId().isAllFap()) {
+      MOX_TRACE(0, machine, "handleInitialized", " ignoring previous grant for ", key.db(),
+                " on fap ", key.fapId(), ", which is no FAP");
+    } else if (!grant.tcamKeyVersion().agreesWith(current)) {
+      MOX_TRACE(1, machine, "handleInitialized", " ignoring previous grant for ", key.db(), ". ",
+                "TCAM key version ", grant.tcamKeyVersion(), " does not match the current version ",
+                current);
+    } else {
+      restored.push_back(grant);
+    }
+  }
+  return restored;
+}
+
+void unheldUdaInfoDel(GrantStatus& grantStatus, TcamBankMap banks) {
+  for (auto const& [key, grant] : grantStatus.grant())
+    banks = banks.without(grant.kbpTcamAllocation());
+  for (unsigned const bank : banks) grantStatus.udaInfoDel(TcamBank(bank));
+}
+
+}  // namespace Hardware::Kbp

@@ -1,0 +1,54 @@
+#pragma once
+
+// What both KBP machines know of UDA banks. A KBP TCAM bank's search results lie in UDA banks,
+// which are carved out of LSN banks: each LSN bank holds 32 of them, by offset.
+
+#include <optional>
+#include <vector>
+
+#include "mox/HashMap.h"
+#include "pelo/GrantStatus.h"
+#include "types/BankMap.h"
+#include "types/LocalStatus.h"
+
+namespace Hardware::Kbp {
+
+using Pelo::FapId;
+using Pelo::AradTcam::BankMap;
+using Pelo::AradTcam::DbKeySize;
+using Pelo::AradTcam::GrantStatus;
+using Pelo::AradTcam::KbpTcamUdaInfo;
+using Pelo::AradTcam::LocalStatus;
+using Pelo::AradTcam::TcamGrant;
+
+// How many neighbouring UDA banks of one LSN bank each KBP TCAM bank of a database takes.
+using UdaWidth = U8;
+
+// Two for the databases of key size 1, one for key size 3; none for any other key size.
+std::optional<UdaWidth> udaWidthOf(DbKeySize keySize);
+
+// LSN bank 7 is never granted: its offsets 0 to 23 are UDA banks that cost no LSN bank, and its
+// offsets 24 to 31 are none (248 is the null UDA bank, and the rest lie beyond the range).
+inline constexpr LsnBank udaOnlyLsnBank{7};
+inline constexpr UdaBankMap noUdaBanksOfLsn7 = UdaBankMap::run(24, 8);
+
+constexpr LsnBank lsnOf(UdaBank uda) { return LsnBank(uda.value() / UdaBankMap::maxBanks); }
+
+// UDA records by the KBP TCAM bank that they serve.
+using UdaInfos = Mox::HashMap<TcamBank, KbpTcamUdaInfo>;
+
+// The LSN banks 0 to 6 in which the records of the `held` banks have their UDA banks: those that
+// are carved on a FAP that holds these banks.
+LsnBankMap carvedLsnBanks(UdaInfos const& records, BankMap held);
+
+// The published grants that the start-up passes rebuild from, in the collection's order: those
+// whose key names one FAP 0 to 95 or all of them, and whose key version holds under the
+// platform's. A failed grant counts: its owner still holds its banks. `machine` begins the trace
+// lines of the grants passed over.
+std::vector<TcamGrant> restoredGrants(LocalStatus const& localStatus, char const* machine);
+
+// Removes the published UDA information of those of `banks` that no published grant holds. The
+// start-up's clean-up calls it with the banks of the grants of old key versions that it removed.
+void unheldUdaInfoDel(GrantStatus& grantStatus, TcamBankMap banks);
+
+}  // namespace Hardware::Kbp

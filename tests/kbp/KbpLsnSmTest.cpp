@@ -1,0 +1,83 @@
+#include <gmock/gmock.h>
+
+#include "support/KbpFixture.h"
+
+namespace KbpTest {
+namespace {
+
+using testing::Contains;
+
+constexpr auto refused = TcamAllocationResult::notEnoughBanks;
+
+class KbpLsnSmTest : public KbpFixture {
+ protected:
+  KbpLsnSmTest() {
+    for (Database const database : {a, b, c}) commonDbInfo(database, {});
+  }
+
+  U32 allocRequests(FapId fapId) const {
+    return lsnStatus->fapResourceStatus(fapId)->numAllocRequests();
+  }
+
+  static constexpr Database a = db(70);
+  static constexpr Database b = db(71);
+  static constexpr Database c = db(72);
+};
+
+// Database c's bank has a UDA pair in LSN bank 7, to which the seed is added. LSN bank 7 is never
+// granted, even where a published grant names it.
+TEST_F(KbpLsnSmTest, TheStartUpFreesWhatNoPublishedGrantHoldsAndMarksLsnBank7) {
+  publishedKbp(allFaps, a, 1, 0, 0x05);
+  publishedKbp(fap(3), b, 2, 0, 0x82);
+  publishedKbp(fap(4), c, 3, 0x1);
+  TraceCapture traces({1});
+  start();
+  EXPECT_EQ(lsnFree(fap(0)), 0x7AU);
+  EXPECT_EQ(lsnFree(fap(3)), 0x78U);
+  EXPECT_EQ(lsnFree(fap(4)), 0x7AU);
+  EXPECT_EQ(lsnStatus->fapResourceStatus(allFaps)->unallocatedBanks().value(), 0x7FU);
+  EXPECT_EQ(udaMap(7), 0xFF000003U);
+  EXPECT_THAT(traces.take(), Contains("KbpLsn banksUsed: 0x87, unallocatedBanks: 0x78 on Fap:3"));
+  EXPECT_TRUE(kbpLsn->initialized());
+  EXPECT_EQ(lsnAllocation(fap(3), b), 0x2U);
+  putLsn(fap(3), b, 0);
+  EXPECT_EQ(lsnFree(fap(3)), 0x7AU);
+}
+
+TEST_F(KbpLsnSmTest, FirstFitFromBank0AndAnAllFapKeyTakesWhatIsFreeEverywhere) {
+  start();
+  putLsn(fap(1), a, 3);
+  putLsn(fap(1), b, 2);
+  putLsn(allFaps, c, 1);
+  EXPECT_EQ(lsnAllocation(fap(1), a), 0x07U);
+  EXPECT_EQ(lsnAllocation(fap(1), b), 0x18U);
+  EXPECT_EQ(lsnAllocation(allFaps, c), 0x20U);
+  EXPECT_EQ(lsnFree(fap(0)), 0x5FU);
+  EXPECT_EQ(lsnFree(fap(1)), 0x40U);
+  EXPECT_EQ(allocRequests(allFaps), 1U);
+}
+
+TEST_F(KbpLsnSmTest, SevenBanksBesideAHeldOneAreRefusedAndLsnBank7IsNeverGranted) {
+  start();
+  putLsn(fap(0), a, 1);
+  putLsn(fap(0), b, 7);
+  EXPECT_EQ(grant(fap(0), b).errorCode(), refused);
+  EXPECT_EQ(lsnAllocation(fap(0), b), 0U);
+  EXPECT_EQ(allocRequests(fap(0)), 1U);
+  putLsn(fap(0), b, 6);
+  EXPECT_EQ(lsnAllocation(fap(0), b), 0x7EU);
+  EXPECT_EQ(lsnFree(fap(0)), 0U);
+}
+
+TEST_F(KbpLsnSmTest, AnUpdateGetsItsReleasedBankBackFirst) {
+  start();
+  putLsn(fap(0), a, 2);
+  putLsn(fap(0), a, 2, 0x2);
+  EXPECT_EQ(lsnAllocation(fap(0), a), 0x3U);
+  putLsn(fap(0), a, 1, 0x2);
+  EXPECT_EQ(lsnAllocation(fap(0), a), 0x2U);
+  EXPECT_EQ(lsnFree(fap(0)), 0x7DU);
+}
+
+}  // namespace
+}  // namespace KbpTest

@@ -1,0 +1,230 @@
+#include <gmock/gmock.h>
+
+#include "support/KbpFixture.h"
+
+namespace KbpTest {
+namespace {
+
+using Hardware::Kbp::LsnBank;
+using Hardware::Kbp::UdaBankMap;
+using testing::Contains;
+
+constexpr auto granted = TcamAllocationResult::granted;
+constexpr auto refused = TcamAllocationResult::notEnoughBanks;
+constexpr U32 seed = 0xFF000000;  // LSN bank 7's offsets 24 to 31, which are no UDA banks
+constexpr U32 allKbpBanks = 0x0FFFFFFF;
+
+// Where a first bank's UDA banks go, given the maps that the LSN status holds.
+struct UdaCase {
+  char const* name;
+  std::vector<std::pair<U8, U32>> maps;
+  Database database;
+  U32 expected;
+};
+
+void PrintTo(UdaCase const& c, std::ostream* out) { *out << c.name; }
+
+UdaCase const udaCases[] = {
+    {"AKeyOfSize1TakesAPairFromOffset0OfLsnBank7", {}, W, 224},
+    {"AKeyOfSize3TakesOneUdaBank", {}, N, 224},
+    {"APairMayStartAtAnOddOffset", {{7, seed | 0x1}}, W, 225},
+    {"WithEveryEvenOffsetTakenAPairGoesToANewLsnBank", {{4, 0x55555555}, {7, ~0U}}, W, 0},
+    {"WithEveryEvenOffsetTakenOneBankTakesAnOddOne", {{4, 0x55555555}, {7, ~0U}}, N, 129},
+    {"AFullMapIsPassedOver", {{4, ~0U}}, N, 224},
+    {"Offset31HoldsOneUdaBank", {{4, 0x7FFFFFFF}, {7, ~0U}}, N, 159},
+    {"Offset31HoldsNoPair", {{4, 0x7FFFFFFF}, {7, ~0U}}, W, 0},
+    {"LsnBank4IsTriedBeforeLsnBank1", {{1, 0x1}, {4, 0x1}}, N, 129},
+    {"ANewMapNeverReplacesOne", {{0, ~0U}, {7, ~0U}}, N, 32},
+};
+
+class KbpUdaChoiceTest : public KbpFixture, public testing::WithParamInterface<UdaCase> {};
+
+TEST_P(KbpUdaChoiceTest, PlacesTheUdaBanksOfTheTable) {
+  UdaCase const& c = GetParam();
+  start();
+  for (auto const& [lsn, inUse] : c.maps) lsnStatus->udaBankMapIs(LsnBank(lsn), UdaBankMap(inUse));
+  put(fap(0), c.database, 1);
+  EXPECT_EQ(uda(0), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KbpUdaChoiceTest, testing::ValuesIn(udaCases),
+                         [](auto const& info) { return std::string(info.param.name); });
+
+class KbpTcamBankChoiceTest : public KbpFixture {
+ protected:
+  KbpTcamBankChoiceTest() { commonDbInfo(lsnDb, {}); }
+
+  U32 allocRequests(FapId fapId) const {
+    return tcamStatus->fapResourceStatus(fapId)->numAllocRequests();
+  }
+
+  // Offsets 0 to 23 of LSN bank 7 taken on every FAP, by banks 0 to 23.
+  void fillLsnBank7() {
+    put(allFaps, N, 24);
+    ASSERT_EQ(udaMap(7), ~0U);
+  }
+
+  static constexpr Database lsnDb = db(42);
+};
+
+TEST_F(KbpTcamBankChoiceTest, AnAllFapKeyTakesBanksFreeOnEveryFapAndCountsOnItsOwnRecord) {
+  start();
+  put(fap(3), N, 1);
+  put(allFaps, W, 2);
+  EXPECT_EQ(kbpAllocation(allFaps, W), 0x6U);
+  EXPECT_EQ(uda(1), 225U);
+  EXPECT_EQ(uda(2), 227U);
+  EXPECT_EQ(kbpFree(fap(3)), 0x0FFFFFF8U);
+  EXPECT_EQ(kbpFree(fap(95)), 0x0FFFFFF9U);
+  EXPECT_EQ(allocRequests(allFaps), 1U);
+  EXPECT_EQ(allocRequests(fap(3)), 1U);
+}
+
+TEST_F(KbpTcamBankChoiceTest, ABankGivenBackIsTakenAgainInTheSameDecision) {
+  start();
+  put(fap(0), N, 2);
+  put(fap(0), N, 2, 0x2);
+  EXPECT_EQ(kbpAllocation(fap(0), N), 0x3U);
+  EXPECT_EQ(uda(0), 224U);
+  EXPECT_EQ(udaMap(7), seed | 0x3);
+}
+
+TEST_F(KbpTcamBankChoiceTest, AnLsnBankIsCarvedOnlyOnTheFapsOfTheKeyAndComesBackWithItsLastUda) {
+  start();
+  fillLsnBank7();
+  put(fap(2), N, 1);
+  EXPECT_EQ(uda(24), 0U);
+  EXPECT_EQ(lsnFree(fap(2)), 0x7EU);
+  EXPECT_EQ(lsnFree(fap(3)), 0x7FU);
+  putLsn(fap(2), lsnDb, 1);
+  EXPECT_EQ(lsnAllocation(fap(2), lsnDb), 0x2U);
+
+  withdraw(fap(2), N);
+  EXPECT_FALSE(uda(24));
+  EXPECT_EQ(udaMap(0), 0U);
+  EXPECT_EQ(lsnFree(fap(2)), 0x7DU);
+}
+
+TEST_F(KbpTcamBankChoiceTest, WithoutFreeLsnBanksTheRoomEndsWithLsnBank7) {
+  start();
+  putLsn(allFaps, lsnDb, 7);
+  put(allFaps, W, 12);
+  ASSERT_EQ(grant(allFaps, W).errorCode(), granted);
+  put(allFaps, W, 13, 0xFFF);
+  EXPECT_EQ(grant(allFaps, W).errorCode(), refused);
+  EXPECT_EQ(kbpAllocation(allFaps, W), 0xFFFU);
+  EXPECT_EQ(kbpFree(fap(0)), 0x0FFFF000U);
+  EXPECT_EQ(udaMap(7), ~0U);
+  EXPECT_FALSE(uda(12));
+}
+
+TEST_F(KbpTcamBankChoiceTest, AKeySizeWithoutUdaBanksIsRefused) {
+  commonDbInfo(db(43), {.storage = DbStorage::kbp, .keySize = DbKeySize::smallest});
+  start();
+  put(fap(0), db(43), 1);
+  EXPECT_EQ(grant(fap(0), db(43)).errorCode(), refused);
+  EXPECT_EQ(kbpFree(fap(0)), allKbpBanks);
+  EXPECT_EQ(allocRequests(fap(0)), 0U);
+}
+
+TEST_F(KbpTcamBankChoiceTest, MoreBanksThanAreFreeTakeNothing) {
+  start();
+  put(fap(1), N, 20);
+  put(fap(1), W, 9);
+  EXPECT_EQ(grant(fap(1), W).errorCode(), refused);
+  EXPECT_EQ(kbpFree(fap(1)), 0x0FF00000U);
+  EXPECT_EQ(allocRequests(fap(1)), 1U);
+}
+
+// Each round would leave its 56 UDA banks and two LSN banks behind, were a withdrawal not to
+// free them.
+TEST_F(KbpTcamBankChoiceTest, WithdrawalsGiveTheirUdaAndLsnBanksBack) {
+  start();
+  for (int round = 0; round < 5; ++round) {
+    put(allFaps, W, 28);
+    ASSERT_EQ(grant(allFaps, W).errorCode(), granted) << "round " << round;
+    withdraw(allFaps, W);
+  }
+  EXPECT_TRUE(tcamStatus->udaInfo().empty());
+  EXPECT_EQ(udaMap(7), seed);
+  EXPECT_EQ(udaMap(0), 0U);
+  EXPECT_EQ(lsnFree(fap(95)), 0x7FU);
+}
+
+TEST_F(KbpTcamBankChoiceTest, AReleaseFreesTheWidthItTookWhateverTheInformationSaysNow) {
+  start();
+  put(allFaps, W, 2);
+  put(fap(0), N, 1);
+  common->dbInfoIs({.db = W, .storage = DbStorage::kbp, .keySize = DbKeySize::bits320});
+  put(allFaps, W, 1, 0x1);
+  EXPECT_EQ(udaMap(7), seed | 0x13);
+  common->dbInfoDel(W);
+  withdraw(allFaps, W);
+  EXPECT_EQ(udaMap(7), seed | 0x10);
+  EXPECT_EQ(uda(2), 228U);
+}
+
+TEST_F(KbpTcamBankChoiceTest, TheChoiceIsTraced) {
+  start();
+  TraceCapture traces({8});
+  put(fap(0), N, 1);
+  auto const lines = traces.take();
+  EXPECT_THAT(lines, Contains("Kbp::TcamSm::doTryAllocateBanks 41 need:1 FapId:0 free:fffffff"));
+  EXPECT_THAT(lines, Contains("tcam:0 assigned uda:224"));
+}
+
+// Keys on different FAPs: one table of records, and LSN banks carved per FAP.
+
+TEST_F(KbpTcamBankChoiceTest, AnotherDatabasePassesOverABankNumberThatHasARecord) {
+  start();
+  put(fap(0), W, 1);
+  put(fap(2), N, 1);
+  EXPECT_EQ(kbpAllocation(fap(2), N), 0x2U);
+  EXPECT_EQ(uda(1), 226U);
+  withdraw(fap(0), W);
+  EXPECT_FALSE(uda(0));
+  EXPECT_EQ(uda(1), 226U);
+  EXPECT_EQ(udaMap(7), seed | 0x4);
+}
+
+TEST_F(KbpTcamBankChoiceTest, TheSameDatabaseSharesTheRecordUntilNoFapHoldsTheBank) {
+  start();
+  put(fap(0), W, 1);
+  put(fap(2), W, 1);
+  EXPECT_EQ(kbpAllocation(fap(2), W), 0x1U);
+  EXPECT_EQ(udaMap(7), seed | 0x3);
+  withdraw(fap(0), W);
+  EXPECT_EQ(uda(0), 224U);
+  withdraw(fap(2), W);
+  EXPECT_FALSE(uda(0));
+  EXPECT_EQ(udaMap(7), seed);
+}
+
+TEST_F(KbpTcamBankChoiceTest, ASharedRecordCarvesItsLsnBankOnEachFapThatHoldsTheBank) {
+  start();
+  fillLsnBank7();
+  put(fap(0), N, 1);
+  put(fap(2), N, 1);
+  EXPECT_EQ(uda(24), 0U);
+  EXPECT_EQ(lsnFree(fap(2)), 0x7EU);
+  withdraw(fap(0), N);
+  EXPECT_EQ(uda(24), 0U);
+  EXPECT_EQ(lsnFree(fap(0)), 0x7FU);
+  EXPECT_EQ(lsnFree(fap(2)), 0x7EU);
+}
+
+TEST_F(KbpTcamBankChoiceTest, AnLsnBankGrantedOnAFapHoldsNoUdaBanksOfItsKeys) {
+  start();
+  fillLsnBank7();
+  put(fap(0), N, 1);
+  putLsn(fap(3), lsnDb, 1);
+  ASSERT_EQ(lsnAllocation(fap(3), lsnDb), 0x1U);
+  put(fap(3), N, 1);
+  EXPECT_EQ(kbpAllocation(fap(3), N), 0x02000000U);
+  EXPECT_EQ(uda(25), 32U);
+  EXPECT_EQ(udaMap(0), 0x1U);
+  EXPECT_EQ(lsnFree(fap(3)), 0x7CU);
+}
+
+}  // namespace
+}  // namespace KbpTest
