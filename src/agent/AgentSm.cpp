@@ -12,6 +12,8 @@
 #include "brisklog/Brisklog.h"
 #include "bufpin/Bufpin.h"
 #include "hostkit/Process.h"
+#include "kbp/KbpLsnSm.h"
+#include "kbp/KbpTcamSm.h"
 #include "mox/ActivityLoop.h"
 
 namespace Hardware::Pelo::AradTcam {
