@@ -108,8 +108,9 @@ class InterruptTest : public AgentFixture {
   }
 };
 
-TEST_F(InterruptTest, EveryReportOfASubscribedInterruptIsHandledAndOthersAreNot) {
+TEST_F(InterruptTest, EveryReportOfASubscribedInterruptHasTheProfilesDownloadedAgain) {
   TraceCapture traces({0});
+  U64 const queuedBefore = agent->cmdRingConfig()->enqVersion();
   theSwitch().interruptIs(fap(3), 10419);
   theSwitch().interruptIs(fap(3), 10419);
   theSwitch().interruptIs(fap(3), 10500);
@@ -117,6 +118,7 @@ TEST_F(InterruptTest, EveryReportOfASubscribedInterruptIsHandledAndOthersAreNot)
   EXPECT_THAT(traces.take(), ElementsAre("Received interrupt for fap=slice1/3 intrId=10419",
                                          "Received interrupt for fap=slice1/3 intrId=10419",
                                          "Received interrupt for fap=slice1/3 intrId=10435"));
+  EXPECT_EQ(agent->cmdRingConfig()->enqVersion() - queuedBefore, 3U);
 }
 
 TEST_F(InterruptTest, AReportThatIsClearedIsIgnored) {
