@@ -273,6 +273,27 @@ TEST_F(TcamManagerGrantsTest, AWithdrawalSparesTheUdaInformationOfBanksThatAnoth
   EXPECT_THAT(grantStatus->udaInfo(), ElementsAre(std::pair{Kbp::TcamBank(1), bank1}));
 }
 
+TEST_F(TcamManagerGrantsTest, AnotherLocalStatusIsReplayedAndTheFormerOneIsHeardNoMore) {
+  startManager();
+  auto const other = localStatusFactory("other", Mox::make<TcamDbStatusDir>("status"), grantStatus,
+                                        platform, Mox::make<Mox::Dir>("pmfInfo"));
+  other->grantIs(LocalTcamGrant(granted(key3, 1, 0x1)));
+  manager->localStatusIs(other);
+  EXPECT_EQ(machine->queued.size(), 1U);
+  local(granted({FapId(4), db5}, 1, 0x1));
+  EXPECT_EQ(machine->queued.size(), 1U);
+}
+
+TEST_F(TcamManagerGrantsTest, AMachineMarkedForDeletionHearsOfNoChange) {
+  startManager();
+  manager->moxDoZombieReactors(true);
+  local(granted(key3, 1, 0x3));
+  EXPECT_THAT(machine->queued, IsEmpty());
+  manager->moxDoZombieReactors(false);
+  local(granted(key3, 2, 0x3));
+  EXPECT_EQ(machine->queued.size(), 1U);
+}
+
 TEST_F(TcamManagerGrantsTest, ADownloadRecordsTheNamedCoprocessorsThatAreStillThere) {
   Cmdpipe::Coprocessor const cop0(1, 7, faps({3}));
   attached->coprocessorIs("cop0", cop0);
