@@ -40,14 +40,14 @@ Mox::String8 pciDeviceStatusDir(U16 cellId) {
   return path.replace(path.find("%d"), 2, std::to_string(cellId));
 }
 
-// The entity that a mount found, or null, with a line on standard error and the process ended,
-// when it is missing or of another type.
+// Finds the entity that a mount holds. When it is missing or of another type, it says so on
+// standard error, ends the process and is false.
 template <class T>
-Mox::Ptr<T> mounted(Velm::EntityManager const& entityManager, Mox::String8 const& path,
-                    char const* typeName) {
-  Mox::Ptr<T> const entity = Mox::dynamicCast<T>(entityManager.getEntity(path));
+bool found(Mox::Ptr<T>& entity, Velm::EntityManager const& entityManager, Mox::String8 const& path,
+           char const* typeName) {
+  entity = Mox::dynamicCast<T>(entityManager.getEntity(path));
   if (!entity) exitForFatalStartUp(Mox::concat("the mount ", path, " holds no ", typeName));
-  return entity;
+  return entity != nullptr;
 }
 
 }  // namespace
@@ -115,24 +115,28 @@ void Agent::mountsFailed() {
 // Every mount is looked at before anything is made, so that an agent with a mount missing makes
 // nothing at all.
 void Agent::startWith(Velm::EntityManager const& entityManager) {
-  auto const commonStatus = mounted<TcamDbStatusDir>(entityManager, commonStatusPath,
-                                                     "Hardware::Pelo::AradTcam::TcamDbStatusDir");
-  auto const pmfInfoDir = mounted<Mox::Dir>(entityManager, pmfInfoPath, "Mox::Dir");
-  auto const grantStatus =
-      mounted<GrantStatus>(entityManager, grantStatusPath, "Hardware::Pelo::AradTcam::GrantStatus");
-  auto const requestDir = mounted<Mox::Dir>(entityManager, requestPath, "Mox::Dir");
-  auto const coprocessorStatus = mounted<Cmdpipe::CoprocessorStatus>(
-      entityManager, cellPath() + cellCoprocessorPath, "Cmdpipe::CoprocessorStatus");
-  auto const tcamCoprocessor = mounted<Cmdpipe::CoprocessorStatus>(
-      entityManager, cellPath() + tcamCoprocessorPath, "Cmdpipe::CoprocessorStatus");
-  auto const platform =
-      mounted<Status>(entityManager, platformStatusPath, "Hardware::Pelo::Status");
-  auto const fapInterruptStatus = mounted<::Pelo::Interrupts::PeloInterruptStatus>(
-      entityManager, fapInterruptPath, "Pelo::Interrupts::PeloInterruptStatus");
-  if (!commonStatus || !pmfInfoDir || !grantStatus || !requestDir || !coprocessorStatus ||
-      !tcamCoprocessor || !platform || !fapInterruptStatus) {
-    return;
-  }
+  Mox::Ptr<TcamDbStatusDir> commonStatus;
+  Mox::Ptr<Mox::Dir> pmfInfoDir;
+  Mox::Ptr<GrantStatus> grantStatus;
+  Mox::Ptr<Mox::Dir> requestDir;
+  Mox::Ptr<Cmdpipe::CoprocessorStatus> coprocessorStatus;
+  Mox::Ptr<Cmdpipe::CoprocessorStatus> tcamCoprocessor;
+  Mox::Ptr<Status> platform;
+  Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> fapInterruptStatus;
+  bool const allFound =
+      found(commonStatus, entityManager, commonStatusPath,
+            "Hardware::Pelo::AradTcam::TcamDbStatusDir") &&
+      found(pmfInfoDir, entityManager, pmfInfoPath, "Mox::Dir") &&
+      found(grantStatus, entityManager, grantStatusPath, "Hardware::Pelo::AradTcam::GrantStatus") &&
+      found(requestDir, entityManager, requestPath, "Mox::Dir") &&
+      found(coprocessorStatus, entityManager, cellPath() + cellCoprocessorPath,
+            "Cmdpipe::CoprocessorStatus") &&
+      found(tcamCoprocessor, entityManager, cellPath() + tcamCoprocessorPath,
+            "Cmdpipe::CoprocessorStatus") &&
+      found(platform, entityManager, platformStatusPath, "Hardware::Pelo::Status") &&
+      found(fapInterruptStatus, entityManager, fapInterruptPath,
+            "Pelo::Interrupts::PeloInterruptStatus");
+  if (!allFound) return;
 
   localConfigIs("localConfig");
   localStatusIs("localStatus", commonStatus, grantStatus, platform, pmfInfoDir);
