@@ -71,7 +71,7 @@ TEST_F(CoprocessorDownloadTest, ANewGenerationOrIdentityIsPublishedAgainOnlyOnce
 }
 
 TEST_F(CoprocessorDownloadTest, ADownloadEndsWithAQueryFailureReadOfEachFapAndThenTheScanStarts) {
-  attach("cop0", 1, 1, faps({3, 5}));
+  attach("cop0", 1, 1, faps({3, 5, 100}));
   theSwitch().chassis()->takeCmdlets();
   wait(1e-06);
   std::vector<FapId> readFrom;
@@ -80,7 +80,7 @@ TEST_F(CoprocessorDownloadTest, ADownloadEndsWithAQueryFailureReadOfEachFapAndTh
       readFrom.push_back(cmdlet.fap);
     }
   }
-  EXPECT_THAT(readFrom, ElementsAre(fap(3), fap(5)));
+  EXPECT_THAT(readFrom, ElementsAre(fap(3), fap(5)));  // FAP 100 is none that a chip can have
   EXPECT_TRUE(isPublished("cop0"));
   EXPECT_NE(scanner().scanTime(), Mox::never);
 }
