@@ -1,11 +1,14 @@
 #include "sim/Chip.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "bufpin/Bufpin.h"
 #include "mox/Concat.h"
 #include "mox/Exception.h"
+#include "pelo/IlkDataHeader.h"
+#include "pelo/KbpRegisters.h"
 
 namespace Sim {
 namespace {
@@ -28,6 +31,28 @@ struct DmaWrite {
   U32 count;
 };
 
+// A KBP register write: 64 bytes behind the header and a second word of 0xFD, which end in the
+// register's 10-byte value and the 4-byte ILKN header, both most significant byte first.
+struct KbpWrite {
+  static constexpr std::size_t words = 18;
+  static constexpr U32 dataBytes = 64;
+  static constexpr U32 secondWord = 0xFD;
+  static constexpr std::size_t valueByte = 58;
+  static constexpr std::size_t valueBytes = 10;
+  static constexpr std::size_t headerByte = 68;
+  static constexpr std::size_t headerBytes = 4;
+};
+
+// The block through which a chip of the type reaches its KBP; none for a chip without one.
+std::optional<U32> kbpBlock(Hardware::ChipType chipType) {
+  U32 address = 0;
+  U8 source = 0;
+  U8 destination = 0;
+  Hardware::KbpLowPowerModeControl const anyRegister(chipType, nullptr, 0, false, 0);
+  if (!anyRegister.getSchanAddress(address, source, destination, 0, 0, 0)) return std::nullopt;
+  return destination;
+}
+
 void need(bool condition, auto const&... why) {
   if (!condition) Mox::throwRangeException(Mox::concat(why...));
 }
@@ -41,10 +66,20 @@ void Chip::cmdletIs(std::span<U32 const> cmdlet, std::span<U32> answer) {
     case SchanOpcode::tableWrite:
     case SchanOpcode::registerWrite: write(header, cmdlet); return;
     case SchanOpcode::dmaTableWrite: dmaWrite(header, cmdlet); return;
+    case SchanOpcode::kbpRegisterWrite: kbpWrite(header, cmdlet); return;
     case SchanOpcode::registerRead: read(header, cmdlet, answer); return;
     case SchanOpcode::nop: return;
     default: need(false, "opcode ", Mox::numberOf(header.opcode), " is not simulated");
   }
+}
+
+std::ostream& operator<<(std::ostream& out, Chip::KbpValue const& value) {
+  return out << "{0x" << Mox::hex(value.high) << ", 0x" << Mox::hex(value.low) << '}';
+}
+
+std::optional<Chip::KbpValue> Chip::kbpRegister(U32 deviceAddress) const {
+  auto const found = kbp_.find(deviceAddress);
+  return found == kbp_.end() ? std::nullopt : std::optional(found->second);
 }
 
 Chip::Words Chip::entry(U32 block, U32 address) const {
@@ -76,6 +111,34 @@ void Chip::dmaWrite(SchanHeader const& header, std::span<U32 const> cmdlet) {
     std::memcpy(entry.data(), source + std::size_t{index} * dma.entryBytes, dma.entryBytes);
     memory_[{header.destinationBlock, dma.address + index}] = std::move(entry);
   }
+}
+
+void Chip::kbpWrite(SchanHeader const& header, std::span<U32 const> cmdlet) {
+  need(header.dataBytes == KbpWrite::dataBytes && cmdlet.size() >= KbpWrite::words,
+       "a KBP write of ", header.dataBytes, " bytes in a cmdlet of ", cmdlet.size(), " words");
+  std::optional<U32> const block = kbpBlock(chipType_);
+  if (!block) {
+    Mox::throwRangeException(Mox::concat("a KBP write to a chip of type ", Mox::numberOf(chipType_),
+                                         ", which has no KBP"));
+  }
+  need(header.destinationBlock == *block, "a KBP write to block ", header.destinationBlock);
+  need(cmdlet[1] == KbpWrite::secondWord, "a KBP write with 0x", Mox::hex(cmdlet[1]), " in word 1");
+
+  std::array<U8, KbpWrite::words * wordBytes> bytes{};
+  std::memcpy(bytes.data(), cmdlet.data(), bytes.size());
+  std::array<U8, KbpWrite::headerBytes> ilkHeader{};  // as its view lays it out
+  std::reverse_copy(bytes.begin() + KbpWrite::headerByte,
+                    bytes.begin() + KbpWrite::headerByte + KbpWrite::headerBytes,
+                    ilkHeader.begin());
+  Hardware::IlkDataHeader const view(chipType_, ilkHeader.data(), KbpWrite::headerBytes, false, 0);
+
+  KbpValue value;
+  for (std::size_t byte = 0; byte < KbpWrite::valueBytes; ++byte) {
+    U8 const next = bytes.at(KbpWrite::valueByte + byte);
+    value.high = static_cast<U16>(value.high << 8 | value.low >> 56);
+    value.low = value.low << 8 | next;
+  }
+  kbp_[view.deviceAddress()] = value;
 }
 
 void Chip::read(SchanHeader const& header, std::span<U32 const> cmdlet,

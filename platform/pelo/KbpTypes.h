@@ -67,15 +67,23 @@ class Kpu : public Mox::Number<Kpu, U8> {
   using Number::Number;
 };
 
-// Every bit is a bank that a client can name, allocatable or not (TcamBank::numAllocatable,
-// LsnBank::numAllocatable): judging the banks named is the agent's business, not the map's.
+// A map holds the banks that exist, TCAM banks 0 to 27 and LSN banks 0 to 6; naming another one
+// is refused, whether in a map that a client builds or in its text form.
 class TcamBankMap : public BankSet<TcamBankMap, U32> {
  public:
+  static constexpr U32 limit = 0x0FFFFFFF;
+  static constexpr char const* rangeError =
+      "TcamBankMap::value < TcamBankMap::min or > TcamBankMap::max not allowed";
+
   using BankSet::BankSet;
 };
 
 class LsnBankMap : public BankSet<LsnBankMap, U8> {
  public:
+  static constexpr U8 limit = 0x7F;
+  static constexpr char const* rangeError =
+      "LsnBankMap::value < LsnBankMap::min or > LsnBankMap::max not allowed";
+
   using BankSet::BankSet;
 };
 

@@ -3,6 +3,7 @@
 // What the on-chip machine decides to program, before any command is made: which FAPs, which
 // databases' profiles and which banks. The command batches are built from these.
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct BankReset {
 };
 using BankResets = std::vector<BankReset>;
 
+// The banks to reset on each FAP 0 to 95.
+using FapResets = std::array<AradBankMap, FapId::numSupported>;
+
 // One access and PD profile write of a database: the FAP whose grant it shows (the all-FAP
 // identifier for the all-FAP grant), and the FAPs it goes to.
 struct ProfileWrite {
@@ -38,33 +42,37 @@ struct ProfileEntries {
   std::optional<DbProfileIndex> secondHalf;
 };
 
+// Programming a key's grant: the grant that tags the batch, the key's FAPs, and the banks to reset
+// on each of them.
+struct ProfileUpdatePlan {
+  LocalTcamGrant grant;
+  Cmdpipe::Fapmask faps;
+  FapResets resets{};
+};
+
 // Programming a key's grant on the FAPs of one slice, in the order of the batch: the bank block
 // owner register of each FAP of the share, the profiles, then the resets.
 struct SliceProgramming {
-  Mox::String8 slice;
   Cmdpipe::Fapmask share;
   std::vector<Mox::Ptr<TcamDbInfo const>> profiles;  // the key's database, then its group's
   BankResets resets;
   bool resetsExtraBanks = false;  // the hit-indication tables of banks 14 and 15, on FAP type 4
 };
 
-struct ProfileUpdatePlan {
-  LocalTcamGrant grant;  // the batch's tag
-  std::vector<SliceProgramming> slices;
+// The entries of both profile tables above the highest one in use, to their last.
+struct FreeProfileEntries {
+  U32 first;
+  U32 count;
+
+  bool operator==(FreeProfileEntries const&) const = default;
 };
 
-// A profile download to one slice's share: the profiles, then the initialisation of both profile
-// tables from `firstFreeEntry` to their last entry.
+// A profile download to one slice's share: the profiles, then the initialisation of the free
+// entries of both profile tables.
 struct SliceDownload {
-  Mox::String8 slice;
   Cmdpipe::Fapmask share;
   std::vector<Mox::Ptr<TcamDbInfo const>> profiles;
-  std::optional<U32> firstFreeEntry;  // none when the tables are in use to their end
-};
-
-struct DownloadPlan {
-  Cmdpipe::Fapmask owners;  // the FAPs whose bank block owner register is written
-  std::vector<SliceDownload> slices;
+  std::optional<FreeProfileEntries> freeEntries;  // none when the tables are in use to their end
 };
 
 // The reset of a FAP's unallocated banks.

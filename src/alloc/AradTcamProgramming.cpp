@@ -1,7 +1,7 @@
 // What programming a grant, downloading all profiles and resetting unallocated banks write, and
 // to which FAPs. The command batches are made from these plans.
 
-#include <map>
+#include <algorithm>
 
 #include "alloc/AradTcamSm.h"
 #include "alloc/AradTcamUnit.h"
@@ -18,11 +18,12 @@ Cmdpipe::Fapmask fapmaskOf(FapId fapId) {
   return fapId.isAllFap() ? Cmdpipe::Fapmask::allFaps() : Cmdpipe::Fapmask(fapId);
 }
 
-// FAPs with equal bitmaps share one reset, in the order of their lowest FAP.
-BankResets grouped(std::vector<std::pair<FapId, AradBankMap>> const& resets) {
+// The FAPs of `faps` with equal banks share one reset, in the order of their lowest FAP. FAPs with
+// no banks to reset form a group too.
+BankResets grouped(Cmdpipe::Fapmask const& faps, FapResets const& resets) {
   BankResets groups;
-  for (auto const& [fap, banks] : resets) {
-    if (banks.empty()) continue;
+  for (FapId const fap : faps) {
+    AradBankMap const banks = resets.at(fap.value());
     auto const group = std::ranges::find(groups, banks, &BankReset::banks);
     if (group == groups.end()) {
       groups.push_back({Cmdpipe::Fapmask(fap), banks});
@@ -66,33 +67,53 @@ bool isDownloaded(TcamDbInfo const& dbInfo, Mox::String8 const& slice) {
 
 }  // namespace
 
+// A recorded grant resets what its decision released; a removed one what its published grant
+// held.
 ProfileUpdatePlan AradTcamSm::profileUpdatePlan(TcamReqKey const& tcamReqKey) const {
   MOX_TRACE(8, "AradTcamSm::", "doEnqueueProfileUpdate", " db=", tcamReqKey.db(),
             " fapId=", tcamReqKey.fapId());
-  ProfileUpdatePlan plan{localStatus()->grant(tcamReqKey), {}};
-  Cmdpipe::Fapmask const keyFaps = fapmaskOf(tcamReqKey.fapId());
-  for (auto const& [slice, sliceFaps] : hwPeloStatus()->fapmaskForSlice()) {
-    Cmdpipe::Fapmask const share = keyFaps & sliceFaps;
-    if (share.empty()) continue;
-    MOX_TRACE(8, "AradTcamSm::", "doEnqueueProfileUpdate", " ", slice);
-    Mox::Ptr<TcamDbInfo const> const dbInfo = keyDbInfoOnSlice(tcamReqKey, slice);
-    if (!dbInfo || dbInfo->storage() != DbStorage::onChip) continue;
-    SliceProgramming programming{slice,
-                                 share,
-                                 {dbInfo},
-                                 resetPlan(tcamReqKey, share),
-                                 hwPeloStatus()->fapType(tcamReqKey.fapId()) == FapType::banks16};
-    if (Mox::Ptr<TcamSharedDbs> const group = sharedDbs(tcamReqKey.db())) {
-      Mox::Ptr<TcamDbStatusDir> const sliceStatus = sliceDbStatus(*pmfInfo(), slice);
-      for (auto const& [member, shares] : group->db()) {
-        if (auto const memberInfo = sliceStatus->dbInfo(member)) {
-          programming.profiles.push_back(memberInfo);
-        }
-      }
+  LocalTcamGrant const grant = localStatus()->grant(tcamReqKey);
+  TcamGrant const published = localStatus()->grantStatus()->grant(tcamReqKey);
+  AradBankMap const asked = grant.requestId() != 0 ? grant.resetBanks() : published.allocation();
+  MOX_TRACE(8, "AradTcamSm::", "doEnqueueProfileUpdate", " grant.allocation:0x",
+            Mox::hex(grant.allocation()), " resetBitmap:0x", Mox::hex(asked),
+            " initialAllocBanks():0x", Mox::hex(initialAllocBanks), " initialResetBanks():0x",
+            Mox::hex(initialResetBanks));
+  ProfileUpdatePlan plan{grant, fapmaskOf(tcamReqKey.fapId())};
+  Cmdpipe::Fapmask const faps = plan.faps & Cmdpipe::Fapmask::allFaps();
+  plan.resets = resetsPerFap(tcamReqKey, grant, published, asked, faps);
+  for (BankReset const& group : grouped(faps, plan.resets)) {
+    if (group.banks != asked) {
+      MOX_TRACE(8, "AradTcamSm::", "doEnqueueProfileUpdate", " adjusted resetBitmap:0x",
+                Mox::hex(group.banks), " fapmask ", group.faps);
     }
-    plan.slices.push_back(std::move(programming));
   }
   return plan;
+}
+
+std::optional<SliceProgramming> AradTcamSm::sliceProgramming(
+    TcamReqKey const& tcamReqKey, ProfileUpdatePlan const& plan, Mox::String8 const& slice,
+    Cmdpipe::Fapmask const& sliceFaps) const {
+  Cmdpipe::Fapmask const share = plan.faps & sliceFaps;
+  if (share.empty()) return std::nullopt;
+  MOX_TRACE(8, "AradTcamSm::", "doEnqueueProfileUpdate", " ", slice);
+  Mox::Ptr<TcamDbInfo const> const dbInfo = keyDbInfoOnSlice(tcamReqKey, slice);
+  if (!dbInfo || dbInfo->storage() != DbStorage::onChip) return std::nullopt;
+  BankResets resets = grouped(share, plan.resets);
+  std::erase_if(resets, [](BankReset const& reset) { return reset.banks.empty(); });
+  SliceProgramming programming{share,
+                               {dbInfo},
+                               std::move(resets),
+                               hwPeloStatus()->fapType(tcamReqKey.fapId()) == FapType::banks16};
+  if (Mox::Ptr<TcamSharedDbs> const group = sharedDbs(tcamReqKey.db())) {
+    Mox::Ptr<TcamDbStatusDir> const sliceStatus = sliceDbStatus(*pmfInfo(), slice);
+    for (auto const& [member, shares] : group->db()) {
+      if (auto const memberInfo = sliceStatus->dbInfo(member)) {
+        programming.profiles.push_back(memberInfo);
+      }
+    }
+  }
+  return programming;
 }
 
 // The slice's own information on the key's database, else the common one.
@@ -114,20 +135,12 @@ Mox::Ptr<TcamDbInfo const> AradTcamSm::keyDbInfoOnSlice(TcamReqKey const& tcamRe
   return dbInfo;
 }
 
-// The banks to reset, FAP by FAP. A recorded grant resets what its decision released; a removed
-// one what its published grant held. While all grants are replayed, a bank that some grant on the
-// FAP holds is reset only by the grant that holds it, where another one released it. No bank is
-// reset where another grant holds it, or where this grant kept it in use or holds it unchanged.
-BankResets AradTcamSm::resetPlan(TcamReqKey const& tcamReqKey,
-                                 Cmdpipe::Fapmask const& share) const {
-  LocalTcamGrant const grant = localStatus()->grant(tcamReqKey);
-  TcamGrant const published = localStatus()->grantStatus()->grant(tcamReqKey);
-  AradBankMap const asked = grant.requestId() != 0 ? grant.resetBanks() : published.allocation();
-  MOX_TRACE(8, "AradTcamSm::", "doEnqueueProfileUpdate", " grant.allocation:0x",
-            Mox::hex(grant.allocation()), " resetBitmap:0x", Mox::hex(asked),
-            " initialAllocBanks():0x", Mox::hex(initialAllocBanks), " initialResetBanks():0x",
-            Mox::hex(initialResetBanks));
-
+// While all grants are replayed, a bank that some grant on the FAP holds is reset only by the
+// grant that holds it, where another one released it. No bank is reset where another grant holds
+// it, or where this grant kept it in use or holds it unchanged.
+FapResets AradTcamSm::resetsPerFap(TcamReqKey const& tcamReqKey, LocalTcamGrant const& grant,
+                                   TcamGrant const& published, AradBankMap asked,
+                                   Cmdpipe::Fapmask const& faps) const {
   AradBankMap kept;
   LocalTcamRequest const request = localConfig()->request(tcamReqKey);
   if (grant.requestId() != 0 && request.requestId() == grant.requestId()) kept = request.inUse();
@@ -139,24 +152,16 @@ BankResets AradTcamSm::resetPlan(TcamReqKey const& tcamReqKey,
   std::array<Coverage, FapId::numSupported> coverage{};
   if (replaying) coverage = coverageOf(*localStatus());
   FapBankMaps const held = heldByOtherGrants(tcamReqKey);
-  std::vector<std::pair<FapId, AradBankMap>> resets;
-  for (FapId const fap : share) {
+  FapResets resets{};
+  for (FapId const fap : faps) {
     AradBankMap banks = asked;
     if (replaying) {
       Coverage const& covered = coverage.at(fap.value());
       banks = banks.without(covered.allocated) | (covered.reset & grant.allocation());
     }
-    banks = banks.without(kept).without(AradBankMap(held.at(fap.value()).value()));
-    resets.emplace_back(fap, banks);
+    resets.at(fap.value()) = banks.without(kept).without(AradBankMap(held.at(fap.value()).value()));
   }
-  BankResets groups = grouped(resets);
-  for (BankReset const& group : groups) {
-    if (group.banks != grant.resetBanks()) {
-      MOX_TRACE(8, "AradTcamSm::", "doEnqueueProfileUpdate", " adjusted resetBitmap:0x",
-                Mox::hex(group.banks), " fapmask ", group.faps);
-    }
-  }
-  return groups;
+  return resets;
 }
 
 bool AradTcamSm::staleGrant(TcamGrant const& grant, Database db) const {
@@ -202,25 +207,21 @@ ProfileEntries AradTcamSm::profileEntries(TcamDbInfo const& dbInfo) const {
   return entries;
 }
 
-DownloadPlan AradTcamSm::downloadPlan(Cmdpipe::Fapmask const& fapmask) const {
-  MOX_TRACE(8, "AradTcamSm::", "doEnqueueTcamProfileDownload");
-  Cmdpipe::Fapmask const faps = fapmask & Cmdpipe::Fapmask::allFaps();
-  DownloadPlan plan{faps, {}};
-  for (auto const& [slice, sliceFaps] : hwPeloStatus()->fapmaskForSlice()) {
-    Cmdpipe::Fapmask const share = faps & sliceFaps;
-    if (share.empty()) continue;
-    Mox::Ptr<TcamDbStatusDir> const sliceStatus = sliceDbStatus(*pmfInfo(), slice);
-    if (!sliceStatus) continue;
-    SliceDownload download{slice, share, downloadedProfiles(*sliceStatus, slice), std::nullopt};
-    U32 highestInUse = 0;
-    for (auto const& dbInfo : download.profiles) {
-      ProfileEntries const entries = profileEntries(*dbInfo);
-      highestInUse = std::max<U32>(highestInUse, entries.secondHalf.value_or(entries.own).value());
-    }
-    if (highestInUse < lastProfileEntry) download.firstFreeEntry = highestInUse + 1;
-    plan.slices.push_back(std::move(download));
+std::optional<SliceDownload> AradTcamSm::sliceDownload(Mox::String8 const& slice,
+                                                       Cmdpipe::Fapmask const& share) const {
+  if (share.empty()) return std::nullopt;
+  Mox::Ptr<TcamDbStatusDir> const sliceStatus = sliceDbStatus(*pmfInfo(), slice);
+  if (!sliceStatus) return std::nullopt;
+  SliceDownload download{share, downloadedProfiles(*sliceStatus, slice), std::nullopt};
+  U32 highestInUse = 0;
+  for (auto const& dbInfo : download.profiles) {
+    ProfileEntries const entries = profileEntries(*dbInfo);
+    highestInUse = std::max<U32>(highestInUse, entries.secondHalf.value_or(entries.own).value());
   }
-  return plan;
+  if (highestInUse < lastProfileEntry) {
+    download.freeEntries = {highestInUse + 1, lastProfileEntry - highestInUse};
+  }
+  return download;
 }
 
 // The slice's on-chip databases, then the common ones that the slice has no information on. A
@@ -249,39 +250,6 @@ UnallocatedBanksReset AradTcamSm::unallocatedBanksReset(BankMap bankMap,
   bool const wholeTcam = bankMap == allAradTcamBanks;
   return {AradBankMap(bankMap.value() & allAradTcamBanks.value()), wholeTcam,
           wholeTcam && type == FapType::banks16};
-}
-
-void AradTcamSm::doEnqueueProfileUpdate(TcamReqKey const& tcamReqKey) {
-  ProfileUpdatePlan const plan = profileUpdatePlan(tcamReqKey);
-  // TODO(cmds): queue one TcamReservationCmds batch tagged with the key and plan.grant. Per slice:
-  // a bank block owner write per FAP of the share; for each of its profiles, the access and then
-  // the PD profile write of each profileWrites(share, key is all-FAP, profile), and for a 320-bit
-  // key the same pair again at profileEntries().secondHalf marked as the second half; then per
-  // reset, reset block with its banks, reset block 0, an action hit per bank 0 to 11 and, where
-  // resetsExtraBanks, those of banks 14 and 15. A lone NOP on the key's fapmask when no slice
-  // yields a command. Then doCmdBatchEnq and the ring configuration's version increment.
-  static_cast<void>(plan);
-}
-
-void AradTcamSm::doEnqueueTcamProfileDownload(Mox::Ptr<TcamDownloadCmds> const& cmds,
-                                              Cmdpipe::Fapmask const& fapmask) {
-  DownloadPlan const plan = downloadPlan(fapmask);
-  // TODO(cmds): append to cmds a bank block owner write of database 0 per FAP of plan.owners; per
-  // slice, the profile writes of each profile as in doEnqueueProfileUpdate (one FAP at a time),
-  // then, from firstFreeEntry to entry 47, the initialisation of the access profile table (type 0)
-  // and of the PD profile table (type 10) from the data buffer.
-  static_cast<void>(cmds);
-  static_cast<void>(plan);
-}
-
-void AradTcamSm::doEnqueueResetBanks(Mox::Ptr<TcamDownloadCmds> const& cmds, BankMap bankMap,
-                                     Cmdpipe::Fapmask const& fapmask) {
-  UnallocatedBanksReset const reset = unallocatedBanksReset(bankMap, fapmask);
-  // TODO(cmds): append to cmds reset block with reset.banks, reset block 0, then either an action
-  // hit per bank 0 to 11 of reset.banks, or for wholeTcam action hits of banks 0 to 3, 4 to 7 and
-  // 8 to 11, of the tables _24 to _27 and, where extraBanks, of the tables of banks 14 and 15.
-  static_cast<void>(cmds);
-  static_cast<void>(reset);
 }
 
 }  // namespace Hardware::Pelo::AradTcam

@@ -4,6 +4,7 @@
 
 #include "alloc/AradTcamPlans.h"
 #include "alloc/ResourceSm.h"
+#include "cmds/HitTableType.h"
 #include "types/AradTcamStatus.h"
 #include "types/TcamSharedDbs.h"
 
@@ -60,21 +61,25 @@ class AradTcamSm : public ResourceSm {
   LocalTcamGrant doUpdateStatus(TcamReqKey const& tcamReqKey, TcamAllocationResult errorCode,
                                 LocalTcamGrant const& g) override;
 
+  // Queues the batch that programs the key's recorded grant, or the removal of its published one.
   void doEnqueueProfileUpdate(TcamReqKey const& tcamReqKey) override;
+  // Adds the bank block owner registers, the profiles of every on-chip database and the clearing
+  // of the unused profile entries of the FAPs of `fapmask`.
   void doEnqueueTcamProfileDownload(Mox::Ptr<TcamDownloadCmds> const& cmds,
                                     Cmdpipe::Fapmask const& fapmask) override;
+  // Adds the reset of the banks on the FAPs of `fapmask`, all of the type of its first FAP.
   void doEnqueueResetBanks(Mox::Ptr<TcamDownloadCmds> const& cmds, BankMap bankMap,
                            Cmdpipe::Fapmask const& fapmask) override;
 
-  // The decisions of the three programming operations.
-  ProfileUpdatePlan profileUpdatePlan(TcamReqKey const& tcamReqKey) const;
-  BankResets resetPlan(TcamReqKey const& tcamReqKey, Cmdpipe::Fapmask const& share) const;
-  std::vector<ProfileWrite> profileWrites(Cmdpipe::Fapmask const& fapmask, bool allFaps,
-                                          TcamDbInfo const& dbInfo) const;
-  ProfileEntries profileEntries(TcamDbInfo const& dbInfo) const;
-  DownloadPlan downloadPlan(Cmdpipe::Fapmask const& fapmask) const;
-  UnallocatedBanksReset unallocatedBanksReset(BankMap bankMap,
-                                              Cmdpipe::Fapmask const& fapmask) const;
+  // Adds the access and PD profile writes of the database on the FAPs of `fapmask`: one set for
+  // all of them from the all-FAP grant when `allFaps`, else one set per FAP from its own grant.
+  // Nothing for a null `dbInfo`.
+  void doEnqueueProfileWrite(Mox::Ptr<Cmdpipe::SchanCmds> const& cmds,
+                             Cmdpipe::Fapmask const& fapmask, bool allFaps,
+                             Mox::Ptr<TcamDbInfo const> const& dbInfo);
+  // Adds the clearing of the hit-indication tables of banks 14 and 15 where `bankMap` has them.
+  void resetJerichoExtraBanks(Mox::Ptr<Cmdpipe::SchanCmds> const& cmds, AradBankMap bankMap,
+                              Cmdpipe::Fapmask const& fapmask);
 
  private:
   struct Choice;
@@ -88,12 +93,44 @@ class AradTcamSm : public ResourceSm {
   void take(TcamReqKey const& tcamReqKey, BankMap banks);
   void writeBankOwners(TcamReqKey const& tcamReqKey, BankMap banks, OwnerBits ownerBits,
                        bool recordsDb);
-  bool staleGrant(TcamGrant const& grant, Database db) const;
-  bool hasOwnGrant(FapId fapId, Database db) const;
+
+  // The plans of the programming operations.
+  ProfileUpdatePlan profileUpdatePlan(TcamReqKey const& tcamReqKey) const;
+  FapResets resetsPerFap(TcamReqKey const& tcamReqKey, LocalTcamGrant const& grant,
+                         TcamGrant const& published, AradBankMap asked,
+                         Cmdpipe::Fapmask const& faps) const;
+  std::optional<SliceProgramming> sliceProgramming(TcamReqKey const& tcamReqKey,
+                                                   ProfileUpdatePlan const& plan,
+                                                   Mox::String8 const& slice,
+                                                   Cmdpipe::Fapmask const& sliceFaps) const;
   Mox::Ptr<TcamDbInfo const> keyDbInfoOnSlice(TcamReqKey const& tcamReqKey,
                                               Mox::String8 const& slice) const;
+  std::vector<ProfileWrite> profileWrites(Cmdpipe::Fapmask const& fapmask, bool allFaps,
+                                          TcamDbInfo const& dbInfo) const;
+  bool staleGrant(TcamGrant const& grant, Database db) const;
+  bool hasOwnGrant(FapId fapId, Database db) const;
+  ProfileEntries profileEntries(TcamDbInfo const& dbInfo) const;
+  std::optional<SliceDownload> sliceDownload(Mox::String8 const& slice,
+                                             Cmdpipe::Fapmask const& share) const;
   std::vector<Mox::Ptr<TcamDbInfo const>> downloadedProfiles(TcamDbStatusDir const& sliceStatus,
                                                              Mox::String8 const& slice) const;
+  UnallocatedBanksReset unallocatedBanksReset(BankMap bankMap,
+                                              Cmdpipe::Fapmask const& fapmask) const;
+
+  // The commands that carry the plans out.
+  void enqueueSliceProgramming(Mox::Ptr<Cmdpipe::SchanCmds> const& cmds, Database db, bool allFaps,
+                               SliceProgramming const& programming);
+  void enqueueProfiles(Mox::Ptr<Cmdpipe::SchanCmds> const& cmds, ProfileWrite const& write,
+                       Mox::Ptr<TcamDbInfo const> const& dbInfo,
+                       std::optional<DbProfileIndex> secondHalf) const;
+  void enqueueSliceDownload(Mox::Ptr<Cmdpipe::SchanCmds> const& cmds,
+                            SliceDownload const& download);
+  void enqueueResetBlock(Mox::Ptr<Cmdpipe::SchanCmds> const& cmds, Cmdpipe::Fapmask const& faps,
+                         AradBankMap banks) const;
+  void enqueueActionHits(Mox::Ptr<Cmdpipe::SchanCmds> const& cmds, Cmdpipe::Fapmask const& faps,
+                         AradBankMap banks) const;
+  void enqueueActionHit(Mox::Ptr<Cmdpipe::SchanCmds> const& cmds, Cmdpipe::Fapmask const& faps,
+                        HitTableType table, U32 bank, U32 numBanks) const;
 
   BankMap allFapMaxBankMap_;
   Mox::Ptr<AradTcamStatus> aradTcamStatus_;

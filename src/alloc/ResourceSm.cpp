@@ -45,7 +45,10 @@ void ResourceSm::releasedBanksIs(BankMap v) {
 
 BankMap ResourceSm::freeBanks(FapId fapId) const {
   BankMap free = maxBankMap_;
-  for (FapId const fap : AllFapIdIter(fapId)) free &= freeBanks_.at(fap.value());
+  for (FapId const fap : AllFapIdIter(fapId)) {
+    Mox::Ptr<ResourceSmFapData> const record = resourceSmFapData(fap);
+    free &= record ? record->freeBanks() : BankMap();
+  }
   return free;
 }
 
@@ -53,12 +56,19 @@ void ResourceSm::freeBanksIs(FapId fapId, BankMap bankMap) {
   BankMap const v = bankMap;
   MOX_ASSERT(v <= maxBankMap());
   MOX_ASSERT(fapId <= FapId().maxSupported());
-  freeBanks_[fapId.value()] = bankMap;
+  resourceSmFapDataIs(fapId)->freeBanksIs(bankMap);
+}
+
+Mox::Ptr<ResourceSmFapData> ResourceSm::resourceSmFapDataIs(FapId fapId) {
+  if (Mox::Ptr<ResourceSmFapData> record = resourceSmFapData(fapId)) return record;
+  auto record = Mox::make<ResourceSmFapData>(fapId);
+  resourceSmFapData_.put(fapId, record);
+  return record;
 }
 
 void ResourceSm::doBaseInit() {
   resourceStatusIs(localStatus_->resource(type_));
-  freeBanks_.fill(BankMap());
+  for (FapId const fap : AllFapIdIter()) resourceSmFapDataIs(fap);
 }
 
 LocalTcamRequest ResourceSm::requestOf(TcamReqKey const& tcamReqKey) const {
@@ -204,6 +214,11 @@ void ResourceSm::doDeleteRequest(TcamReqKey const& tcamReqKey) {
 }
 
 void ResourceSm::doFreeDeletedBanks(TcamReqKey const&, BankMap) {}
+
+void ResourceSm::enqueueCmdBatch(Mox::Ptr<Cmdpipe::SchanCmds> const& batch) {
+  cmdRingConfig_->doCmdBatchEnq(batch);
+  cmdRingConfig_->enqVersionInc(1);
+}
 
 BankMap ResourceSm::requestInUse(TcamRequest const&) const { notImplemented("requestInUse"); }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "alloc/ResourceSmFapData.h"
 #include "cmdpipe/CmdRingConfig.h"
 #include "cmdpipe/Fapmask.h"
 #include "mox/Dir.h"
@@ -62,9 +63,28 @@ class ResourceSm : public Mox::StateMachine {
   BankMap releasedBanks() const { return releasedBanks_; }
   void releasedBanksIs(BankMap v);
 
-  // The working free banks. For the all-FAP identifier, the banks free on every FAP at once.
+  // The working free banks. For the all-FAP identifier, the banks free on every FAP at once; a FAP
+  // without a record has none.
   BankMap freeBanks(FapId fapId) const;
   void freeBanksIs(FapId fapId, BankMap bankMap);
+
+  // The working records of FAPs 0 to 95, which doBaseInit makes.
+  using FapData = Mox::HashMap<FapId, Mox::Ptr<ResourceSmFapData>>;
+  FapData const& resourceSmFapData() const { return resourceSmFapData_; }
+  Mox::Ptr<ResourceSmFapData> resourceSmFapData(FapId fapId) const {
+    return resourceSmFapData_.get(fapId);
+  }
+  // The FAP's record, made with no free banks where there is none.
+  Mox::Ptr<ResourceSmFapData> resourceSmFapDataIs(FapId fapId);
+  Mox::Ptr<ResourceSmFapData> resourceSmFapDataDel(FapId fapId) {
+    return resourceSmFapData_.remove(fapId);
+  }
+  Mox::Ptr<ResourceSmFapData> resourceSmFapDataDel(FapData::IteratorConst const& at) {
+    return resourceSmFapData_.remove(at);
+  }
+  void resourceSmFapDataDelAll() { resourceSmFapData_.clear(); }
+  // Nobody watches the records.
+  void resourceSmFapDataNotify(FapId /*fapId*/) const {}
 
   // Binds the machine to its kind's resource status in the local status.
   void doBaseInit();
@@ -103,6 +123,10 @@ class ResourceSm : public Mox::StateMachine {
   // again. Nothing by default.
   virtual void doFreeDeletedBanks(TcamReqKey const& tcamReqKey, BankMap banks);
 
+  // Queues a batch on the ring, and raises the ring configuration's version by one, as every
+  // queued batch does.
+  void enqueueCmdBatch(Mox::Ptr<Cmdpipe::SchanCmds> const& batch);
+
  private:
   LocalTcamRequest requestOf(TcamReqKey const& tcamReqKey) const;
   void loadFreeBanks(TcamReqKey const& tcamReqKey, LocalTcamGrant const& prevGrant);
@@ -127,7 +151,7 @@ class ResourceSm : public Mox::StateMachine {
   U32 dataDmaAddr_ = 0;
   BankMap grantedBanks_;
   BankMap releasedBanks_;
-  FapBankMaps freeBanks_{};
+  FapData resourceSmFapData_;
 };
 
 // Whether the environment variable "SIMULATION_TCAM_EXHAUSTION" is set: every decision then sees

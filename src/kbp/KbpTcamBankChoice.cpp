@@ -157,7 +157,7 @@ UdaBank TcamSm::doAllocateUda(TcamReqKey const& tcamReqKey, UdaWidth width) {
   LsnBankMap mapped;
   for (auto const& [lsn, inUse] : udaBankMap_) {
     MOX_ASSERT(!inUse.empty());
-    mapped |= LsnBankMap::of(lsn.value());
+    if (lsn != udaOnlyLsnBank) mapped |= LsnBankMap::of(lsn.value());
     std::optional<U8> const offset = lowestRoom(inUse, width);
     if (!offset || !usable(lsn, tcamReqKey)) continue;
     MOX_TRACE(8, " in lsn:", lsn, " allocate bank:", *offset);

@@ -6,30 +6,28 @@
 namespace AllocTest {
 namespace {
 
-using testing::Contains;
 using testing::ElementsAre;
-using testing::HasSubstr;
-using testing::IsEmpty;
+using testing::IsSupersetOf;
 
 constexpr Database db5 = db(5);
 constexpr Database db6 = db(6);
 constexpr Database db9 = db(9);
+constexpr Database db10 = db(10);
 constexpr Database db23 = db(23);
 
-Cmdpipe::Fapmask faps(std::initializer_list<U32> numbers) {
-  Cmdpipe::Fapmask mask;
-  for (U32 const number : numbers) mask.fapIdIs(fap(number), true);
-  return mask;
-}
-
-BankReset reset(std::initializer_list<U32> numbers, U16 banks) {
-  return {faps(numbers), AradBankMap(banks)};
-}
-
-auto profileOf(Database database) {
-  return testing::ResultOf([](Mox::Ptr<TcamDbInfo const> const& info) { return info->db(); },
-                           database);
-}
+// While it lives, the TCAM manager replays all local grants with these unions.
+class Replay {
+ public:
+  Replay(U16 allocated, U16 reset) {
+    initialAllocBanks = AradBankMap(allocated);
+    initialResetBanks = AradBankMap(reset);
+  }
+  Replay(Replay const&) = delete;
+  ~Replay() {
+    initialAllocBanks = {};
+    initialResetBanks = {};
+  }
+};
 
 class AradTcamProgrammingTest : public AllocFixture {
  protected:
@@ -45,22 +43,133 @@ class AradTcamProgrammingTest : public AllocFixture {
       sliceDbInfo(name, db23, {.reservedBank = 0x1000});
     }
   }
-
-  // What the TCAM manager does once the ring has taken a grant.
-  void publish(FapId fapId, Database database) {
-    grantStatus->grantIs(static_cast<TcamGrant const&>(grant(fapId, database)));
-  }
-
-  BankResets resets(FapId fapId, Database database, Cmdpipe::Fapmask const& share) const {
-    return aradTcam->resetPlan({fapId, database}, share);
-  }
 };
 
-TEST_F(AradTcamProgrammingTest, AGrantResetsTheBanksItsDecisionReleased) {
+// The owner register, the key's own profiles, those of the database that shares its banks (320
+// bits wide, so two entries), then the resets, banks 14 and 15 last on a FAP of type 4.
+TEST_F(AradTcamProgrammingTest, ABatchWritesOwnersThenProfilesThenResets) {
+  sliceDbInfo("slice1", db10, {.keySize = DbKeySize::bits320, .profileIndex = 6, .primaryDb = db5});
   start();
-  put(fap(0), db5, 4);
-  put(fap(0), db5, 2, 0x3);
-  EXPECT_THAT(resets(fap(0), db5, faps({0})), ElementsAre(reset({0}, 0xC)));
+  recorded(fap(0), db5, 0x2, 0x4005);
+  EXPECT_THAT(programming(fap(0), db5),
+              ElementsAre("owner db 5 fap 0 {0}", "access db 5 fap 0 {0}", "pd db 5 fap 0 {0}",
+                          "access db 10 fap 0 {0}", "pd db 10 fap 0 {0}",
+                          "access db 10 fap 0 entry 7 2nd {0}", "pd db 10 fap 0 entry 7 2nd {0}",
+                          "reset 0x4005 {0}", "reset 0x0 {0}", "hit 0 bank 0 x1 {0}",
+                          "hit 0 bank 2 x1 {0}", "hit 5 bank 0 x1 {0}", "hit 6 bank 0 x1 {0}"));
+}
+
+// An all-FAP key is programmed slice by slice, its profiles once for each slice's FAPs.
+TEST_F(AradTcamProgrammingTest, AnAllFapKeyIsProgrammedOnEachSlice) {
+  start();
+  put(allFaps, db5, 1);
+  Mox::Ptr<TcamReservationCmds> const batch = programmed(allFaps, db5);
+  EXPECT_EQ(batch->tcamReqKey(), TcamReqKey(allFaps, db5));
+  EXPECT_EQ(batch->grant(), static_cast<TcamGrant const&>(grant(allFaps, db5)));
+  EXPECT_THAT(
+      commandsOf(*batch),
+      ElementsAre("owner db 5 fap 0 {0}", "owner db 5 fap 1 {1}", "access db 5 fap 2046 {0-1}",
+                  "pd db 5 fap 2046 {0-1}", "owner db 5 fap 2 {2}", "owner db 5 fap 3 {3}",
+                  "access db 5 fap 2046 {2-3}", "pd db 5 fap 2046 {2-3}"));
+}
+
+// The commands that follow the profiles, for the banks a grant's decision released.
+TEST_F(AradTcamProgrammingTest, TheResetsFollowTheReleasedBanksAndTheFapType) {
+  fapTypeIs(fap(2), FapType::banks14);
+  start();
+  struct Case {
+    FapId fapId;
+    U16 resetBanks;
+    std::vector<std::string> resets;
+  };
+  for (auto const& [fapId, resetBanks, resets] : std::vector<Case>{
+           {fap(0),
+            0x5,
+            {"reset 0x5 {0}", "reset 0x0 {0}", "hit 0 bank 0 x1 {0}", "hit 0 bank 2 x1 {0}"}},
+           {fap(0),
+            0xC000,
+            {"reset 0xc000 {0}", "reset 0x0 {0}", "hit 5 bank 0 x1 {0}", "hit 6 bank 0 x1 {0}",
+             "hit 7 bank 0 x1 {0}", "hit 8 bank 0 x1 {0}"}},
+           {fap(2), 0xC000, {"reset 0xc000 {2}", "reset 0x0 {2}"}},
+           {fap(0), 0x1000, {"reset 0x1000 {0}", "reset 0x0 {0}"}},
+           {fap(0), 0, {}},
+       }) {
+    SCOPED_TRACE(testing::Message() << "fap " << fapId << " resetBanks 0x" << Mox::hex(resetBanks));
+    recorded(fapId, db5, 0x2, resetBanks);
+    std::vector<std::string> const commands = programming(fapId, db5);
+    ASSERT_EQ(commands.size(), 3 + resets.size());
+    EXPECT_EQ(std::vector(commands.begin() + 3, commands.end()), resets);
+  }
+}
+
+// The batch of a removed grant carries the default grant; when the ring completes it, the TCAM
+// manager withdraws the published one.
+TEST_F(AradTcamProgrammingTest, AWithdrawnGrantResetsWhatItsPublishedGrantHeld) {
+  start();
+  put(fap(0), db5, 2);
+  publish(fap(0), db5);
+  put(fap(1), db5, 1);
+  withdraw(fap(0), db5);
+  withdraw(fap(1), db5);
+
+  Mox::Ptr<TcamReservationCmds> const batch = programmed(fap(0), db5);
+  EXPECT_EQ(batch->grant(), TcamGrant());
+  EXPECT_THAT(commandsOf(*batch), ElementsAre("owner db 5 fap 0 {0}", "access db 5 fap 0 {0}",
+                                              "pd db 5 fap 0 {0}", "reset 0x3 {0}", "reset 0x0 {0}",
+                                              "hit 0 bank 0 x1 {0}", "hit 0 bank 1 x1 {0}"));
+  EXPECT_THAT(programming(fap(1), db5),
+              ElementsAre("owner db 5 fap 1 {1}", "access db 5 fap 1 {1}", "pd db 5 fap 1 {1}"));
+}
+
+// A batch is queued for every key, so that its completion publishes the grant.
+TEST_F(AradTcamProgrammingTest, AKeyWithNothingToProgramGetsALoneNop) {
+  commonDbInfo(db(40), {.storage = DbStorage::kbp});
+  start();
+  put(allFaps, db(40), 0);
+  TraceCapture traces({8});
+  EXPECT_THAT(programming(allFaps, db(40)), ElementsAre("nop {0-95}"));
+  EXPECT_THAT(traces.take(),
+              IsSupersetOf({"AradTcamSm::doEnqueueProfileUpdate db=40 No fap found. Enqueue NOP "
+                            "command",
+                            "Enqueued hw programming for 40, requestId: 1, numBanks: 0, version: "
+                            "1numCmds 1"}));
+  EXPECT_THAT(programming(fap(5), db5), ElementsAre("nop {5}"));
+}
+
+TEST_F(AradTcamProgrammingTest, ASliceWithoutInformationIsPassedOverWithALevel0Trace) {
+  start();
+  put(allFaps, db5, 1);
+  pmfInfo->entity<Mox::Dir>("slice1")->entityPtrDel(TcamDbStatusDir::entryName);
+  common->dbInfoDel(db5);
+  sliceDbInfo("slice2", db5, {.profileIndex = 2});
+  TraceCapture traces({0});
+  EXPECT_THAT(programming(allFaps, db5),
+              ElementsAre("owner db 5 fap 2 {2}", "owner db 5 fap 3 {3}",
+                          "access db 5 fap 2046 {2-3}", "pd db 5 fap 2046 {2-3}"));
+  sliceDbStatus(*pmfInfo, "slice2")->dbInfoDel(db5);
+  EXPECT_THAT(programming(allFaps, db5), ElementsAre("nop {0-95}"));
+  EXPECT_THAT(traces.take(),
+              ElementsAre("AradTcamSm::doEnqueueProfileUpdate dbStatus does not exist for 5 for "
+                          "slice1",
+                          "AradTcamSm::doEnqueueProfileUpdate dbStatus does not exist for 5 for "
+                          "slice1",
+                          "AradTcamSm::doEnqueueProfileUpdate dbInfo does not exist for 5 for "
+                          "slice2"));
+}
+
+TEST_F(AradTcamProgrammingTest, TheTracesOfAProgrammingTellItsSteps) {
+  start();
+  put(fap(0), db5, 1);
+  TraceCapture traces({8});
+  programmed(fap(0), db5);
+  EXPECT_THAT(
+      traces.take(),
+      ElementsAre("AradTcamSm::doEnqueueProfileUpdate db=5 fapId=0",
+                  "AradTcamSm::doEnqueueProfileUpdate grant.allocation:0x1 resetBitmap:0x0 "
+                  "initialAllocBanks():0x0 initialResetBanks():0x0",
+                  "AradTcamSm::doEnqueueProfileUpdate slice1",
+                  "AradTcamSm::doEnqueueProfileWrite 5 fapmask:{0}",
+                  "Enqueued hw programming for 5, requestId: 1, numBanks: 1, version: 1numCmds 3"));
 }
 
 TEST_F(AradTcamProgrammingTest, AWithdrawalDoesNotResetABankThatAnotherGrantHolds) {
@@ -70,7 +179,8 @@ TEST_F(AradTcamProgrammingTest, AWithdrawalDoesNotResetABankThatAnotherGrantHold
   put(fap(0), db23, 1);
   publish(fap(0), db23);
   withdraw(fap(0), db23);
-  EXPECT_THAT(resets(fap(0), db23, faps({0})), IsEmpty());
+  EXPECT_THAT(programming(fap(0), db23),
+              ElementsAre("owner db 23 fap 0 {0}", "access db 23 fap 0 {0}", "pd db 23 fap 0 {0}"));
 }
 
 TEST_F(AradTcamProgrammingTest, AnOutdatedPublishedGrantDoesNotResetABankGrantedSince) {
@@ -81,7 +191,9 @@ TEST_F(AradTcamProgrammingTest, AnOutdatedPublishedGrantDoesNotResetABankGranted
   put(fap(0), db6, 1);
   ASSERT_EQ(allocation(fap(0), db6), 0x2U);
   withdraw(fap(0), db5);
-  EXPECT_THAT(resets(fap(0), db5, faps({0})), ElementsAre(reset({0}, 0x1)));
+  EXPECT_THAT(programming(fap(0), db5),
+              ElementsAre("owner db 5 fap 0 {0}", "access db 5 fap 0 {0}", "pd db 5 fap 0 {0}",
+                          "reset 0x1 {0}", "reset 0x0 {0}", "hit 0 bank 0 x1 {0}"));
 }
 
 TEST_F(AradTcamProgrammingTest, AResetIsSplitOnlyWhereTheFapsDiffer) {
@@ -91,8 +203,16 @@ TEST_F(AradTcamProgrammingTest, AResetIsSplitOnlyWhereTheFapsDiffer) {
   put(fap(3), db23, 1);
   publish(allFaps, db9);
   withdraw(allFaps, db9);
-  EXPECT_THAT(resets(allFaps, db9, faps({0, 1})), ElementsAre(reset({0, 1}, 0x1000)));
-  EXPECT_THAT(resets(allFaps, db9, faps({2, 3})), ElementsAre(reset({2}, 0x1000)));
+  TraceCapture traces({8});
+  EXPECT_THAT(
+      programming(allFaps, db9),
+      ElementsAre("owner db 9 fap 0 {0}", "owner db 9 fap 1 {1}", "access db 9 fap 2046 {0-1}",
+                  "pd db 9 fap 2046 {0-1}", "reset 0x1000 {0-1}", "reset 0x0 {0-1}",
+                  "owner db 9 fap 2 {2}", "owner db 9 fap 3 {3}", "access db 9 fap 2046 {2-3}",
+                  "pd db 9 fap 2046 {2-3}", "reset 0x1000 {2}", "reset 0x0 {2}"));
+  EXPECT_THAT(traces.take(),
+              testing::Contains("AradTcamSm::doEnqueueProfileUpdate adjusted resetBitmap:0x0 "
+                                "fapmask {3}"));
 }
 
 // While the agent was down, FAP 0 gave its bank back and FAP 1 kept it and asked for more.
@@ -104,14 +224,10 @@ TEST_F(AradTcamProgrammingTest, TheReplayResetsPerFapAndNeverABankKeptInUse) {
   start();
   ASSERT_EQ(grant(fap(0), db5).resetBanks(), AradBankMap(0x1));
   ASSERT_EQ(allocation(fap(1), db5), 0x3U);
-  initialAllocBanks = AradBankMap(0x3);
-  initialResetBanks = AradBankMap(0x1);
-  BankResets const fap0 = resets(fap(0), db5, faps({0}));
-  BankResets const fap1 = resets(fap(1), db5, faps({1}));
-  initialAllocBanks = {};
-  initialResetBanks = {};
-  EXPECT_THAT(fap0, ElementsAre(reset({0}, 0x1)));
-  EXPECT_THAT(fap1, IsEmpty());
+  Replay const replay(0x3, 0x1);
+  EXPECT_THAT(programming(fap(0), db5), IsSupersetOf({"reset 0x1 {0}", "hit 0 bank 0 x1 {0}"}));
+  EXPECT_THAT(programming(fap(1), db5),
+              ElementsAre("owner db 5 fap 1 {1}", "access db 5 fap 1 {1}", "pd db 5 fap 1 {1}"));
 }
 
 TEST_F(AradTcamProgrammingTest, TheReplayResetsAMovedBankWithItsNewHolderOnly) {
@@ -120,118 +236,78 @@ TEST_F(AradTcamProgrammingTest, TheReplayResetsAMovedBankWithItsNewHolderOnly) {
   put(fap(0), db5, 0);
   put(fap(0), db6, 1);
   ASSERT_EQ(allocation(fap(0), db6), 0x1U);
-  initialAllocBanks = AradBankMap(0x1);
-  initialResetBanks = AradBankMap(0x1);
-  BankResets const released = resets(fap(0), db5, faps({0}));
-  BankResets const taken = resets(fap(0), db6, faps({0}));
-  initialAllocBanks = {};
-  initialResetBanks = {};
-  EXPECT_THAT(released, IsEmpty());
-  EXPECT_THAT(taken, ElementsAre(reset({0}, 0x1)));
-}
-
-TEST_F(AradTcamProgrammingTest, AGrantIsProgrammedPerSliceWithItsGroupsProfiles) {
-  sliceDbInfo("slice1", db(10), {.primaryDb = db5});
-  start();
-  put(fap(0), db5, 4);
-  put(fap(0), db5, 2, 0x3);
-  ProfileUpdatePlan const plan = aradTcam->profileUpdatePlan({fap(0), db5});
-  EXPECT_EQ(plan.grant, grant(fap(0), db5));
-  ASSERT_EQ(plan.slices.size(), 1U);
-  SliceProgramming const& slice1 = plan.slices.front();
-  EXPECT_EQ(slice1.slice, "slice1");
-  EXPECT_EQ(slice1.share, faps({0}));
-  EXPECT_THAT(slice1.profiles, ElementsAre(profileOf(db5), profileOf(db(10))));
-  EXPECT_THAT(slice1.resets, ElementsAre(reset({0}, 0xC)));
-  EXPECT_TRUE(slice1.resetsExtraBanks);
-}
-
-TEST_F(AradTcamProgrammingTest, AKbpDatabaseIsProgrammedOnNoSlice) {
-  commonDbInfo(db(40), {.storage = DbStorage::kbp});
-  start();
-  EXPECT_THAT(aradTcam->profileUpdatePlan({allFaps, db(40)}).slices, IsEmpty());
+  Replay const replay(0x1, 0x1);
+  EXPECT_THAT(programming(fap(0), db5),
+              ElementsAre("owner db 5 fap 0 {0}", "access db 5 fap 0 {0}", "pd db 5 fap 0 {0}"));
+  TraceCapture traces({8});
+  EXPECT_THAT(programming(fap(0), db6), IsSupersetOf({"reset 0x1 {0}", "hit 0 bank 0 x1 {0}"}));
+  EXPECT_THAT(traces.take(),
+              testing::Contains("AradTcamSm::doEnqueueProfileUpdate adjusted resetBitmap:0x1 "
+                                "fapmask {0}"));
 }
 
 TEST_F(AradTcamProgrammingTest, AnAllFapWriteIsFollowedByTheFapsOwnGrants) {
+  sliceDbInfo("slice2", db10, {.profileIndex = 8, .primaryDb = db5});
   start();
   put(fap(3), db5, 1);
   put(allFaps, db5, 1);
-  TcamDbInfo const& info = *common->dbInfo(db5);
-  EXPECT_THAT(aradTcam->profileWrites(faps({2, 3}), true, info),
-              ElementsAre(ProfileWrite{allFaps, faps({2, 3})}, ProfileWrite{fap(3), faps({3})}));
-  EXPECT_THAT(aradTcam->profileWrites(faps({2, 3}), false, info),
-              ElementsAre(ProfileWrite{fap(2), faps({2})}, ProfileWrite{fap(3), faps({3})}));
+  std::vector<std::string> const commands = programming(allFaps, db5);
+  EXPECT_THAT(
+      std::vector(commands.end() - 8, commands.end()),
+      ElementsAre("access db 5 fap 2046 {2-3}", "pd db 5 fap 2046 {2-3}", "access db 5 fap 3 {3}",
+                  "pd db 5 fap 3 {3}", "access db 10 fap 2046 {2-3}", "pd db 10 fap 2046 {2-3}",
+                  "access db 10 fap 3 {3}", "pd db 10 fap 3 {3}"));
 }
 
 TEST_F(AradTcamProgrammingTest, AGrantOfAnotherKeyVersionGetsNoProfileWrite) {
   platform->tcamKeyVersionIs(OlmTcam::TcamKeyVersion(8));
-  published(fap(2), db5, 1, 0x1, "acl", 7);
+  published(fap(0), db5, 1, 0x1, "acl", 7);
   start();
-  localStatus->grantIs(LocalTcamGrant({fap(2), db5}, 1, "acl", TcamAllocationResult::granted,
+  localStatus->grantIs(LocalTcamGrant({fap(0), db5}, 1, "acl", TcamAllocationResult::granted,
                                       AradBankMap(0x1), {}, {}, OlmTcam::TcamKeyVersion(7), {}));
   TraceCapture traces({1});
-  EXPECT_THAT(aradTcam->profileWrites(faps({2, 3}), false, *common->dbInfo(db5)),
-              ElementsAre(ProfileWrite{fap(3), faps({3})}));
+  EXPECT_THAT(programming(fap(0), db5), ElementsAre("owner db 5 fap 0 {0}"));
   EXPECT_THAT(traces.take(), ElementsAre("Ignoring profile write for 5. TCAM key version 7 does "
                                          "not match the current version 8"));
+  recorded(fap(0), db5, 0x1);
+  EXPECT_THAT(programming(fap(0), db5),
+              ElementsAre("owner db 5 fap 0 {0}", "access db 5 fap 0 {0}", "pd db 5 fap 0 {0}"));
 }
 
-TEST_F(AradTcamProgrammingTest, A320BitKeyWritesItsNextEntryAsTheSecondHalf) {
+// Its second entry would lie beyond the null index.
+TEST_F(AradTcamProgrammingTest, A320BitDatabaseAtTheLastIndexQueuesNothing) {
+  commonDbInfo(db(7), {.keySize = DbKeySize::bits320, .profileIndex = 48});
   start();
-  TcamDbInfo const info(
-      {.db = db(7), .keySize = DbKeySize::bits320, .profileIndex = DbProfileIndex(5)});
-  EXPECT_EQ(aradTcam->profileEntries(info).secondHalf, DbProfileIndex(6));
-  TcamDbInfo const last(
-      {.db = db(7), .keySize = DbKeySize::bits320, .profileIndex = DbProfileIndex::null()});
-  EXPECT_THAT([&] { aradTcam->profileEntries(last); },
+  recorded(fap(0), db(7), 0x3);
+  EXPECT_THAT([&] { aradTcam->doEnqueueProfileUpdate({fap(0), db(7)}); },
               RefusesWith("DbProfileIndex::value < DbProfileIndex::min or > DbProfileIndex::null "
                           "not allowed"));
+  EXPECT_EQ(cmdRingConfig->cmdBatchCount(), 0U);
+  EXPECT_EQ(cmdRingConfig->enqVersion(), 0U);
 }
 
-// A slice's own information wins over the common one, and a database whose entries do not fit the
-// tables is left out of every slice.
-TEST_F(AradTcamProgrammingTest, ADownloadWritesEachSlicesProfilesAndInitialisesTheRest) {
-  commonDbInfo(db5, {.profileIndex = 9});
-  commonDbInfo(db6, {.keySize = DbKeySize::bits320, .profileIndex = 7});
-  commonDbInfo(db(12), {.keySize = DbKeySize::bits320, .profileIndex = 47});
-  sliceDbInfo("slice1", db5, {.profileIndex = 5});
-  sliceDbInfo("slice1", db(8), {.storage = DbStorage::kbp, .profileIndex = 40});
+// FAP 0 has banks 0 and 1 of database 5, owner bits 1, on a chip of model 5; its grant gave bank 1
+// back. The profile entry of database 5 is 2.
+TEST_F(AradTcamProgrammingTest, TheChipGetsTheBatchInOrder) {
   start();
-  TraceCapture traces({0});
-  DownloadPlan const plan = aradTcam->downloadPlan(faps({1, 2, 100}));
-  EXPECT_EQ(plan.owners, faps({1, 2}));
-  ASSERT_EQ(plan.slices.size(), 2U);
-  EXPECT_EQ(plan.slices[0].slice, "slice1");
-  EXPECT_EQ(plan.slices[0].share, faps({1}));
-  EXPECT_THAT(plan.slices[0].profiles, ElementsAre(profileOf(db5), profileOf(db6)));
-  EXPECT_EQ(plan.slices[0].profiles[0]->profileIndex(), DbProfileIndex(5));
-  EXPECT_EQ(plan.slices[0].firstFreeEntry, 9U);
-  EXPECT_THAT(plan.slices[1].profiles, ElementsAre(profileOf(db6), profileOf(db5)));
-  EXPECT_EQ(plan.slices[1].firstFreeEntry, 10U);
-  EXPECT_THAT(traces.take(), Contains(HasSubstr("profile index 47 of db 12 does not fit")));
-}
-
-TEST_F(AradTcamProgrammingTest, ADownloadOfNoDatabaseInitialisesEntries1To47) {
-  common->dbInfoDel(db5);
-  common->dbInfoDel(db6);
-  start();
-  DownloadPlan const plan = aradTcam->downloadPlan(Cmdpipe::Fapmask::allFaps());
-  EXPECT_EQ(plan.owners, Cmdpipe::Fapmask::allFaps());
-  ASSERT_EQ(plan.slices.size(), 2U);
-  EXPECT_THAT(plan.slices[0].profiles, IsEmpty());
-  EXPECT_EQ(plan.slices[0].firstFreeEntry, 1U);
-}
-
-TEST_F(AradTcamProgrammingTest, AResetOfUnallocatedBanksKeepsToWhatTheFapHas) {
-  fapTypeIs(fap(1), FapType::banks14);
-  start();
-  auto const whole = aradTcam->unallocatedBanksReset(BankMap(0xFFFF), faps({0}));
-  EXPECT_EQ(whole.banks, AradBankMap(0xFFFF));
-  EXPECT_TRUE(whole.wholeTcam);
-  EXPECT_TRUE(whole.extraBanks);
-  auto const type3 = aradTcam->unallocatedBanksReset(BankMap(0xFFFF), faps({1}));
-  EXPECT_EQ(type3.banks, AradBankMap(0x3FFF));
-  EXPECT_FALSE(type3.wholeTcam);
+  put(fap(0), db5, 2);
+  put(fap(0), db5, 1, 0x1);
+  SimulatedChips chips(platform, cmdRingConfig);
+  aradTcam->doEnqueueProfileUpdate({fap(0), db5});
+  // clang-format off
+  EXPECT_THAT(chips.run(), ElementsAre(
+      Cmdlet{fap(0), {0x35F80004, 0x524, 0x5}},
+      Cmdlet{fap(0), {0x25F80008, 0x1C100002, 0x3, 0}},
+      Cmdlet{fap(0), {0x25F80004, 0x1C200002, 0x1}},
+      Cmdlet{fap(0), {0x35F80004, 0x523, 0x2}},
+      Cmdlet{fap(0), {0x35F80004, 0x523, 0}},
+      Cmdlet{fap(0), {0x19F80000, 0x1D300200, dataBus, 4, 0x200}}));
+  // clang-format on
+  auto const [completed, reached] = chips.nextCompleted();
+  EXPECT_EQ(reached, faps({0}));
+  ASSERT_TRUE(Mox::dynamicCast<TcamReservationCmds>(completed));
+  EXPECT_EQ(completed->refusals(), 0U);
+  EXPECT_EQ(chips.chip(fap(0)).entry(63, 0x1C200002), Sim::Chip::Words{0x1});
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ class KbpLsnSmTest : public KbpFixture {
 // granted, even where a published grant names it.
 TEST_F(KbpLsnSmTest, TheStartUpFreesWhatNoPublishedGrantHoldsAndMarksLsnBank7) {
   publishedKbp(allFaps, a, 1, 0, 0x05);
-  publishedKbp(fap(3), b, 2, 0, 0x82);
+  publishedKbp(fap(3), b, 2, 0, 0x02);
   publishedKbp(fap(4), c, 3, 0x1);
   TraceCapture traces({1});
   start();
@@ -37,7 +37,7 @@ TEST_F(KbpLsnSmTest, TheStartUpFreesWhatNoPublishedGrantHoldsAndMarksLsnBank7) {
   EXPECT_EQ(lsnFree(fap(4)), 0x7AU);
   EXPECT_EQ(lsnStatus->fapResourceStatus(allFaps)->unallocatedBanks().value(), 0x7FU);
   EXPECT_EQ(udaMap(7), 0xFF000003U);
-  EXPECT_THAT(traces.take(), Contains("KbpLsn banksUsed: 0x87, unallocatedBanks: 0x78 on Fap:3"));
+  EXPECT_THAT(traces.take(), Contains("KbpLsn banksUsed: 0x7, unallocatedBanks: 0x78 on Fap:3"));
   EXPECT_TRUE(kbpLsn->initialized());
   EXPECT_EQ(lsnAllocation(fap(3), b), 0x2U);
   putLsn(fap(3), b, 0);

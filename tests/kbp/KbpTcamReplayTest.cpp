@@ -23,20 +23,20 @@ TEST_F(KbpTcamReplayTest, PublishedGrantsOfEveryOutcomeHoldTheirBanks) {
   publishedKbp(allFaps, W, 1, 0x3);
   publishedKbp(fap(1), N, 2, 0x10);
   grantStatus->grantIs(TcamGrant({fap(2), N}, 3, "acl", TcamAllocationResult::notEnoughBanks, {},
-                                 Hardware::Kbp::TcamBankMap(0xF0000020), {},
+                                 Hardware::Kbp::TcamBankMap(0x08000020), {},
                                  OlmTcam::TcamKeyVersion(currentVersion)));
   TraceCapture traces({1});
   start();
   EXPECT_EQ(kbpFree(fap(0)), 0x0FFFFFFCU);
   EXPECT_EQ(kbpFree(fap(1)), 0x0FFFFFECU);
-  EXPECT_EQ(kbpFree(fap(2)), 0x0FFFFFDCU);
+  EXPECT_EQ(kbpFree(fap(2)), 0x07FFFFDCU);
   EXPECT_EQ(tcamStatus->fapResourceStatus(allFaps)->unallocatedBanks().value(), allKbpBanks);
   auto const lines = traces.take();
   EXPECT_THAT(lines, Contains("KbpTcam banksUsed: 0x3, unallocatedBanks: 0xffffffc on Fap:5f"));
   EXPECT_THAT(lines,
-              Contains("KbpTcam banksUsed: 0xf0000023, unallocatedBanks: 0xfffffdc on Fap:2"));
+              Contains("KbpTcam banksUsed: 0x8000023, unallocatedBanks: 0x7ffffdc on Fap:2"));
   EXPECT_TRUE(kbpTcam->initialized());
-  EXPECT_EQ(kbpAllocation(fap(2), N), 0x20U);
+  EXPECT_EQ(kbpAllocation(fap(2), N), 0x08000020U);
   put(fap(2), N, 2, 0x20);
   EXPECT_EQ(kbpAllocation(fap(2), N), 0x24U);
 }

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ChipRefusalTest,
     testing::Values(
         Refusal{"Empty", {}, "an empty cmdlet"},
-        Refusal{"UnknownOpcode", {0x58880040, 0xFD}, "opcode 22 is not simulated"},
+        Refusal{"UnknownOpcode", {0x78880040, 0xFD}, "opcode 30 is not simulated"},
         Refusal{
             "ShortWrite", {registerWrite, 0x10, 1}, "a write of 8 bytes in a cmdlet of 3 words"},
         Refusal{"ReadWithoutAddress", {registerRead}, "a read in a cmdlet of 1 words"},

@@ -4,6 +4,7 @@
 
 #include "pelo/KbpTypes.h"
 #include "pelo/TcamTypes.h"
+#include "support/Capture.h"
 
 namespace {
 
@@ -11,21 +12,29 @@ using Hardware::Kbp::LsnBankMap;
 using Hardware::Kbp::TcamBankMap;
 using Hardware::Pelo::AradTcam::AradBankMap;
 
-// A client can name any bank that its map has a bit for; what is allocatable is the agent's to
-// judge, so the maps carry every bit through their text form.
+// A map carries every bank that exists through its text form, and refuses one more, whether it is
+// built, read from text or made as a run.
 template <class Map>
-void expectFullWidth(U32 all, std::string const& printed, std::string const& oneTooMany) {
+void expectBanksThatExist(U32 all, std::string const& printed, std::string const& oneTooMany,
+                          unsigned banks, std::string const& refusal) {
   EXPECT_EQ(Mox::valueToStrep(Map(all)), printed);
   EXPECT_EQ(Mox::strepToValue<Map>(printed), Map(all));
-  EXPECT_THAT([&] { Mox::strepToValue<Map>(oneTooMany); }, testing::Throws<Mox::RangeException>());
+  EXPECT_EQ(Map::run(0, banks), Map(all));
+  EXPECT_THAT([&] { Mox::strepToValue<Map>(oneTooMany); }, RefusesWith(refusal));
+  EXPECT_THAT([&] { Map(all + 1); }, RefusesWith(refusal));
+  EXPECT_THAT([&] { Map::of(banks); }, RefusesWith(refusal));
 }
 
-TEST(BankSetTest, EachBankMapHoldsEveryBankOfItsWidth) {
-  expectFullWidth<AradBankMap>(0xFFFF, "65535", "65536");
-  expectFullWidth<TcamBankMap>(0xFFFFFFFF, "4294967295", "4294967296");
-  expectFullWidth<LsnBankMap>(0xFF, "255", "256");
-  EXPECT_EQ(LsnBankMap(0x80).numBanks(), 1U);
-  EXPECT_TRUE(TcamBankMap(0xF0000000).has(31));
+TEST(BankSetTest, EachBankMapHoldsTheBanksThatExistAndNoOther) {
+  expectBanksThatExist<TcamBankMap>(
+      0x0FFFFFFF, "268435455", "268435456", 28,
+      "TcamBankMap::value < TcamBankMap::min or > TcamBankMap::max not allowed");
+  expectBanksThatExist<LsnBankMap>(
+      0x7F, "127", "128", 7,
+      "LsnBankMap::value < LsnBankMap::min or > LsnBankMap::max not allowed");
+  EXPECT_EQ(Mox::valueToStrep(AradBankMap(0xFFFF)), "65535");
+  EXPECT_THAT([] { Mox::strepToValue<AradBankMap>("65536"); },
+              testing::Throws<Mox::RangeException>());
 }
 
 }  // namespace

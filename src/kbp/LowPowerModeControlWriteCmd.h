@@ -1,0 +1,19 @@
+#pragma once
+
+#include "kbp/ElkWriteCmd.h"
+
+namespace Hardware::Kbp {
+
+// Takes the KBP out of low-power mode: every superblock's control is written 0.
+class LowPowerModeControlWriteCmd : public ElkWriteCmd {
+ public:
+  using ElkWriteCmd::ElkWriteCmd;
+
+  void fillSchanCmdlet(Cmdpipe::SchanCmdletBuf* cmdlet, ChipType chipType,
+                       U8 coreId) const override;
+};
+
+Mox::Ptr<LowPowerModeControlWriteCmd> lowPowerModeControlWriteCmdFactory(
+    Cmdpipe::Fapmask const& fapmaskIn, Mox::Ptr<Pelo::Status const> const& peloStatus);
+
+}  // namespace Hardware::Kbp

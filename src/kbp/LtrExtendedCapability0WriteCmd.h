@@ -1,0 +1,21 @@
+#pragma once
+
+#include "kbp/LtrWriteCmd.h"
+
+namespace Hardware::Kbp {
+
+// No search results beyond the first, and every block mask select 7.
+class LtrExtendedCapability0WriteCmd : public LtrWriteCmd {
+ public:
+  using LtrWriteCmd::LtrWriteCmd;
+
+  void fillSchanCmdlet(Cmdpipe::SchanCmdletBuf* cmdlet, ChipType chipType,
+                       U8 coreId) const override;
+};
+
+Mox::Ptr<LtrExtendedCapability0WriteCmd> ltrExtendedCapability0WriteCmdFactory(
+    Cmdpipe::Fapmask const& fapmaskIn, Mox::Ptr<Pelo::Status const> const& peloStatus,
+    Pelo::FapId fapId, Mox::Ptr<Pelo::AradTcam::LocalStatus const> const& localStatus,
+    Mox::Ptr<LtrInfo const> const& ltrInfo);
+
+}  // namespace Hardware::Kbp

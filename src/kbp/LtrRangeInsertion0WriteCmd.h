@@ -1,0 +1,21 @@
+#pragma once
+
+#include "kbp/LtrWriteCmd.h"
+
+namespace Hardware::Kbp {
+
+// The start bytes of range insertion A and B of the four keys, none of them used: all 0x7F.
+class LtrRangeInsertion0WriteCmd : public LtrWriteCmd {
+ public:
+  using LtrWriteCmd::LtrWriteCmd;
+
+  void fillSchanCmdlet(Cmdpipe::SchanCmdletBuf* cmdlet, ChipType chipType,
+                       U8 coreId) const override;
+};
+
+Mox::Ptr<LtrRangeInsertion0WriteCmd> ltrRangeInsertion0WriteCmdFactory(
+    Cmdpipe::Fapmask const& fapmaskIn, Mox::Ptr<Pelo::Status const> const& peloStatus,
+    Pelo::FapId fapId, Mox::Ptr<Pelo::AradTcam::LocalStatus const> const& localStatus,
+    Mox::Ptr<LtrInfo const> const& ltrInfo);
+
+}  // namespace Hardware::Kbp

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "kbp/ElkWriteCmd.h"
+
+namespace Hardware::Kbp {
+
+// Sets every bit of the UDA block enable of the KBP.
+class UdaConfigurationWriteCmd : public ElkWriteCmd {
+ public:
+  using ElkWriteCmd::ElkWriteCmd;
+
+  void fillSchanCmdlet(Cmdpipe::SchanCmdletBuf* cmdlet, ChipType chipType,
+                       U8 coreId) const override;
+};
+
+Mox::Ptr<UdaConfigurationWriteCmd> udaConfigurationWriteCmdFactory(
+    Cmdpipe::Fapmask const& fapmaskIn, Mox::Ptr<Pelo::Status const> const& peloStatus);
+
+}  // namespace Hardware::Kbp
