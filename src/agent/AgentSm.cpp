@@ -182,7 +182,10 @@ void AgentSm::build() {
     initLocalDbInfo();
     resourceDir_->smIs(
         aradTcamSmFactory(localConfig_, localStatus_, pmfInfoDir_, hwPeloStatus(), cmdRingConfig_));
-    // TODO(kbp): the KBP TCAM machine and then the KBP LSN machine, from the same inputs.
+    resourceDir_->smIs(Kbp::tcamSmFactory(localConfig_, localStatus_, pmfInfoDir_, hwPeloStatus(),
+                                          cmdRingConfig_));
+    resourceDir_->smIs(
+        Kbp::lsnSmFactory(localConfig_, localStatus_, pmfInfoDir_, hwPeloStatus(), cmdRingConfig_));
     tcamAllocationSm_ = tcamAllocationSmFactory(localConfig_, localStatus_, resourceDir_);
     tcamRequestInputDirSm_ =
         tcamRequestInputDirSmFactory(tcamRequestConfigDir_, localConfig_, localStatus_);

@@ -116,6 +116,13 @@ TEST_F(StartUpTest, OnlyGrantsOfNoStatedOrTheCurrentKeyVersionStayPublished) {
   EXPECT_THAT(left, UnorderedElementsAre(fap(0), fap(1)));
 }
 
+TEST_F(StartUpTest, TheBuildPutsAMachineForEachKindOfBankIntoTheResourceDirectory) {
+  start();
+  EXPECT_THAT(agentSm().resourceDir()->sm(),
+              ElementsAre(testing::Key(ResourceType::aradTcam), testing::Key(ResourceType::kbpTcam),
+                          testing::Key(ResourceType::kbpLsn)));
+}
+
 TEST_F(StartUpTest, AGrantIsDecidedOnceTheAgentIsBuilt) {
   card("slice1", {0, 1});
   commonDbInfo(db(5));
