@@ -118,9 +118,11 @@ TEST_F(StartUpTest, OnlyGrantsOfNoStatedOrTheCurrentKeyVersionStayPublished) {
 
 TEST_F(StartUpTest, TheBuildPutsAMachineForEachKindOfBankIntoTheResourceDirectory) {
   start();
-  EXPECT_THAT(agentSm().resourceDir()->sm(),
-              ElementsAre(testing::Key(ResourceType::aradTcam), testing::Key(ResourceType::kbpTcam),
-                          testing::Key(ResourceType::kbpLsn)));
+  std::vector<ResourceType> types;
+  for (auto const& [type, machine] : agentSm().resourceDir()->sm())
+    types.push_back(machine->type());
+  EXPECT_THAT(types,
+              ElementsAre(ResourceType::aradTcam, ResourceType::kbpTcam, ResourceType::kbpLsn));
 }
 
 TEST_F(StartUpTest, AGrantIsDecidedOnceTheAgentIsBuilt) {
