@@ -25,6 +25,11 @@ TcamDbInfo::Properties propertiesOf(Database database, DbProperties const& prope
           .primaryDb = properties.primaryDb};
 }
 
+// A chip of the first group for a FAP of type 3.
+Hardware::ChipType chipTypeOf(FapType type) {
+  return type == FapType::banks14 ? Hardware::ChipType::model3 : Hardware::ChipType::model5;
+}
+
 std::string profileLine(char const* name, TcamProfileWriteCmd const& cmd) {
   std::string const entry =
       cmd.nextProfileFor320bitKey() ? Mox::concat(" entry ", cmd.profileIndex(), " 2nd") : "";
@@ -116,8 +121,7 @@ AllocFixture::~AllocFixture() = default;
 void AllocFixture::slice(std::string const& name, std::initializer_list<U32> faps, FapType type) {
   Cmdpipe::Fapmask mask;
   for (U32 const number : faps) {
-    platform->fapIs(fap(number), name + "/" + std::to_string(number), type,
-                    Hardware::ChipType::model5);
+    platform->fapIs(fap(number), name + "/" + std::to_string(number), type, chipTypeOf(type));
     mask.fapIdIs(fap(number), true);
   }
   platform->fapmaskForSliceIs(name, mask);
@@ -126,9 +130,7 @@ void AllocFixture::slice(std::string const& name, std::initializer_list<U32> fap
 }
 
 void AllocFixture::fapTypeIs(FapId fapId, FapType type) {
-  Hardware::ChipType const chipType =
-      type == FapType::banks14 ? Hardware::ChipType::model3 : Hardware::ChipType::model5;
-  platform->fapIs(fapId, platform->fapName(fapId), type, chipType);
+  platform->fapIs(fapId, platform->fapName(fapId), type, chipTypeOf(type));
 }
 
 void AllocFixture::commonDbInfo(Database database, DbProperties const& properties) {
