@@ -24,7 +24,8 @@ class Replay {
   }
 };
 
-// The KBP TCAM banks whose UDA information goes with a grant. Banks 28 to 31 are never granted.
+// Whether a grant holds a KBP TCAM bank, and so its UDA information. The passes over the banks
+// look at the 28 that can be granted.
 bool holdsKbpBank(TcamGrant const& grant, U8 bank) {
   return grant.requestId() != 0 && grant.kbpTcamAllocation().has(bank);
 }
