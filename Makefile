@@ -2,13 +2,24 @@
 PRESET ?= release
 SOURCES = $(shell find $(wildcard platform src sim host tests bench) -name '*.h' -o -name '*.cpp')
 
-.PHONY: build test configure format lint clean
+.PHONY: build test run configure format lint clean
 
 build: configure
 	cmake --build --preset $(PRESET)
 
 test: build
 	ctest --preset $(PRESET)
+
+# Plays each script of examples/ through the host, shows what it printed and compares that with the
+# expected output beside the script. The binary trace goes to the build folder.
+EMULATOR_i386 = qemu-i386
+run: build
+	@for script in examples/*.script; do \
+	  name=$$(basename $$script .script); out=build/$(PRESET)/$$name.out; \
+	  BRISKLOGDIR=build/$(PRESET) $(EMULATOR_$(PRESET)) build/$(PRESET)/pelo-tcam-host $$script \
+	    >$$out || exit 1; \
+	  cat $$out; diff -u examples/$$name.expected $$out || exit 1; \
+	done
 
 configure:
 	@scripts/install-packages $(PRESET)

@@ -7,6 +7,7 @@ namespace Cmdpipe {
 void CmdRingConfig::doCmdBatchEnq(Mox::Ptr<SchanCmds> const& batch) {
   MOX_ASSERT(batch);
   cmdBatch_.enq(batch);
+  notify(cmdBatchAttr, &NotifieeConst::onCmdBatchEnq, batch);
   notify(cmdBatchAttr, &NotifieeConst::onCmdBatch);
 }
 

@@ -18,6 +18,8 @@ class CmdRingConfig : public Mox::Entity {
   class NotifieeConst : public Mox::Observer<CmdRingConfig> {
    public:
     virtual void onCmdBatch() {}
+    // The batch that was just queued, before onCmdBatch.
+    virtual void onCmdBatchEnq(Mox::Ptr<SchanCmds> const& /*batch*/) {}
     virtual void onEnqVersion() {}
     virtual void onCompletedVersionAck() {}
   };

@@ -1,6 +1,8 @@
 #include "cmdpipe/CmdRingSm.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <utility>
 
 #include "mox/Concat.h"
@@ -13,6 +15,16 @@ using Hardware::Pelo::FapId;
 
 // The chips of this platform have one core each, as far as a cmdlet is concerned.
 constexpr U8 coreId = 0;
+
+std::map<Mox::Name, CmdRingSm*>& machinesByName() {
+  static std::map<Mox::Name, CmdRingSm*> machines;
+  return machines;
+}
+
+std::set<Mox::Name>& heldNames() {
+  static std::set<Mox::Name> names;
+  return names;
+}
 
 // Raises a flag for as long as it lives.
 class Raised {
@@ -60,6 +72,7 @@ CmdRingSm::CmdRingSm(Mox::Name name, Mox::Ptr<CmdRingConfigStatusPairs> const& p
       attachedCoprocessor_(attachedCoprocessor),
       cmdRing_(cmdRing),
       batchesPerTurn_(batchesPerTurn),
+      held_(heldNames().contains(name_)),
       coprocessorStatus_(*this, coprocessorStatus),
       runClock_(*this, runClock),
       reportClock_(*this, reportClock) {
@@ -71,9 +84,27 @@ CmdRingSm::CmdRingSm(Mox::Name name, Mox::Ptr<CmdRingConfigStatusPairs> const& p
   reportClock_.reactor()->timeMinIs(Mox::never);
   handleCoprocessor();
   wake();
+  machinesByName()[name_] = this;
 }
 
-CmdRingSm::~CmdRingSm() = default;
+CmdRingSm::~CmdRingSm() {
+  auto const entry = machinesByName().find(name_);
+  if (entry != machinesByName().end() && entry->second == this) machinesByName().erase(entry);
+}
+
+CmdRingSm* CmdRingSm::named(Mox::Name const& name) {
+  auto const entry = machinesByName().find(name);
+  return entry == machinesByName().end() ? nullptr : entry->second;
+}
+
+void CmdRingSm::namedHoldIs(Mox::Name const& name, bool held) {
+  if (held) {
+    heldNames().insert(name);
+  } else {
+    heldNames().erase(name);
+  }
+  if (CmdRingSm* const machine = named(name)) machine->holdIs(held);
+}
 
 void CmdRingSm::holdIs(bool held) {
   held_ = held;

@@ -41,6 +41,11 @@ class CmdRingSm : public Mox::StateMachine {
   Mox::Name const& name() const { return name_; }
   Mox::Ptr<CmdpipeCmdRing> const& cmdRing() const { return cmdRing_; }
 
+  // For a tool that holds or steps a ring it did not make: the machine of that name that was made
+  // last and still lives, or null; and a hold of every machine of that name, those made later too.
+  static CmdRingSm* named(Mox::Name const& name);
+  static void namedHoldIs(Mox::Name const& name, bool held);
+
   // While held, the ring takes up no batch on its own; completions are still reported.
   bool held() const { return held_; }
   void holdIs(bool held);

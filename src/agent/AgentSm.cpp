@@ -1,0 +1,277 @@
+#include "agent/AgentSm.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+
+#include "agent/FatalStartUp.h"
+#include "agent/LogCatalog.h"
+#include "alloc/AradTcamSm.h"
+#include "alloc/PeloTcamAgentUnit.h"
+#include "brisklog/Brisklog.h"
+#include "bufpin/Bufpin.h"
+#include "hostkit/Process.h"
+#include "kbp/KbpLsnSm.h"
+#include "kbp/KbpTcamSm.h"
+#include "mox/ActivityLoop.h"
+
+namespace Hardware::Pelo::AradTcam {
+namespace {
+
+using Redundancy::RedundancyMode;
+using Redundancy::RedundancyProtocol;
+
+constexpr char criticalServicesStage[] = "CriticalServices";
+
+// The databases whose information is the same on every slice, in the order they are marked.
+constexpr std::array<U32, 7> invariantDbs{23, 24, 28, 27, 26, 9, 29};
+
+constexpr char cmdRingBufName[] = "PeloTcam-cmdring";
+constexpr char cmdRingName[] = "AradTcam";
+constexpr char cmdRingPairsName[] = "tcam";
+constexpr char cmdRingSmName[] = "bcmaccel";
+constexpr U32 cmdRingBatchesPerTurn = 3;
+constexpr int writableMapping = 1;
+
+// The supervisor restarts an agent that leaves for new TCAM profiles.
+constexpr int expectedExit = 0;
+
+}  // namespace
+
+class AgentSm::MoxRedundancyStatus
+    : public Mox::Reactor<AgentSm, Redundancy::RedundancyStatus::NotifieeConst> {
+  void onProtocol() override { forward(&AgentSm::handleRedundancyStatus); }
+  void onMode() override { forward(&AgentSm::handleRedundancyStatus); }
+  void onSwitchoverStage(Mox::String8 const&) override {
+    forward(&AgentSm::handleRedundancyStatus);
+  }
+  void onAttach() override { forward(&AgentSm::handleRedundancyStatus); }
+};
+
+class AgentSm::MoxHwPeloStatus : public Mox::Reactor<AgentSm, Status::Notifiee> {
+  void onTcamKeyVersion() override { forward(&AgentSm::handleTcamKeyVersion); }
+  void onAttach() override { forward(&AgentSm::handleTcamKeyVersion); }
+};
+
+AgentSm::AgentSm(Mox::Ptr<Mox::Dir const> const& tcamRequestConfigDir,
+                 Mox::Ptr<LocalConfig> const& localConfig, Mox::Ptr<LocalStatus> const& localStatus,
+                 Mox::Ptr<TcamDbStatusDir> const& commonStatus,
+                 Mox::Ptr<Mox::Dir> const& pmfInfoDir, Mox::Ptr<GrantStatus> const& grantStatus,
+                 Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig,
+                 Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus,
+                 Mox::Ptr<Redundancy::RedundancyStatus const> const& redundancyStatus,
+                 Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> const& agentInterruptData,
+                 Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> const& fapInterruptStatus,
+                 Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& coprocessorStatus,
+                 Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor,
+                 Mox::Ptr<Cmdpipe::CoprocessorStatus> const& attachedCoprocessor,
+                 Mox::Ptr<Status> const& hwPeloStatus)
+    : tcamRequestConfigDir_(tcamRequestConfigDir),
+      localConfig_(localConfig),
+      localStatus_(localStatus),
+      commonStatus_(commonStatus),
+      pmfInfoDir_(pmfInfoDir),
+      grantStatus_(grantStatus),
+      cmdRingConfig_(cmdRingConfig),
+      cmdRingStatus_(cmdRingStatus),
+      redundancyStatus_(*this, redundancyStatus),
+      agentInterruptData_(agentInterruptData),
+      fapInterruptStatus_(fapInterruptStatus),
+      coprocessorStatus_(coprocessorStatus),
+      tcamCoprocessor_(tcamCoprocessor),
+      attachedCoprocessor_(attachedCoprocessor),
+      hwPeloStatus_(*this, hwPeloStatus) {
+  handleInitialized();
+}
+
+AgentSm::~AgentSm() {
+  moxDoZombieReactors(true);
+  if (resourceDir_) resourceDir_->parentIs(nullptr);
+  if (fapHandlerSm_) fapHandlerSm_->hasNotificationActiveIs(false);
+}
+
+Mox::Ptr<AgentSm> agentSmFactory(
+    Mox::Ptr<Mox::Dir const> const& tcamRequestConfigDir, Mox::Ptr<LocalConfig> const& localConfig,
+    Mox::Ptr<LocalStatus> const& localStatus, Mox::Ptr<TcamDbStatusDir> const& commonStatus,
+    Mox::Ptr<Mox::Dir> const& pmfInfoDir, Mox::Ptr<GrantStatus> const& grantStatus,
+    Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig,
+    Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus,
+    Mox::Ptr<Redundancy::RedundancyStatus const> const& redundancyStatus,
+    Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> const& agentInterruptData,
+    Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> const& fapInterruptStatus,
+    Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& coprocessorStatus,
+    Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor,
+    Mox::Ptr<Cmdpipe::CoprocessorStatus> const& attachedCoprocessor,
+    Mox::Ptr<Status> const& hwPeloStatus) {
+  auto machine = Mox::make<AgentSm>(
+      tcamRequestConfigDir, localConfig, localStatus, commonStatus, pmfInfoDir, grantStatus,
+      cmdRingConfig, cmdRingStatus, redundancyStatus, agentInterruptData, fapInterruptStatus,
+      coprocessorStatus, tcamCoprocessor, attachedCoprocessor, hwPeloStatus);
+  machine->hasNotificationActiveIs(true);
+  return machine;
+}
+
+void AgentSm::hasNotificationActiveIs(bool on) {
+  if (on == hasNotificationActive()) return;
+  StateMachine::hasNotificationActiveIs(on);
+  if (fapHandlerSm_) fapHandlerSm_->hasNotificationActiveIs(on);
+}
+
+Redundancy::RedundancyStatus const* AgentSm::redundancyStatus() const {
+  return redundancyStatus_.get();
+}
+
+void AgentSm::redundancyStatusIs(Mox::Ptr<Redundancy::RedundancyStatus const> const& status) {
+  redundancyStatus_.setAndHandle(status);
+}
+
+Status* AgentSm::hwPeloStatus() const { return hwPeloStatus_.get(); }
+
+// A reactor made here runs no handler: the key version it starts with is the agent's own.
+void AgentSm::hwPeloStatusIs(Mox::Ptr<Status> const& status) { hwPeloStatus_.set(status); }
+
+Mox::Ptr<ResourceDir> AgentSm::resourceDirIs() {
+  if (!resourceDir_) resourceDir_ = resourceDirFactory();
+  return resourceDir_;
+}
+
+void AgentSm::handleInitialized() {
+  MOX_TRACE(8, "AgentSm::", "handleInitialized");
+  initialized_ = true;
+  resourceDirIs();
+  handleRedundancyStatus();
+}
+
+void AgentSm::handleRedundancyStatus() {
+  Mox::Ptr<AgentSm> const self = this;
+  MOX_TRACE(8, "AgentSm::", "handleRedundancyStatus");
+  if (!mayWork() || built_) return;
+  if (!hwPeloStatus()) {
+    MOX_TRACE(0, "AgentSm::", "handleRedundancyStatus", " waits for the platform status");
+    return;
+  }
+  build();
+}
+
+// Active, or switching over with the critical services up where the switchover is staged.
+bool AgentSm::mayWork() const {
+  Redundancy::RedundancyStatus const* const redundancy = redundancyStatus();
+  if (!redundancy) {
+    MOX_TRACE(0, "AgentSm::", "handleRedundancyStatus", " waits for the redundancy status");
+    return false;
+  }
+  RedundancyMode const mode = redundancy->mode();
+  RedundancyProtocol const protocol = redundancy->protocol();
+  MOX_TRACE(0, "Redundancy mode: ", mode, " Redundancy protocol: ", protocol);
+  if (mode != RedundancyMode::active && mode != RedundancyMode::switchover) return false;
+  Brisklog::write("Redundancy mode: %p", mode == RedundancyMode::active ? "active" : "switchover");
+  bool const staged = mode == RedundancyMode::switchover && protocol == RedundancyProtocol::staged;
+  if (staged && !redundancy->switchoverStage(criticalServicesStage)) {
+    Brisklog::write("%p stage not present yet in switchover mode", criticalServicesStage);
+    return false;
+  }
+  return true;
+}
+
+// Each machine takes in its inputs as it is made. What cannot be built ends the process, and
+// nothing of it stays behind to run.
+void AgentSm::build() {
+  built_ = true;
+  try {
+    initLocalDbInfo();
+    resourceDir_->smIs(
+        aradTcamSmFactory(localConfig_, localStatus_, pmfInfoDir_, hwPeloStatus(), cmdRingConfig_));
+    resourceDir_->smIs(Kbp::tcamSmFactory(localConfig_, localStatus_, pmfInfoDir_, hwPeloStatus(),
+                                          cmdRingConfig_));
+    resourceDir_->smIs(
+        Kbp::lsnSmFactory(localConfig_, localStatus_, pmfInfoDir_, hwPeloStatus(), cmdRingConfig_));
+    tcamAllocationSm_ = tcamAllocationSmFactory(localConfig_, localStatus_, resourceDir_);
+    tcamRequestInputDirSm_ =
+        tcamRequestInputDirSmFactory(tcamRequestConfigDir_, localConfig_, localStatus_);
+    buildCmdRing();
+    Mox::Ptr<Mox::Clock const> const clock = Mox::activityLoop().clock();
+    tcamManagerSm_ = tcamManagerSmFactory(
+        localStatus_, grantStatus_, resourceDir_, tcamCoprocessor_, cmdRingConfig_, cmdRingStatus_,
+        agentInterruptData_, fapInterruptStatus_, attachedCoprocessor_, hwPeloStatus(), clock);
+    fapHandlerSm_ = ::Pelo::Interrupts::PeloHandlerSm::PeloHandlerSmIs(
+        fapInterruptStatus_, agentInterruptData_, quietPeriod_);
+    fapHandlerSm_->hasNotificationActiveIs(true);
+    tcamParitySm_ = tcamParitySmFactory(localStatus_, cmdRingConfig_, cmdRingStatus_,
+                                        tcamCoprocessor_, hwPeloStatus(), clock);
+    deleteGrantsOfOtherKeyVersions();
+  } catch (std::exception const& failure) {
+    dropBuilt();
+    exitForFatalStartUp(failure.what());
+  }
+}
+
+// The ring starts empty, in a buffer that stays for the life of the process.
+void AgentSm::buildCmdRing() {
+  U32 const busAddress = bufpin_alloc_func(cmdRingBufName, cmdRingSize, dmaBufferOwner());
+  if (busAddress == 0) {
+    throw Mox::Exception(Mox::concat("the DMA buffer ", cmdRingBufName, " cannot be allocated"));
+  }
+  cmdBuf_ = bufpin_map(cmdRingBufName, writableMapping, 0, 0);
+  if (!cmdBuf_) {
+    throw Mox::Exception(Mox::concat("the DMA buffer ", cmdRingBufName, " cannot be mapped"));
+  }
+  auto const hostAddress = static_cast<U64>(reinterpret_cast<std::uintptr_t>(cmdBuf_));
+  cmdRing_ = Mox::make<Cmdpipe::CmdpipeCmdRing>(cmdRingName, cmdRingSize, hostAddress, busAddress);
+  cmdRing_->headIs(cmdRing_->tail());
+  Mox::Ptr<Cmdpipe::CmdRingConfigStatusPairs> const pairs =
+      Cmdpipe::cmdRingConfigStatusPairsFactory(cmdRingPairsName);
+  pairs->configEnq(cmdRingConfig_);
+  pairs->statusIs(cmdRingConfig_, cmdRingStatus_);
+  Mox::Ptr<Mox::Clock const> const clock = Mox::activityLoop().clock();
+  cmdRingSm_ =
+      Cmdpipe::cmdRingSmFactory(cmdRingSmName, pairs, coprocessorStatus_, attachedCoprocessor_,
+                                cmdRing_, clock, clock, cmdRingBatchesPerTurn);
+}
+
+// Grants published under another key version are for key layouts that no longer hold. Those of
+// no stated version stay.
+void AgentSm::deleteGrantsOfOtherKeyVersions() {
+  OlmTcam::TcamKeyVersion const current = hwPeloStatus()->tcamKeyVersion();
+  for (auto const& [key, grant] : grantStatus_->grant()) {
+    if (!grant.tcamKeyVersion().agreesWith(current)) grantStatus_->grantDel(key);
+  }
+}
+
+void AgentSm::dropBuilt() {
+  tcamParitySm_ = nullptr;
+  if (fapHandlerSm_) fapHandlerSm_->hasNotificationActiveIs(false);
+  fapHandlerSm_ = nullptr;
+  tcamManagerSm_ = nullptr;
+  cmdRingSm_ = nullptr;
+  cmdRing_ = nullptr;
+  tcamRequestInputDirSm_ = nullptr;
+  tcamAllocationSm_ = nullptr;
+  resourceDir_->smDelAll();
+}
+
+void AgentSm::initLocalDbInfo() {
+  if (!initialized_) return;
+  MOX_TRACE(8, "AgentSm::", "initLocalDbInfo");
+  for (U32 const db : invariantDbs) localStatus_->invariantDbIs(static_cast<Database>(db), true);
+  for (auto const& [slice, entry] : pmfInfoDir_->entityPtr()) {
+    if (auto const dbStatus = sliceDbStatus(*pmfInfoDir_, slice)) {
+      localStatus_->populateLocalDbInfo(dbStatus);
+    }
+  }
+  for (auto const& [type, machine] : resourceDir_->sm()) {
+    if (auto const onChip = Mox::dynamicCast<AradTcamSm>(machine)) onChip->updateTcamSharedDbs();
+  }
+}
+
+void AgentSm::handleTcamKeyVersion() {
+  Status const* const platform = hwPeloStatus();
+  if (!platform) return;
+  MOX_TRACE(0, "AgentSm::", "handleTcamKeyVersion", ", tcamKeyVersion changed to ",
+            platform->tcamKeyVersion(), ", Restarting the agent ...");
+  Mox::log(PELO_EXPECTED_AGENT_EXIT, "PeloTcam", "tcam profile changed");
+  if (std::getenv("SIMULATION_VMID")) return;
+  Hostkit::processExit(expectedExit);
+}
+
+}  // namespace Hardware::Pelo::AradTcam

@@ -1,0 +1,90 @@
+// How the TCAM manager takes the ring's completions: reservation batches publish grants, download
+// batches record coprocessors, and every other batch is dropped.
+
+#include "agent/TcamManagerSm.h"
+#include "alloc/PeloTcamAgentUnit.h"
+#include "brisklog/Brisklog.h"
+#include "cmds/TcamDownloadCmds.h"
+#include "cmds/TcamReservationCmds.h"
+
+namespace Hardware::Pelo::AradTcam {
+
+// Each completion leaves the ring status before it is handled, so none is taken twice.
+void TcamManagerSm::handleCmdRingStatus() {
+  Mox::Ptr<TcamManagerSm> const self = this;
+  MOX_TRACE(8, "TcamManagerSm::", "handleCmdRingStatus");
+  Mox::Ptr<Cmdpipe::CmdRingStatus> const status = cmdRingStatus();
+  if (!status) return;
+  while (Mox::Ptr<Cmdpipe::CmdsStatus> const record = status->cmdsCompletedDeq()) {
+    while (record->cmdBatchCount() > 0) {
+      Mox::Ptr<Cmdpipe::SchanCmds> const batch = record->cmdBatchDeq();
+      MOX_ASSERT(batch);
+      if (auto const reservation = Mox::dynamicCast<TcamReservationCmds>(batch)) {
+        handleReservationCompleted(reservation->tcamReqKey(), reservation->grant(),
+                                   reservation->refusals(), record->fapmask());
+      } else if (auto const download = Mox::dynamicCast<TcamDownloadCmds>(batch)) {
+        std::vector<Mox::Name> names;
+        for (auto const& [name, carried] : download->copName()) names.push_back(name);
+        handleDownloadCompleted(names, record->fapmask());
+      }
+    }
+  }
+  cmdRingConfig_->completedVersionAckIs(status->completedVersion());
+}
+
+// Whoever queued it: the machines for a grant, and the KBP machine for a download too.
+void TcamManagerSm::handleCmdBatchEnq(Mox::Ptr<Cmdpipe::SchanCmds> const& batch) {
+  if (auto const reservation = Mox::dynamicCast<TcamReservationCmds>(batch)) {
+    inFlight_.batchQueued(reservation->tcamReqKey());
+  }
+}
+
+void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, TcamGrant const& grant,
+                                               U32 refusals, Cmdpipe::Fapmask const& fapmask) {
+  Mox::Ptr<TcamManagerSm> const self = this;
+  TcamReqKey const key = tcamReqKey;
+  MOX_TRACE(8, "Completed Tcam reservation for db ", key.db(), " fapId ", key.fapId(),
+            " requestId ", grant.requestId(), " fapmask ", fapmask);
+  bool const last = inFlight_.batchCompleted(key);
+  LocalTcamGrant const current = localStatus()->grant(key);
+  if (current.requestId() != grant.requestId()) {
+    MOX_TRACE(8, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId(),
+              " superceded by ", current.requestId(), "!");
+    Brisklog::write("Db %i fapId %s request %i superceded by %i", Mox::numberOf(key.db()),
+                    key.fapId().value(), grant.requestId(), current.requestId());
+  }
+  // A download reprograms a FAP with the grant in force there, which may be the all-FAP one. A
+  // withdrawal carries the default grant, of no key.
+  bool const ownGrant = grant.requestId() == 0 || grant.tcamReqKey() == key;
+  // What was not programmed is not published; a withdrawal is, as its banks are free either way.
+  bool const programmed = refusals == 0 || grant.requestId() == 0;
+  if (!programmed) {
+    MOX_TRACE(0, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId(),
+              " not published: the ring refused ", refusals, " of its commands");
+  }
+  if (ownGrant && programmed) {
+    Brisklog::write("HW updated: TcamGrant db=%i fapId=%s requestId=%i owner=%p allocation=0x%s",
+                    Mox::numberOf(key.db()), key.fapId().value(), grant.requestId(), grant.owner(),
+                    grant.allocation().value());
+    doUpdateGrant(key, grant);
+  }
+  if (last && inFlight_.failureTaken(key)) {
+    LocalTcamGrant const failure = localStatus()->grant(key);
+    if (failure.failed()) doUpdateGrant(key, failure);
+  }
+}
+
+void TcamManagerSm::handleDownloadCompleted(std::vector<Mox::Name> const& names,
+                                            Cmdpipe::Fapmask const& fapmask) {
+  Mox::Ptr<TcamManagerSm> const self = this;
+  MOX_TRACE(8, "Completed Tcam download for fapmask ", fapmask);
+  for (Mox::Name const& name : names) {
+    Brisklog::write("Download complete for coprocessor %p", name);
+    MOX_TRACE(0, "Download complete for coprocessor ", name);
+    Cmdpipe::Coprocessor const attached =
+        attachedCoprocessor() ? attachedCoprocessor()->coprocessor(name) : Cmdpipe::Coprocessor();
+    if (attached.valid()) tcamCoprocessor_->coprocessorIs(name, attached);
+  }
+}
+
+}  // namespace Hardware::Pelo::AradTcam

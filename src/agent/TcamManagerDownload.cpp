@@ -1,0 +1,138 @@
+// How the TCAM manager follows the coprocessors: a coprocessor that appears or restarts has every
+// TCAM profile downloaded to its FAPs from the download timer, and a FAP interrupt has them
+// downloaded to all FAPs.
+
+#include "agent/TcamManagerSm.h"
+#include "alloc/PeloTcamAgentUnit.h"
+#include "brisklog/Brisklog.h"
+#include "cmds/TcamDownloadCmds.h"
+#include "cmds/TcamQueryFailureCmd.h"
+#include "mox/ActivityLoop.h"
+#include "types/AradTcamStatus.h"
+
+namespace Hardware::Pelo::AradTcam {
+namespace {
+
+// Coprocessors scheduled before the timer fires share its one download.
+constexpr Mox::Seconds downloadDelay = 1e-06;
+
+// A changed identity under a name is taken for a restart of another generation.
+bool sameGeneration(Cmdpipe::Coprocessor const& published, Cmdpipe::Coprocessor const& attached) {
+  return published.genId() == attached.genId() &&
+         published.coprocessorId() == attached.coprocessorId();
+}
+
+}  // namespace
+
+void TcamManagerSm::handleCoprocessor(Mox::Name const& cop) {
+  if (!initialized_) return;
+  Mox::Ptr<TcamManagerSm> const self = this;
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): a handler may remove the caller's
+  Mox::Name const name = cop;
+  MOX_TRACE(8, "TcamManagerSm::", "handleCoprocessor", " cop=", name);
+  Cmdpipe::Coprocessor const attached =
+      attachedCoprocessor() ? attachedCoprocessor()->coprocessor(name) : Cmdpipe::Coprocessor();
+  if (!attached.valid()) {
+    tcamCoprocessor_->coprocessorDel(name);
+    return;
+  }
+  Brisklog::write("Scheduling Download for coprocessor %p", name);
+  MOX_TRACE(0, "Scheduling Download for coprocessor ", name);
+  coprocessorsInDownload_->coprocessorIs(name, attached);
+  if (downloadTime() == Mox::never) downloadTimeIs(Mox::now() + downloadDelay);
+}
+
+void TcamManagerSm::handleCoprocessor() {
+  Mox::Ptr<TcamManagerSm> const self = this;
+  MOX_TRACE(8, "TcamManagerSm::", "handleCoprocessor");
+  if (Mox::Ptr<Cmdpipe::CoprocessorStatus const> const attached = attachedCoprocessor()) {
+    for (auto const& [name, coprocessor] : attached->coprocessor()) handleCoprocessor(name);
+  }
+  for (auto at = tcamCoprocessor_->coprocessor().begin(); at;) {
+    Mox::Name const name = at.key();
+    bool const gone = !attachedCoprocessor() ||
+                      attachedCoprocessor()->coprocessor(name) == Cmdpipe::Coprocessor();
+    if (gone) {
+      Brisklog::write("Deleting coprocessor %p from status", name);
+      MOX_TRACE(0, "Deleting coprocessor ", name, " from status");
+      tcamCoprocessor_->coprocessorDel(at);
+    }
+    ++at;
+  }
+}
+
+void TcamManagerSm::handleClock() {
+  if (!initialized_) return;
+  Mox::Ptr<TcamManagerSm> const self = this;
+  MOX_TRACE(8, "TcamManagerSm::", "handleClock");
+  if (coprocessorsInDownload_->coprocessor().empty()) return;
+  std::vector<Mox::Name> names;
+  Cmdpipe::Fapmask const faps = takePendingDownloads(names);
+  Mox::Ptr<TcamDownloadCmds> const batch = tcamDownloadCmdsFactory();
+  for (Mox::Name const& name : names) batch->copNameIs(name, true);
+  auto const onChip =
+      Mox::dynamicCast<AradTcamStatus const>(localStatus()->resource(ResourceType::aradTcam));
+  for (Mox::Ptr<ResourceSm> const& machine : machines()) {
+    machine->doEnqueueTcamProfileDownload(batch, faps);
+    for (FapId const fap : faps) {
+      auto const record = onChip ? onChip->fapResourceStatus(fap) : nullptr;
+      if (record)
+        machine->doEnqueueResetBanks(batch, record->unallocatedBanks(), Cmdpipe::Fapmask(fap));
+    }
+  }
+  for (FapId const fap : faps) {
+    batch->cmdEnq(tcamQueryFailureCmdFactory(Cmdpipe::Fapmask(fap), hwPeloStatus_));
+  }
+  enqueue(batch);
+  MOX_TRACE(8, "TcamManagerSm::", "handleClock", " Enqueued : ", batch->cmdCount());
+}
+
+// The FAPs of the pending coprocessors, as they were scheduled; a published coprocessor of another
+// generation is no longer published. FAPs that the chips cannot have are passed over, and so is the
+// bank reset of a FAP that the on-chip status has no record of.
+Cmdpipe::Fapmask TcamManagerSm::takePendingDownloads(std::vector<Mox::Name>& names) {
+  Cmdpipe::Fapmask faps;
+  for (auto at = coprocessorsInDownload_->coprocessor().begin(); at;) {
+    Mox::Name const name = at.key();
+    Cmdpipe::Coprocessor const pending = at.value();
+    Cmdpipe::Coprocessor const attached =
+        attachedCoprocessor() ? attachedCoprocessor()->coprocessor(name) : Cmdpipe::Coprocessor();
+    Cmdpipe::Coprocessor const published = tcamCoprocessor_->coprocessor(name);
+    if (published.valid() && sameGeneration(published, attached)) {
+      Brisklog::write("Handling restart for coprocessor %p", name);
+      MOX_TRACE(0, "Handling restart for coprocessor ", name);
+    } else if (published.valid()) {
+      Brisklog::write("Deleting genId changed coprocessor %p", name);
+      MOX_TRACE(0, "Deleting genId changed coprocessor ", name);
+      tcamCoprocessor_->coprocessorDel(name);
+    }
+    names.push_back(name);
+    faps |= pending.fapmask();
+    coprocessorsInDownload_->coprocessorDel(at);
+    ++at;
+  }
+  return faps & Cmdpipe::Fapmask::allFaps();
+}
+
+// Reports are not coalesced: each one has the profiles downloaded again.
+void TcamManagerSm::handleInterrupt(::Pelo::Interrupts::PeloInterruptData const& fapInterruptData) {
+  if (!initialized_) return;
+  Mox::Ptr<TcamManagerSm> const self = this;
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): a handler may remove the caller's
+  ::Pelo::Interrupts::PeloInterruptData const interrupt = fapInterruptData;
+  MOX_TRACE(8, "TcamManagerSm::", "handleInterrupt", " fapInterruptData=", interrupt);
+  if (!agentInterruptData() || agentInterruptData()->interruptLastReportedTime(interrupt) == 0.0) {
+    return;
+  }
+  MOX_TRACE(0, "Received interrupt for fap=", interrupt.fapName(),
+            " intrId=", interrupt.interruptId());
+  Brisklog::write("Received interrupt for fap=%p intrId=%i", interrupt.fapName(),
+                  Mox::numberOf(interrupt.interruptId()));
+  Mox::Ptr<TcamDownloadCmds> const batch = tcamDownloadCmdsFactory();
+  for (Mox::Ptr<ResourceSm> const& machine : machines()) {
+    machine->doEnqueueTcamProfileDownload(batch, Cmdpipe::Fapmask::allFaps());
+  }
+  enqueue(batch);
+}
+
+}  // namespace Hardware::Pelo::AradTcam

@@ -1,0 +1,152 @@
+// How the TCAM manager takes a changed local grant to the hardware, and how it publishes one.
+
+#include "agent/TcamManagerSm.h"
+#include "alloc/InitialBanks.h"
+#include "alloc/PeloTcamAgentUnit.h"
+#include "brisklog/Brisklog.h"
+#include "types/KbpStatus.h"
+
+namespace Hardware::Pelo::AradTcam {
+namespace {
+
+// The replay's bank maps hold only while it runs, however it ends.
+class Replay {
+ public:
+  Replay(AradBankMap allocated, AradBankMap reset) {
+    initialAllocBanks = allocated;
+    initialResetBanks = reset;
+  }
+  Replay(Replay const&) = delete;
+  Replay& operator=(Replay const&) = delete;
+  ~Replay() {
+    initialAllocBanks = {};
+    initialResetBanks = {};
+  }
+};
+
+// Whether a grant holds a KBP TCAM bank, and so its UDA information. The passes over the banks
+// look at the 28 that can be granted.
+bool holdsKbpBank(TcamGrant const& grant, U8 bank) {
+  return grant.requestId() != 0 && grant.kbpTcamAllocation().has(bank);
+}
+
+}  // namespace
+
+void TcamManagerSm::handleTcamGrant(TcamReqKey const& tcamReqKey) {
+  if (!initialized_) return;
+  Mox::Ptr<TcamManagerSm> const self = this;
+  TcamReqKey const key = tcamReqKey;
+  MOX_TRACE(8, "TcamManagerSm::", "handleTcamGrant", " db=", key.db());
+  LocalTcamGrant const local = localStatus()->grant(key);
+  bool const inFlight = inFlight_.outstanding(key);
+  if (local.failed()) {
+    MOX_TRACE(8, "Skipping hw programming for ", key.db(),
+              ", failed requestId: ", local.requestId(), ", bank owner: ", local.owner(),
+              ", numBanks: ", local.allocation().numBanks(), ", error: ", local.errorCode());
+    Brisklog::write("TcamGrant: db=%i requestId=%i owner=%p errorCode=%i allocation=0x%s",
+                    Mox::numberOf(key.db()), local.requestId(), local.owner(),
+                    Mox::numberOf(local.errorCode()), local.allocation().value());
+    // Published now, a batch still in flight would replace it: it waits for the key's last.
+    if (inFlight) {
+      inFlight_.failureWaitsIs(key);
+      return;
+    }
+    doUpdateGrant(key, local);
+    return;
+  }
+  if (!inFlight && repeatsPublished(local, grantStatus_->grant(key))) {
+    MOX_TRACE(8, "Skipping hw programming for ", key.db(), ", requestId: ", local.requestId(),
+              ", numBanks: ", local.allocation().numBanks());
+    return;
+  }
+  program(key);
+}
+
+// A grant that failed for want of database information is decided again under the same request,
+// and so is never a repeat. The allocation decides the same banks for the same request.
+bool TcamManagerSm::repeatsPublished(LocalTcamGrant const& local,
+                                     TcamGrant const& published) const {
+  bool const repeats = local.requestId() == published.requestId() &&
+                       local.owner() == published.owner() &&
+                       local.tcamKeyVersion() == published.tcamKeyVersion() &&
+                       published.errorCode() != TcamAllocationResult::noDbInfo;
+  if (repeats) MOX_ASSERT(local.allocation() == published.allocation());
+  return repeats;
+}
+
+// Every machine queues its batches for the key, which count as in flight until they complete.
+void TcamManagerSm::program(TcamReqKey const& tcamReqKey) {
+  for (Mox::Ptr<ResourceSm> const& machine : machines())
+    machine->doEnqueueProfileUpdate(tcamReqKey);
+}
+
+// A published grant of the current key version whose local grant has gone while no manager
+// watched is withdrawn like any other: its banks are among those to reset.
+void TcamManagerSm::handleTcamGrant() {
+  if (!initialized_) return;
+  Mox::Ptr<TcamManagerSm> const self = this;
+  MOX_TRACE(8, "TcamManagerSm::", "handleTcamGrant");
+  Mox::Ptr<LocalStatus const> const status = localStatus();
+  AradBankMap allocated;
+  AradBankMap reset;
+  std::vector<TcamReqKey> keys;
+  for (auto const& [key, grant] : status->grant()) {
+    allocated |= grant.allocation();
+    reset |= grant.resetBanks();
+    keys.push_back(key);
+  }
+  OlmTcam::TcamKeyVersion const current = hwPeloStatus_->tcamKeyVersion();
+  for (auto const& [key, published] : grantStatus_->grant()) {
+    if (status->grant().contains(key) || !published.tcamKeyVersion().agreesWith(current)) continue;
+    reset |= published.allocation();
+    keys.push_back(key);
+  }
+  Replay const replay(allocated, reset);
+  for (TcamReqKey const& key : keys) handleTcamGrant(key);
+}
+
+// The UDA information of the grant's banks goes before the grant that refers to them, and what is
+// stale only after it.
+void TcamManagerSm::doUpdateGrant(TcamReqKey const& tcamReqKey, TcamGrant const& grant) {
+  Mox::Ptr<TcamManagerSm> const self = this;
+  TcamReqKey const key = tcamReqKey;
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): a handler may remove the caller's
+  TcamGrant const published = grant;
+  MOX_TRACE(8, "TcamManagerSm::", "doUpdateGrant", " db:", key.db(), " grant:", published);
+  publishUdaInfo(key, published);
+  if (published.requestId() != 0) {
+    grantStatus_->grantIs(published);
+  } else {
+    grantStatus_->grantDel(key);
+  }
+  withdrawStaleUdaInfo(key, published);
+}
+
+// A bank without local information has none to publish.
+void TcamManagerSm::publishUdaInfo(TcamReqKey const&, TcamGrant const& grant) {
+  auto const kbpStatus =
+      Mox::dynamicCast<Kbp::TcamStatus const>(localStatus()->resource(ResourceType::kbpTcam));
+  if (!kbpStatus) return;
+  for (U8 bank = 0; bank < Kbp::TcamBank::numAllocatable; ++bank) {
+    if (!holdsKbpBank(grant, bank)) continue;
+    KbpTcamUdaInfo const local = kbpStatus->udaInfo(Kbp::TcamBank(bank));
+    if (local != KbpTcamUdaInfo()) grantStatus_->udaInfoIs(local);
+  }
+}
+
+// UDA information is kept by bank alone: the database's information on a bank that this grant
+// does not hold goes, unless another published grant holds that bank.
+void TcamManagerSm::withdrawStaleUdaInfo(TcamReqKey const& tcamReqKey, TcamGrant const& grant) {
+  for (U8 bank = 0; bank < Kbp::TcamBank::numAllocatable; ++bank) {
+    KbpTcamUdaInfo const published = grantStatus_->udaInfo(Kbp::TcamBank(bank));
+    if (holdsKbpBank(grant, bank) || published == KbpTcamUdaInfo()) continue;
+    if (published.db() != tcamReqKey.db()) continue;
+    bool heldElsewhere = false;
+    for (auto const& [key, other] : grantStatus_->grant()) {
+      heldElsewhere = heldElsewhere || (key != tcamReqKey && holdsKbpBank(other, bank));
+    }
+    if (!heldElsewhere) grantStatus_->udaInfoDel(Kbp::TcamBank(bank));
+  }
+}
+
+}  // namespace Hardware::Pelo::AradTcam

@@ -1,0 +1,191 @@
+// The TCAM manager's object: its inputs, what each of their reactors forwards, and its start.
+
+#include "agent/TcamManagerSm.h"
+
+#include <cstring>
+
+#include "agent/FatalStartUp.h"
+#include "alloc/PeloTcamAgentUnit.h"
+#include "bufpin/Bufpin.h"
+#include "mox/Exception.h"
+
+namespace Hardware::Pelo::AradTcam {
+namespace {
+
+constexpr char dataBufName[] = "PeloTcam-data";
+constexpr int writableMapping = 1;
+
+}  // namespace
+
+class TcamManagerSm::MoxLocalStatus
+    : public Mox::Reactor<TcamManagerSm, LocalStatus::NotifieeConst> {
+  void onGrant(TcamReqKey const& key) override {
+    forward<TcamReqKey const&>(&TcamManagerSm::handleTcamGrant, key);
+  }
+  void onGrantmoxImmediate() override { forward(&TcamManagerSm::handleTcamGrant); }
+  void onAttach() override { forward(&TcamManagerSm::handleTcamGrant); }
+};
+
+class TcamManagerSm::MoxCmdRingStatus
+    : public Mox::Reactor<TcamManagerSm, Cmdpipe::CmdRingStatus::Notifiee> {
+  void onCompletedVersion() override { forward(&TcamManagerSm::handleCmdRingStatus); }
+  void onAttach() override { forward(&TcamManagerSm::handleCmdRingStatus); }
+};
+
+// Reports that are there when it attaches are not taken: only those that come after.
+class TcamManagerSm::MoxAgentInterruptData
+    : public Mox::Reactor<TcamManagerSm, ::Pelo::Interrupts::AgentInterruptData::NotifieeConst> {
+  void onInterruptLastReportedTime(::Pelo::Interrupts::PeloInterruptData const& data) override {
+    forward(&TcamManagerSm::handleInterrupt, data);
+  }
+};
+
+class TcamManagerSm::MoxAttachedCoprocessor
+    : public Mox::Reactor<TcamManagerSm, Cmdpipe::CoprocessorStatus::NotifieeConst> {
+  void onCoprocessor(Mox::Name const& name) override {
+    forward<Mox::Name const&>(&TcamManagerSm::handleCoprocessor, name);
+  }
+  void onCoprocessormoxImmediate() override { forward(&TcamManagerSm::handleCoprocessor); }
+  void onAttach() override { forward(&TcamManagerSm::handleCoprocessor); }
+};
+
+class TcamManagerSm::MoxClock : public Mox::Reactor<TcamManagerSm, Mox::Clock::NotifieeConst> {
+  void onTime() override { forward(&TcamManagerSm::handleClock); }
+  void onAttach() override { forward(&TcamManagerSm::handleClock); }
+};
+
+class TcamManagerSm::MoxCmdRingConfig
+    : public Mox::Reactor<TcamManagerSm, Cmdpipe::CmdRingConfig::Notifiee> {
+  void onCmdBatchEnq(Mox::Ptr<Cmdpipe::SchanCmds> const& batch) override {
+    forward(&TcamManagerSm::handleCmdBatchEnq, batch);
+  }
+};
+
+TcamManagerSm::TcamManagerSm(
+    Mox::Ptr<LocalStatus const> const& localStatus, Mox::Ptr<GrantStatus> const& grantStatus,
+    Mox::Ptr<ResourceDir> const& resourceDir,
+    Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor,
+    Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig,
+    Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus,
+    Mox::Ptr<::Pelo::Interrupts::AgentInterruptData const> const& agentInterruptData,
+    Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> const& fapInterruptStatus,
+    Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& attachedCoprocessor,
+    Mox::Ptr<Status const> const& hwPeloStatus, Mox::Ptr<Mox::Clock const> const& clock)
+    : localStatus_(*this, localStatus),
+      grantStatus_(grantStatus),
+      resourceDir_(resourceDir),
+      tcamCoprocessor_(tcamCoprocessor),
+      cmdRingConfig_(*this, cmdRingConfig),
+      cmdRingStatus_(*this, cmdRingStatus),
+      agentInterruptData_(*this, agentInterruptData),
+      fapInterruptStatus_(fapInterruptStatus),
+      attachedCoprocessor_(*this, attachedCoprocessor),
+      hwPeloStatus_(hwPeloStatus),
+      clock_(*this, clock) {
+  MOX_ASSERT(localStatus && grantStatus && resourceDir && tcamCoprocessor && cmdRingConfig &&
+             hwPeloStatus && clock);
+  handleInitialized();
+}
+
+TcamManagerSm::~TcamManagerSm() {
+  moxDoZombieReactors(true);
+  if (coprocessorsInDownload_) coprocessorsInDownload_->parentIs(nullptr);
+}
+
+Mox::Ptr<TcamManagerSm> tcamManagerSmFactory(
+    Mox::Ptr<LocalStatus const> const& localStatus, Mox::Ptr<GrantStatus> const& grantStatus,
+    Mox::Ptr<ResourceDir> const& resourceDir,
+    Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor,
+    Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig,
+    Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus,
+    Mox::Ptr<::Pelo::Interrupts::AgentInterruptData const> const& agentInterruptData,
+    Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> const& fapInterruptStatus,
+    Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& attachedCoprocessor,
+    Mox::Ptr<Status const> const& hwPeloStatus, Mox::Ptr<Mox::Clock const> const& clock) {
+  auto machine = Mox::make<TcamManagerSm>(
+      localStatus, grantStatus, resourceDir, tcamCoprocessor, cmdRingConfig, cmdRingStatus,
+      agentInterruptData, fapInterruptStatus, attachedCoprocessor, hwPeloStatus, clock);
+  machine->hasNotificationActiveIs(true);
+  return machine;
+}
+
+LocalStatus const* TcamManagerSm::localStatus() const { return localStatus_.get(); }
+
+void TcamManagerSm::localStatusIs(Mox::Ptr<LocalStatus const> const& localStatus) {
+  localStatus_.setAndHandle(localStatus);
+}
+
+Cmdpipe::CmdRingConfig* TcamManagerSm::cmdRingConfig() const { return cmdRingConfig_.get(); }
+
+Cmdpipe::CmdRingStatus* TcamManagerSm::cmdRingStatus() const { return cmdRingStatus_.get(); }
+
+void TcamManagerSm::cmdRingStatusIs(Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus) {
+  cmdRingStatus_.setAndHandle(cmdRingStatus);
+}
+
+::Pelo::Interrupts::AgentInterruptData const* TcamManagerSm::agentInterruptData() const {
+  return agentInterruptData_.get();
+}
+
+void TcamManagerSm::agentInterruptDataIs(
+    Mox::Ptr<::Pelo::Interrupts::AgentInterruptData const> const& data) {
+  agentInterruptData_.setAndHandle(data);
+}
+
+Cmdpipe::CoprocessorStatus const* TcamManagerSm::attachedCoprocessor() const {
+  return attachedCoprocessor_.get();
+}
+
+void TcamManagerSm::attachedCoprocessorIs(
+    Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& status) {
+  attachedCoprocessor_.setAndHandle(status);
+}
+
+Mox::Clock const* TcamManagerSm::clock() const { return clock_.get(); }
+
+void TcamManagerSm::clockIs(Mox::Ptr<Mox::Clock const> const& clock) { clock_.setAndHandle(clock); }
+
+Mox::Seconds TcamManagerSm::downloadTime() const {
+  return clock_.reactor() ? clock_.reactor()->timeMin() : Mox::never;
+}
+
+void TcamManagerSm::downloadTimeIs(Mox::Seconds time) { clock_.reactor()->timeMinIs(time); }
+
+void TcamManagerSm::enqueue(Mox::Ptr<Cmdpipe::SchanCmds> const& batch) {
+  cmdRingConfig_->doCmdBatchEnq(batch);
+  cmdRingConfig_->enqVersionInc(1);
+}
+
+std::vector<Mox::Ptr<ResourceSm>> TcamManagerSm::machines() const {
+  std::vector<Mox::Ptr<ResourceSm>> all;
+  for (auto const& [type, machine] : resourceDir_->sm()) all.push_back(machine);
+  return all;
+}
+
+void TcamManagerSm::handleInitialized() {
+  MOX_TRACE(8, "TcamManagerSm::", "handleInitialized");
+  initialized_ = true;
+  downloadTimeIs(Mox::never);
+  coprocessorsInDownload_ = Mox::make<Cmdpipe::CoprocessorStatus>("coprocessorsInDownload");
+  allocateDataBuffer();
+  for (Mox::Ptr<ResourceSm> const& machine : machines()) machine->dataDmaAddrIs(dataDmaAddr_);
+  handleTcamGrant();
+  handleCoprocessor();
+}
+
+// The buffer is kept for the life of the process, and found again by an agent that restarts.
+void TcamManagerSm::allocateDataBuffer() {
+  dataDmaAddr_ = bufpin_alloc_func(dataBufName, dataBufSize, dmaBufferOwner());
+  if (dataDmaAddr_ == 0) {
+    throw Mox::Exception(Mox::concat("the DMA buffer ", dataBufName, " cannot be allocated"));
+  }
+  dataBuf_ = bufpin_map(dataBufName, writableMapping, 0, 0);
+  if (!dataBuf_) {
+    throw Mox::Exception(Mox::concat("the DMA buffer ", dataBufName, " cannot be mapped"));
+  }
+  std::memset(dataBuf_, 0, dataBufSize);
+}
+
+void TcamManagerSm::doVerify() { MOX_TRACE(8, "TcamManagerSm::", "doVerify"); }
+
+}  // namespace Hardware::Pelo::AradTcam

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <vector>
+
+#include "agent/ProgrammingInFlight.h"
+#include "alloc/ResourceDir.h"
+#include "cmdpipe/CmdRingConfig.h"
+#include "cmdpipe/CmdRingStatus.h"
+#include "cmdpipe/CoprocessorStatus.h"
+#include "mox/Clock.h"
+#include "mox/StateMachine.h"
+#include "pelo/AgentInterruptData.h"
+#include "pelo/GrantStatus.h"
+#include "pelo/PeloInterruptStatus.h"
+#include "pelo/Status.h"
+#include "types/LocalStatus.h"
+
+namespace Hardware::Pelo::AradTcam {
+
+// Stands between the local grants and what the switch sees: it has the resource machines program
+// each changed grant, publishes a grant once the ring has carried out its reservation batch, has
+// the TCAM profiles downloaded to coprocessors that appear or restart and after FAP interrupts, and
+// records the coprocessors whose download has completed. The start-up machine owns it.
+//
+// Once the ring has drained, each key's published grant is its local grant, except where the ring
+// refused a command of the grant's batch: that grant is not published, as it is not programmed. To
+// know what is in flight, it watches the ring configuration as well as its five inputs.
+class TcamManagerSm : public Mox::StateMachine {
+ public:
+  class MoxLocalStatus;
+  class MoxCmdRingStatus;
+  class MoxAgentInterruptData;
+  class MoxAttachedCoprocessor;
+  class MoxClock;
+  class MoxCmdRingConfig;
+
+  // The data buffer, zero-filled: the host source of the chips' DMA table initialisation.
+  static constexpr U32 dataBufSize = 0x4000;
+
+  // Runs handleInitialized, which throws when the data buffer cannot be had.
+  TcamManagerSm(Mox::Ptr<LocalStatus const> const& localStatus,
+                Mox::Ptr<GrantStatus> const& grantStatus, Mox::Ptr<ResourceDir> const& resourceDir,
+                Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor,
+                Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig,
+                Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus,
+                Mox::Ptr<::Pelo::Interrupts::AgentInterruptData const> const& agentInterruptData,
+                Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> const& fapInterruptStatus,
+                Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& attachedCoprocessor,
+                Mox::Ptr<Status const> const& hwPeloStatus,
+                Mox::Ptr<Mox::Clock const> const& clock);
+  ~TcamManagerSm() override;
+
+  LocalStatus const* localStatus() const;
+  void localStatusIs(Mox::Ptr<LocalStatus const> const& localStatus);
+  Mox::Ptr<GrantStatus> const& grantStatus() const { return grantStatus_; }
+  Mox::Ptr<ResourceDir> const& resourceDir() const { return resourceDir_; }
+  Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor() const { return tcamCoprocessor_; }
+  Cmdpipe::CmdRingConfig* cmdRingConfig() const;
+  Cmdpipe::CmdRingStatus* cmdRingStatus() const;
+  void cmdRingStatusIs(Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus);
+  ::Pelo::Interrupts::AgentInterruptData const* agentInterruptData() const;
+  void agentInterruptDataIs(Mox::Ptr<::Pelo::Interrupts::AgentInterruptData const> const& data);
+  Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> const& fapInterruptStatus() const {
+    return fapInterruptStatus_;
+  }
+  Cmdpipe::CoprocessorStatus const* attachedCoprocessor() const;
+  void attachedCoprocessorIs(Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& status);
+  Mox::Ptr<Status const> const& hwPeloStatus() const { return hwPeloStatus_; }
+  Mox::Clock const* clock() const;
+  void clockIs(Mox::Ptr<Mox::Clock const> const& clock);
+
+  U8* dataBuf() const { return dataBuf_; }
+  U32 dataDmaAddr() const { return dataDmaAddr_; }
+  // The coprocessors whose download waits for the download timer, each as it was scheduled.
+  Mox::Ptr<Cmdpipe::CoprocessorStatus> const& coprocessorsInDownload() const {
+    return coprocessorsInDownload_;
+  }
+  bool initialized() const { return initialized_; }
+
+  // The download timer's wake-up time; never while it is disarmed.
+  Mox::Seconds downloadTime() const;
+
+  void handleInitialized();
+
+  // One changed local grant: published at once when it failed, left alone when the published one
+  // stands for it, and otherwise programmed. While the key has programming in flight, a change is
+  // never taken for a repeat, and a failure waits for the key's last batch.
+  void handleTcamGrant(TcamReqKey const& tcamReqKey);
+  // Every local grant again, and every published grant of the current key version without a local
+  // one, as a withdrawal.
+  void handleTcamGrant();
+
+  // Publishes one grant and the UDA information of its KBP TCAM banks; request 0 withdraws it.
+  void doUpdateGrant(TcamReqKey const& tcamReqKey, TcamGrant const& grant);
+
+  // Takes every completion that the ring has reported.
+  void handleCmdRingStatus();
+  // Counts the reservation batches in flight, whichever machine queued them.
+  void handleCmdBatchEnq(Mox::Ptr<Cmdpipe::SchanCmds> const& batch);
+
+  // A reservation batch of a key has completed, carrying `grant`; the ring refused `refusals`
+  // of its cmdlets. Its grant is published, overtaken or not, unless a command was refused or the
+  // grant is another key's. When it was the key's last batch, a failure that waited is published.
+  void handleReservationCompleted(TcamReqKey const& tcamReqKey, TcamGrant const& grant,
+                                  U32 refusals, Cmdpipe::Fapmask const& fapmask);
+  // A download batch has completed: each named coprocessor that is attached and valid now is
+  // recorded as it is now.
+  void handleDownloadCompleted(std::vector<Mox::Name> const& names,
+                               Cmdpipe::Fapmask const& fapmask);
+
+  void handleCoprocessor(Mox::Name const& cop);
+  void handleCoprocessor();
+  void handleClock();
+  void handleInterrupt(::Pelo::Interrupts::PeloInterruptData const& fapInterruptData);
+  void doVerify();
+
+  ProgrammingInFlight const& programmingInFlight() const { return inFlight_; }
+
+ private:
+  std::vector<Mox::Ptr<ResourceSm>> machines() const;
+  void program(TcamReqKey const& tcamReqKey);
+  bool repeatsPublished(LocalTcamGrant const& local, TcamGrant const& published) const;
+  void publishUdaInfo(TcamReqKey const& tcamReqKey, TcamGrant const& grant);
+  void withdrawStaleUdaInfo(TcamReqKey const& tcamReqKey, TcamGrant const& grant);
+  void allocateDataBuffer();
+  void downloadTimeIs(Mox::Seconds time);
+  void enqueue(Mox::Ptr<Cmdpipe::SchanCmds> const& batch);
+  Cmdpipe::Fapmask takePendingDownloads(std::vector<Mox::Name>& names);
+
+  Mox::Watched<LocalStatus const, MoxLocalStatus> localStatus_;
+  Mox::Ptr<GrantStatus> grantStatus_;
+  Mox::Ptr<ResourceDir> resourceDir_;
+  Mox::Ptr<Cmdpipe::CoprocessorStatus> tcamCoprocessor_;
+  Mox::Watched<Cmdpipe::CmdRingConfig, MoxCmdRingConfig> cmdRingConfig_;
+  Mox::Watched<Cmdpipe::CmdRingStatus, MoxCmdRingStatus> cmdRingStatus_;
+  Mox::Watched<::Pelo::Interrupts::AgentInterruptData const, MoxAgentInterruptData>
+      agentInterruptData_;
+  Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> fapInterruptStatus_;
+  Mox::Watched<Cmdpipe::CoprocessorStatus const, MoxAttachedCoprocessor> attachedCoprocessor_;
+  Mox::Ptr<Status const> hwPeloStatus_;
+  Mox::Watched<Mox::Clock const, MoxClock> clock_;
+  U8* dataBuf_ = nullptr;  // the DMA library's, for the life of the process
+  U32 dataDmaAddr_ = 0;
+  Mox::Ptr<Cmdpipe::CoprocessorStatus> coprocessorsInDownload_;
+  bool initialized_ = false;
+  ProgrammingInFlight inFlight_;
+};
+
+Mox::Ptr<TcamManagerSm> tcamManagerSmFactory(
+    Mox::Ptr<LocalStatus const> const& localStatus, Mox::Ptr<GrantStatus> const& grantStatus,
+    Mox::Ptr<ResourceDir> const& resourceDir,
+    Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor,
+    Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig,
+    Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus,
+    Mox::Ptr<::Pelo::Interrupts::AgentInterruptData const> const& agentInterruptData,
+    Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> const& fapInterruptStatus,
+    Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& attachedCoprocessor,
+    Mox::Ptr<Status const> const& hwPeloStatus, Mox::Ptr<Mox::Clock const> const& clock);
+
+}  // namespace Hardware::Pelo::AradTcam

@@ -1,0 +1,305 @@
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "agent/TcamManagerSm.h"
+#include "alloc/InitialBanks.h"
+#include "cmds/TcamReservationCmds.h"
+#include "mox/ActivityLoop.h"
+#include "support/Capture.h"
+#include "support/Fapmasks.h"
+#include "types/AradTcamStatus.h"
+#include "types/KbpStatus.h"
+
+namespace {
+
+using namespace Hardware::Pelo;
+using namespace Hardware::Pelo::AradTcam;
+namespace Kbp = Hardware::Kbp;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr Database db5 = static_cast<Database>(5);
+constexpr Database db36 = static_cast<Database>(36);
+constexpr FapId fap3(3);
+TcamReqKey const key3{fap3, db5};
+constexpr OlmTcam::TcamKeyVersion current(4);
+
+TcamGrant granted(TcamReqKey const& key, U32 requestId, U16 banks,
+                  OlmTcam::TcamKeyVersion version = OlmTcam::TcamKeyVersion::unstated()) {
+  return TcamGrant(key, requestId, "acl", TcamAllocationResult::granted, AradBankMap(banks), {}, {},
+                   version);
+}
+
+TcamGrant failed(TcamReqKey const& key, U32 requestId) {
+  return TcamGrant(key, requestId, "acl", TcamAllocationResult::notEnoughBanks, {}, {}, {},
+                   OlmTcam::TcamKeyVersion::unstated());
+}
+
+// What the programming machine was asked: the key, and the replay's bank maps at that moment.
+struct Queued {
+  TcamReqKey key;
+  AradBankMap initialAlloc;
+  AradBankMap initialReset;
+};
+
+// Queues one reservation batch, with no command, for every key that it is asked to program, as
+// the on-chip machine does. No ring takes them: the test completes them.
+class ProgrammingMachine : public ResourceSm {
+ public:
+  ProgrammingMachine(Mox::Ptr<LocalStatus> const& localStatus,
+                     Mox::Ptr<Cmdpipe::CmdRingConfig> const& ring)
+      : ResourceSm(ResourceType::aradTcam) {
+    localStatusIs(localStatus);
+    cmdRingConfigIs(ring);
+  }
+
+  void doEnqueueProfileUpdate(TcamReqKey const& key) override {
+    queued.push_back({key, initialAllocBanks, initialResetBanks});
+    cmdRingConfig()->doCmdBatchEnq(tcamReservationCmdsFactory(key, localStatus()->grant(key)));
+    cmdRingConfig()->enqVersionInc(1);
+  }
+
+  std::vector<Queued> queued;
+};
+
+class TcamManagerGrantsTest : public testing::Test {
+ protected:
+  TcamManagerGrantsTest() {
+    localStatus->resourceIs(aradTcamStatusFactory());
+    localStatus->resourceIs(kbpStatus);
+    platform->tcamKeyVersionIs(current);
+    resourceDir->smIs(machine);
+  }
+
+  void startManager() {
+    manager = tcamManagerSmFactory(localStatus, grantStatus, resourceDir, tcamCoprocessor,
+                                   cmdRingConfig, cmdRingStatus, interruptData, nullptr, attached,
+                                   platform, Mox::activityLoop().clock());
+  }
+
+  // What the allocation machine records.
+  void local(TcamGrant const& grant) { localStatus->grantIs(LocalTcamGrant(grant)); }
+  void localDel(TcamReqKey const& key) { localStatus->grantDel(key); }
+
+  // The ring reports the oldest queued batch completed, as it reports it.
+  void complete() {
+    Mox::Ptr<Cmdpipe::SchanCmds> const batch = cmdRingConfig->cmdBatchDeq();
+    ASSERT_TRUE(batch);
+    auto const record = Mox::make<Cmdpipe::CmdsStatus>(faps({3}));
+    record->cmdBatchEnq(batch);
+    cmdRingStatus->cmdsCompletedEnq(record);
+    cmdRingStatus->completedVersionIs(cmdRingStatus->completedVersion() + 1);
+  }
+  // The same, with some of its cmdlets refused.
+  void completeRefused(U32 refusals) {
+    auto const batch = Mox::dynamicCast<TcamReservationCmds>(cmdRingConfig->cmdBatchDeq());
+    ASSERT_TRUE(batch);
+    manager->handleReservationCompleted(batch->tcamReqKey(), batch->grant(), refusals, faps({3}));
+  }
+  void completeAll() {
+    while (cmdRingConfig->cmdBatchCount() > 0) complete();
+  }
+
+  TcamGrant published(TcamReqKey const& key = key3) const { return grantStatus->grant(key); }
+
+  Mox::Ptr<Status> platform = Mox::make<Status>("pelo");
+  Mox::Ptr<GrantStatus> grantStatus = Mox::make<GrantStatus>("grantStatus");
+  Mox::Ptr<LocalStatus> localStatus =
+      localStatusFactory("localStatus", Mox::make<TcamDbStatusDir>("status"), grantStatus, platform,
+                         Mox::make<Mox::Dir>("pmfInfo"));
+  Mox::Ptr<Kbp::TcamStatus> kbpStatus = Kbp::tcamStatusFactory();
+  Mox::Ptr<Cmdpipe::CmdRingConfig> cmdRingConfig = Mox::make<Cmdpipe::CmdRingConfig>("config");
+  Mox::Ptr<Cmdpipe::CmdRingStatus> cmdRingStatus = Mox::make<Cmdpipe::CmdRingStatus>("status");
+  Mox::Ptr<ResourceDir> resourceDir = resourceDirFactory();
+  Mox::Ptr<ProgrammingMachine> machine = Mox::make<ProgrammingMachine>(localStatus, cmdRingConfig);
+  Mox::Ptr<Cmdpipe::CoprocessorStatus> tcamCoprocessor =
+      Mox::make<Cmdpipe::CoprocessorStatus>("tcam");
+  Mox::Ptr<Cmdpipe::CoprocessorStatus> attached = Mox::make<Cmdpipe::CoprocessorStatus>("attached");
+  Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> interruptData =
+      Mox::make<::Pelo::Interrupts::AgentInterruptData>("agentInterruptData");
+  Mox::Ptr<TcamManagerSm> manager;
+};
+
+TEST_F(TcamManagerGrantsTest,
+       AGrantIsPublishedWhenItsBatchCompletesAndTheCompletionIsAcknowledged) {
+  startManager();
+  local(granted(key3, 1, 0x3));
+  EXPECT_EQ(published(), TcamGrant());
+  complete();
+  EXPECT_EQ(published(), granted(key3, 1, 0x3));
+  EXPECT_EQ(cmdRingConfig->completedVersionAck(), 1U);
+}
+
+TEST_F(TcamManagerGrantsTest, AFailureIsPublishedAtOnceWhenNothingIsInFlight) {
+  startManager();
+  local(failed(key3, 1));
+  EXPECT_THAT(machine->queued, IsEmpty());
+  EXPECT_EQ(published(), failed(key3, 1));
+}
+
+TEST_F(TcamManagerGrantsTest, TheGrantThatIsPublishedAlreadyIsNotProgrammedAgain) {
+  grantStatus->grantIs(granted(key3, 1, 0x3));
+  local(granted(key3, 1, 0x3));
+  startManager();
+  EXPECT_THAT(machine->queued, IsEmpty());
+}
+
+TEST_F(TcamManagerGrantsTest, AGrantPublishedAsFailedForWantOfInformationIsProgrammedAgain) {
+  grantStatus->grantIs(TcamGrant(key3, 1, "acl", TcamAllocationResult::noDbInfo, {}, {}, {},
+                                 OlmTcam::TcamKeyVersion::unstated()));
+  local(granted(key3, 1, 0x3));
+  startManager();
+  ASSERT_EQ(machine->queued.size(), 1U);
+  completeAll();
+  EXPECT_EQ(published(), granted(key3, 1, 0x3));
+}
+
+TEST_F(TcamManagerGrantsTest, ARequestWithdrawnBeforeItsBatchCompletesLeavesNothingPublished) {
+  startManager();
+  local(granted(key3, 1, 0x3));
+  localDel(key3);
+  EXPECT_EQ(machine->queued.size(), 2U);
+  completeAll();
+  EXPECT_THAT(grantStatus->grant(), IsEmpty());
+}
+
+TEST_F(TcamManagerGrantsTest, ARequestWithdrawnAndSentAgainEndsPublishedAsItsLatestGrant) {
+  startManager();
+  local(granted(key3, 1, 0x3));
+  localDel(key3);
+  local(granted(key3, 1, 0xC));
+  EXPECT_EQ(machine->queued.size(), 3U);
+  completeAll();
+  EXPECT_EQ(published(), granted(key3, 1, 0xC));
+}
+
+TEST_F(TcamManagerGrantsTest, AnOvertakenBatchIsStillPublishedUntilTheNewerOneCompletes) {
+  TraceCapture traces({8});
+  startManager();
+  local(granted(key3, 1, 0x3));
+  local(granted(key3, 2, 0x7));
+  complete();
+  EXPECT_EQ(published(), granted(key3, 1, 0x3));
+  EXPECT_THAT(traces.take(), testing::Contains("Db 5 fapId 3 request 1 superceded by 2!"));
+  complete();
+  EXPECT_EQ(published(), granted(key3, 2, 0x7));
+}
+
+TEST_F(TcamManagerGrantsTest, AFailureWaitsForTheBatchesInFlightOfItsKey) {
+  startManager();
+  local(granted(key3, 1, 0x3));
+  local(failed(key3, 2));
+  EXPECT_EQ(published(), TcamGrant());
+  complete();
+  EXPECT_EQ(published(), failed(key3, 2));
+}
+
+TEST_F(TcamManagerGrantsTest, AFailureOvertakenBeforeTheLastBatchIsNeverPublished) {
+  startManager();
+  local(granted(key3, 1, 0x3));
+  local(failed(key3, 2));
+  local(granted(key3, 3, 0x1));
+  complete();
+  EXPECT_EQ(published(), granted(key3, 1, 0x3));
+  complete();
+  EXPECT_EQ(published(), granted(key3, 3, 0x1));
+}
+
+TEST_F(TcamManagerGrantsTest, ABatchThatTheRingRefusedPublishesNothingButAWithdrawalIsPublished) {
+  startManager();
+  local(granted(key3, 1, 0x3));
+  completeRefused(1);
+  EXPECT_EQ(published(), TcamGrant());
+  EXPECT_FALSE(manager->programmingInFlight().outstanding(key3));
+
+  grantStatus->grantIs(granted(key3, 1, 0x3));
+  localDel(key3);
+  completeRefused(2);
+  EXPECT_THAT(grantStatus->grant(), IsEmpty());
+}
+
+TEST_F(TcamManagerGrantsTest, ABatchWithTheGrantOfAnotherKeyPublishesNothing) {
+  startManager();
+  TcamReqKey const allFapKey{FapId::allFap(), db5};
+  manager->handleReservationCompleted(key3, granted(allFapKey, 1, 0x3), 0, faps({3}));
+  EXPECT_THAT(grantStatus->grant(), IsEmpty());
+}
+
+TEST_F(TcamManagerGrantsTest, TheStartWithdrawsPublishedGrantsThatLostTheirLocalOnes) {
+  TcamReqKey const kept{FapId(4), db5};
+  TcamReqKey const gone{fap3, db5};
+  TcamReqKey const otherVersion{FapId(6), db5};
+  local(granted(kept, 1, 0x1));
+  grantStatus->grantIs(granted(kept, 1, 0x1));
+  grantStatus->grantIs(granted(gone, 2, 0x6, current));
+  grantStatus->grantIs(granted(otherVersion, 3, 0x8, OlmTcam::TcamKeyVersion(2)));
+  startManager();
+  ASSERT_EQ(machine->queued.size(), 1U);
+  EXPECT_EQ(machine->queued[0].key, gone);
+  EXPECT_EQ(machine->queued[0].initialAlloc, AradBankMap(0x1));
+  EXPECT_EQ(machine->queued[0].initialReset, AradBankMap(0x6));
+  EXPECT_TRUE(initialAllocBanks.empty() && initialResetBanks.empty());
+  completeAll();
+  EXPECT_EQ(grantStatus->grant(gone), TcamGrant());
+  EXPECT_EQ(grantStatus->grant(otherVersion).requestId(), 3U);
+}
+
+TEST_F(TcamManagerGrantsTest, UdaInformationIsPublishedOnlyWhereTheAgentHasIt) {
+  TcamReqKey const kbpKey{fap3, db36};
+  kbpStatus->udaInfoIs({db36, 1, Kbp::TcamBank(0), Kbp::UdaBank(224)});
+  startManager();
+  manager->doUpdateGrant(kbpKey, TcamGrant(kbpKey, 1, "acl", TcamAllocationResult::granted, {},
+                                           Kbp::TcamBankMap(0x3), {}, current));
+  EXPECT_THAT(grantStatus->udaInfo(),
+              ElementsAre(std::pair{Kbp::TcamBank(0),
+                                    KbpTcamUdaInfo(db36, 1, Kbp::TcamBank(0), Kbp::UdaBank(224))}));
+}
+
+TEST_F(TcamManagerGrantsTest, AWithdrawalSparesTheUdaInformationOfBanksThatAnotherGrantHolds) {
+  TcamReqKey const fap3Key{fap3, db36};
+  TcamReqKey const fap4Key{FapId(4), db36};
+  KbpTcamUdaInfo const bank0(db36, 1, Kbp::TcamBank(0), Kbp::UdaBank(224));
+  KbpTcamUdaInfo const bank1(db36, 2, Kbp::TcamBank(1), Kbp::UdaBank(226));
+  grantStatus->udaInfoIs(bank0);
+  grantStatus->udaInfoIs(bank1);
+  grantStatus->grantIs(TcamGrant(fap3Key, 1, "acl", TcamAllocationResult::granted, {},
+                                 Kbp::TcamBankMap(0x1), {}, current));
+  grantStatus->grantIs(TcamGrant(fap4Key, 2, "acl", TcamAllocationResult::granted, {},
+                                 Kbp::TcamBankMap(0x2), {}, current));
+  startManager();
+  manager->doUpdateGrant(
+      fap3Key, TcamGrant(fap3Key, 0, "", TcamAllocationResult::granted, {}, {}, {}, current));
+  EXPECT_THAT(grantStatus->udaInfo(), ElementsAre(std::pair{Kbp::TcamBank(1), bank1}));
+}
+
+TEST_F(TcamManagerGrantsTest, AnotherLocalStatusIsReplayedAndTheFormerOneIsHeardNoMore) {
+  startManager();
+  auto const other = localStatusFactory("other", Mox::make<TcamDbStatusDir>("status"), grantStatus,
+                                        platform, Mox::make<Mox::Dir>("pmfInfo"));
+  other->grantIs(LocalTcamGrant(granted(key3, 1, 0x1)));
+  manager->localStatusIs(other);
+  EXPECT_EQ(machine->queued.size(), 1U);
+  local(granted({FapId(4), db5}, 1, 0x1));
+  EXPECT_EQ(machine->queued.size(), 1U);
+}
+
+TEST_F(TcamManagerGrantsTest, AMachineMarkedForDeletionHearsOfNoChange) {
+  startManager();
+  manager->moxDoZombieReactors(true);
+  local(granted(key3, 1, 0x3));
+  EXPECT_THAT(machine->queued, IsEmpty());
+  manager->moxDoZombieReactors(false);
+  local(granted(key3, 2, 0x3));
+  EXPECT_EQ(machine->queued.size(), 1U);
+}
+
+TEST_F(TcamManagerGrantsTest, ADownloadRecordsTheNamedCoprocessorsThatAreStillThere) {
+  Cmdpipe::Coprocessor const cop0(1, 7, faps({3}));
+  attached->coprocessorIs("cop0", cop0);
+  startManager();
+  manager->handleDownloadCompleted({"cop0", "gone"}, faps({3}));
+  EXPECT_THAT(tcamCoprocessor->coprocessor(), ElementsAre(std::pair{Mox::Name("cop0"), cop0}));
+}
+
+}  // namespace

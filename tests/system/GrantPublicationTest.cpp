@@ -1,0 +1,94 @@
+#include <gmock/gmock.h>
+
+#include "support/AgentFixture.h"
+
+namespace AgentTest {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr Database aclDb = db(5);
+constexpr Database qosDb = db(6);
+
+// What a client reads is what the chips hold, once the ring has drained.
+class GrantPublicationTest : public AgentFixture {
+ protected:
+  GrantPublicationTest() {
+    card("slice1", {3, 4});
+    commonDbInfo(aclDb, {.profileIndex = DbProfileIndex(1), .ownerBits = OwnerBits(1)});
+    commonDbInfo(qosDb, {.profileIndex = DbProfileIndex(2), .ownerBits = OwnerBits(2)});
+    start();
+  }
+
+  TcamGrant published(FapId fapId, Database database) {
+    return theSwitch().grantStatus()->grant({fapId, database});
+  }
+  // The local grant as the clients see it.
+  TcamGrant local(FapId fapId, Database database) const {
+    return static_cast<TcamGrant const&>(localGrant(fapId, database));
+  }
+};
+
+TEST_F(GrantPublicationTest, AGrantIsPublishedOnceTheRingHasRunItsBatch) {
+  ring().hold();
+  request(fap(3), aclDb, 2);
+  EXPECT_THAT(publishedGrants(), IsEmpty());
+  ring().run();
+  EXPECT_EQ(published(fap(3), aclDb), local(fap(3), aclDb));
+  EXPECT_EQ(published(fap(3), aclDb).allocation(), AradBankMap(0x3));
+}
+
+TEST_F(GrantPublicationTest, WithdrawalWhileProgrammingLeavesNoGrant) {
+  ring().hold();
+  request(fap(3), aclDb, 1);
+  withdraw(fap(3), aclDb);
+  ring().run();
+  EXPECT_THAT(publishedGrants(), IsEmpty());
+}
+
+TEST_F(GrantPublicationTest, ARequestWithdrawnAndSentAgainIsPublishedAsItsLatestGrant) {
+  ring().hold();
+  request(fap(3), aclDb, 1, "acl", 7);
+  withdraw(fap(3), aclDb);
+  request(fap(3), aclDb, 2, "acl", 7);
+  ring().run();
+  EXPECT_EQ(published(fap(3), aclDb), local(fap(3), aclDb));
+  EXPECT_EQ(published(fap(3), aclDb).allocation().numBanks(), 2U);
+}
+
+TEST_F(GrantPublicationTest, AFailureWhileABatchIsInFlightIsPublishedAfterIt) {
+  ring().hold();
+  request(fap(3), aclDb, 1);
+  request(fap(3), aclDb, 13);  // first fit has banks 0 to 11
+  EXPECT_THAT(publishedGrants(), IsEmpty());
+  ring().run();
+  EXPECT_EQ(published(fap(3), aclDb).errorCode(), TcamAllocationResult::notEnoughBanks);
+  EXPECT_EQ(published(fap(3), aclDb), local(fap(3), aclDb));
+}
+
+// A client's entry without a request is a withdrawal, taken in with the client's directory before
+// the manager is there to see the grant go.
+TEST_F(GrantPublicationTest, AWithdrawalTakenInAtStartUpIsPublishedWhenTheManagerIsThere) {
+  request(fap(3), aclDb, 2);
+  ASSERT_EQ(published(fap(3), aclDb).allocation(), AradBankMap(0x3));
+  stop();
+  theSwitch().client("acl").requestIs(
+      TcamRequest({fap(3), aclDb}, 0, {}, 0, {}, 0, {}, 0, OlmTcam::TcamKeyVersion::unstated()));
+  start();
+  request(fap(3), qosDb, 2, "qos");
+  EXPECT_EQ(published(fap(3), aclDb), TcamGrant());
+  EXPECT_EQ(published(fap(3), qosDb).allocation(), AradBankMap(0x3));
+}
+
+TEST_F(GrantPublicationTest, AGrantWhoseCommandsTheRingRefusedIsNotPublished) {
+  card("slice2", {8}, static_cast<Hardware::ChipType>(6));
+  SwallowedExceptions swallowed;
+  request(fap(8), aclDb, 1);
+  EXPECT_FALSE(swallowed.take().empty());
+  EXPECT_EQ(published(fap(8), aclDb), TcamGrant());
+  EXPECT_EQ(localGrant(fap(8), aclDb).allocation(), AradBankMap(0x1));
+}
+
+}  // namespace
+}  // namespace AgentTest
