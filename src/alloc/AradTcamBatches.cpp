@@ -80,11 +80,13 @@ void AradTcamSm::doEnqueueProfileWrite(Mox::Ptr<Cmdpipe::SchanCmds> const& cmds,
                                        Cmdpipe::Fapmask const& fapmask, bool allFaps,
                                        Mox::Ptr<TcamDbInfo const> const& dbInfo) {
   if (!dbInfo) return;
-  std::vector<ProfileWrite> const writes = profileWrites(fapmask, allFaps, *dbInfo);
-  ProfileEntries const entries = profileEntries(*dbInfo);
-  for (ProfileWrite const& write : writes) {
+  // A 320-bit key whose first entry is the last has no second one: refused at the first FAP
+  // that is written, after its own entry.
+  for (ProfileWrite const& write : profileWrites(fapmask, allFaps, *dbInfo)) {
     enqueueProfiles(cmds, write, dbInfo, std::nullopt);
-    if (entries.secondHalf) enqueueProfiles(cmds, write, dbInfo, entries.secondHalf);
+    if (auto const secondHalf = profileEntries(*dbInfo).secondHalf) {
+      enqueueProfiles(cmds, write, dbInfo, secondHalf);
+    }
   }
 }
 

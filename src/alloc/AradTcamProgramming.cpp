@@ -188,7 +188,7 @@ std::vector<ProfileWrite> AradTcamSm::profileWrites(Cmdpipe::Fapmask const& fapm
     TcamGrant const allFapGrant = getTcamGrant(localStatus(), FapId::allFap(), db);
     bool stale = false;
     for (FapId const fap [[maybe_unused]] : fapmask) stale = staleGrant(allFapGrant, db);
-    if (stale) return writes;
+    if (stale || fapmask.empty()) return writes;
     writes.push_back({FapId::allFap(), fapmask});
   }
   for (FapId const fap : fapmask) {

@@ -286,6 +286,26 @@ TEST_F(AradTcamProgrammingTest, A320BitDatabaseAtTheLastIndexQueuesNothing) {
   EXPECT_EQ(cmdRingConfig->enqVersion(), 0U);
 }
 
+// With no FAP to write, nothing is appended and nothing refused: not for an empty fapmask, nor
+// where the grant is of another key version, even for a 320-bit database at the last index.
+TEST_F(AradTcamProgrammingTest, AProfileWriteWithNoFapToWriteAppendsNothing) {
+  commonDbInfo(db(7), {.keySize = DbKeySize::bits320, .profileIndex = 48});
+  platform->tcamKeyVersionIs(OlmTcam::TcamKeyVersion(8));
+  start();
+  localStatus->grantIs(LocalTcamGrant({allFaps, db(7)}, 1, "acl", TcamAllocationResult::granted,
+                                      AradBankMap(0x3), {}, {}, OlmTcam::TcamKeyVersion(7), {}));
+  Mox::Ptr<TcamDownloadCmds> const batch = tcamDownloadCmdsFactory();
+  TraceCapture traces({1});
+  aradTcam->doEnqueueProfileWrite(batch, Cmdpipe::Fapmask(), true, common->dbInfo(db5));
+  aradTcam->doEnqueueProfileWrite(batch, faps({0, 1}), true, common->dbInfo(db(7)));
+  EXPECT_THAT(commandsOf(*batch), testing::IsEmpty());
+  EXPECT_THAT(traces.take(),
+              ElementsAre("Ignoring profile write for 7. TCAM key version 7 does not match the "
+                          "current version 8",
+                          "Ignoring profile write for 7. TCAM key version 7 does not match the "
+                          "current version 8"));
+}
+
 // FAP 0 has banks 0 and 1 of database 5, owner bits 1, on a chip of model 5; its grant gave bank 1
 // back. The profile entry of database 5 is 2.
 TEST_F(AradTcamProgrammingTest, TheChipGetsTheBatchInOrder) {
