@@ -14,6 +14,7 @@
 #include "hostkit/Process.h"
 #include "kbp/KbpLsnSm.h"
 #include "kbp/KbpTcamSm.h"
+#include "kbp/KbpUda.h"
 #include "mox/ActivityLoop.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -230,12 +231,16 @@ void AgentSm::buildCmdRing() {
 }
 
 // Grants published under another key version are for key layouts that no longer hold. Those of
-// no stated version stay.
+// no stated version stay. The UDA information of their KBP TCAM banks goes with them, but for the
+// banks that a remaining grant holds.
 void AgentSm::deleteGrantsOfOtherKeyVersions() {
   OlmTcam::TcamKeyVersion const current = hwPeloStatus()->tcamKeyVersion();
+  Kbp::TcamBankMap removedBanks;
   for (auto const& [key, grant] : grantStatus_->grant()) {
-    if (!grant.tcamKeyVersion().agreesWith(current)) grantStatus_->grantDel(key);
+    if (grant.tcamKeyVersion().agreesWith(current)) continue;
+    removedBanks |= grantStatus_->grantDel(key).kbpTcamAllocation();
   }
+  Kbp::unheldUdaInfoDel(*grantStatus_, removedBanks);
 }
 
 void AgentSm::dropBuilt() {

@@ -116,6 +116,25 @@ TEST_F(StartUpTest, OnlyGrantsOfNoStatedOrTheCurrentKeyVersionStayPublished) {
   EXPECT_THAT(left, UnorderedElementsAre(fap(0), fap(1)));
 }
 
+// UDA information is kept per bank: a bank of a removed grant keeps it while a remaining grant,
+// of any database, holds the bank.
+TEST_F(StartUpTest, TheUdaInformationOfRemovedGrantsGoesButForBanksThatARemainingGrantHolds) {
+  platform().tcamKeyVersionIs(OlmTcam::TcamKeyVersion(3));
+  GrantStatus& published = *theSwitch().grantStatus();
+  published.grantIs(TcamGrant({fap(0), db(36)}, 1, "acl", TcamAllocationResult::granted, {},
+                              Hardware::Kbp::TcamBankMap(0xc), {}, OlmTcam::TcamKeyVersion(2)));
+  published.grantIs(TcamGrant({fap(1), db(37)}, 1, "acl", TcamAllocationResult::granted, {},
+                              Hardware::Kbp::TcamBankMap(0x8), {}, OlmTcam::TcamKeyVersion(3)));
+  for (U32 bank : {2, 3, 5}) {
+    published.udaInfoIs(KbpTcamUdaInfo(db(36), 1, Hardware::Kbp::TcamBank(bank),
+                                       Hardware::Kbp::UdaBank(224 + bank)));
+  }
+  start();
+  std::vector<U32> banks;
+  for (auto const& [bank, info] : published.udaInfo()) banks.push_back(bank.value());
+  EXPECT_THAT(banks, UnorderedElementsAre(3, 5));
+}
+
 TEST_F(StartUpTest, TheBuildPutsAMachineForEachKindOfBankIntoTheResourceDirectory) {
   start();
   std::vector<ResourceType> types;
