@@ -47,10 +47,9 @@ LsnStatus* LsnSm::lsnStatus() const { return lsnStatus_.get(); }
 
 void LsnSm::lsnStatusIs(Mox::Ptr<LsnStatus> const& status) { lsnStatus_.set(status); }
 
-// A published grant may name LSN bank 7; a grant restored from it does not hold it.
 LocalTcamGrant LsnSm::localGrantInit(LocalTcamGrant const& dst, TcamGrant const& src) const {
   LocalTcamGrant grant = dst;
-  grant.kbpLsnAllocationIs(src.kbpLsnAllocation() & LsnBankMap(maxBankMap().value()));
+  grant.kbpLsnAllocationIs(src.kbpLsnAllocation());
   return grant;
 }
 

@@ -106,7 +106,9 @@ void TcamSm::releaseUda(TcamReqKey const& tcamReqKey, BankMap released,
   for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
     LsnBankMap const uncarved =
         carvedBefore.at(fap.value()).without(carvedLsnBanks(udaInfo_, heldBanks(fap)));
-    lsnUnallocatedBanksOnFapIs(fap, lsnUnallocatedBanks_.at(fap.value()) | uncarved);
+    LsnBankMap const free = lsnUnallocatedBanks_.at(fap.value());
+    MOX_ASSERT_AS(!free.intersects(uncarved), "~unallocatedLsn & bank");
+    lsnUnallocatedBanksOnFapIs(fap, free | uncarved);
     givenBack |= uncarved;
   }
   for (unsigned const lsn : givenBack) MOX_TRACE(8, "free lsn:", lsn);
@@ -156,7 +158,7 @@ UdaBank TcamSm::doAllocateUda(TcamReqKey const& tcamReqKey, UdaWidth width) {
             " FapId:", tcamReqKey.fapId());
   LsnBankMap mapped;
   for (auto const& [lsn, inUse] : udaBankMap_) {
-    MOX_ASSERT(!inUse.empty());
+    MOX_ASSERT_AS(!inUse.empty(), "tUdaBankMap != 0");
     if (lsn != udaOnlyLsnBank) mapped |= LsnBankMap::of(lsn.value());
     std::optional<U8> const offset = lowestRoom(inUse, width);
     if (!offset || !usable(lsn, tcamReqKey)) continue;
@@ -183,7 +185,7 @@ void TcamSm::doFreeUda(TcamReqKey const& tcamReqKey, UdaBank uda, UdaWidth width
   Pelo::AradTcam::udaBankToLsnOffset(lsn, offset, uda);
   UdaBankMap const banks = UdaBankMap::run(offset, width);
   UdaBankMap const inUse = udaBankMap_.get(lsn);
-  MOX_ASSERT(inUse.contains(banks));
+  MOX_ASSERT_AS(inUse.contains(banks), "tUdaBankMap & bank");
   MOX_TRACE(8, " in lsn:", lsn, " free bank:", offset);
   if (inUse == banks) {
     udaBankMap_.remove(lsn);

@@ -132,9 +132,7 @@ void TcamSm::doEnqueueProfileUpdate(TcamReqKey const& tcamReqKey) {
   for (SliceProgramming const& slice : plan.slices) {
     enqueueSliceProgramming(*batch, tcamReqKey.db(), plan.grant.kbpTcamAllocation(), slice);
   }
-  if (batch->cmdCount() == 0) return;
-  cmdRingConfig()->doCmdBatchEnq(batch);
-  cmdRingConfig()->enqVersionInc(1);
+  if (batch->cmdCount() > 0) enqueueCmdBatch(batch);
 }
 
 void TcamSm::doEnqueueProgramWrite(Cmdpipe::SchanCmds& cmds, Cmdpipe::Fapmask const& fapmask,

@@ -58,11 +58,12 @@ void TcamSm::rebuildUda(std::vector<TcamGrant> const& restored) {
   udaBankMap_.clear();
   udaWidth_.clear();
   udaBankMap_.put(udaOnlyLsnBank, noUdaBanksOfLsn7);
+  UdaBankMaps const claimed = claimedUdaBanks(restored);
   std::vector<std::pair<TcamGrant const*, TcamBank>> homeless;
   for (TcamGrant const& grant : restored) {
-    for (unsigned const number : grant.kbpTcamAllocation() & TcamBankMap(maxBankMap().value())) {
+    for (unsigned const number : grant.kbpTcamAllocation()) {
       TcamBank const bank(number);
-      if (!restoresRecord(grant, bank)) homeless.emplace_back(&grant, bank);
+      if (!restoresRecord(grant, bank, claimed)) homeless.emplace_back(&grant, bank);
     }
   }
   for (auto const& [grant, bank] : homeless) {
@@ -73,10 +74,25 @@ void TcamSm::rebuildUda(std::vector<TcamGrant> const& restored) {
   publishRecordsAndMaps();
 }
 
-bool TcamSm::restoresRecord(TcamGrant const& grant, TcamBank bank) {
+// By LSN bank, the first UDA bank of each published record of a restored bank.
+TcamSm::UdaBankMaps TcamSm::claimedUdaBanks(std::vector<TcamGrant> const& restored) const {
+  auto const& published = localStatus()->grantStatus()->udaInfo();
+  UdaBankMaps claimed;
+  for (TcamGrant const& grant : restored) {
+    for (unsigned const bank : grant.kbpTcamAllocation()) {
+      KbpTcamUdaInfo const* const record = published.find(TcamBank(bank));
+      if (!record || record->uda() == UdaBank::null()) continue;
+      LsnBank const lsn = lsnOf(record->uda());
+      claimed.put(lsn, claimed.get(lsn) | UdaBankMap::of(offsetOf(record->uda())));
+    }
+  }
+  return claimed;
+}
+
+bool TcamSm::restoresRecord(TcamGrant const& grant, TcamBank bank, UdaBankMaps const& claimed) {
   if (joinsRebuiltRecord(grant.tcamReqKey(), bank)) return true;
   KbpTcamUdaInfo const* const published = localStatus()->grantStatus()->udaInfo().find(bank);
-  return published && reusesPublishedRecord(grant.tcamReqKey(), *published);
+  return published && reusesPublishedRecord(grant.tcamReqKey(), *published, claimed);
 }
 
 // A bank number held under several keys has one record, the first key's, which only a key of the
@@ -99,23 +115,26 @@ bool TcamSm::joinsRebuiltRecord(TcamReqKey const& tcamReqKey, TcamBank bank) {
 
 namespace {
 
-// Where the key size is unknown: a pair, unless the next offset is taken or does not exist.
-UdaWidth guessedWidth(UdaBankMap inUse, U8 offset) {
+// Where the key size is unknown: a pair, unless the next offset is taken, by a record rebuilt so
+// far or by the published record of another restored bank, or does not exist.
+UdaWidth guessedWidth(UdaBankMap taken, U8 offset) {
   unsigned const next = offset + 1U;
-  return next < UdaBankMap::maxBanks && !inUse.has(next) ? 2 : 1;
+  return next < UdaBankMap::maxBanks && !taken.has(next) ? 2 : 1;
 }
 
 }  // namespace
 
 // The published record serves again when it is the key's database's, and its UDA banks exist,
 // collide with no record taken so far and lie in an LSN bank that the key's FAPs can use.
-bool TcamSm::reusesPublishedRecord(TcamReqKey const& tcamReqKey, KbpTcamUdaInfo const& published) {
+bool TcamSm::reusesPublishedRecord(TcamReqKey const& tcamReqKey, KbpTcamUdaInfo const& published,
+                                   UdaBankMaps const& claimed) {
   if (published.db() != tcamReqKey.db() || published.uda() == UdaBank::null()) return false;
   LsnBank lsn;
   U8 offset = 0;
   Pelo::AradTcam::udaBankToLsnOffset(lsn, offset, published.uda());
   UdaBankMap const inUse = udaBankMap_.get(lsn);
-  UdaWidth const width = keyUdaWidth(tcamReqKey).value_or(guessedWidth(inUse, offset));
+  UdaWidth const width =
+      keyUdaWidth(tcamReqKey).value_or(guessedWidth(inUse | claimed.get(lsn), offset));
   if (offset + width > UdaBankMap::maxBanks) return false;
   UdaBankMap const banks = UdaBankMap::run(offset, width);
   if (inUse.intersects(banks) || !usable(lsn, tcamReqKey)) return false;

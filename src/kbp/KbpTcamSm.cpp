@@ -51,11 +51,10 @@ void TcamSm::lsnUnallocatedBanksOnFapIs(FapId fapId, LsnBankMap bankMap) {
   lsnUnallocatedBanks_.at(fapId.value()) = bankMap;
 }
 
-// A published grant may name banks that do not exist; a grant restored from it holds none of them.
 LocalTcamGrant TcamSm::localGrantInit(LocalTcamGrant const& dst,
                                       Pelo::AradTcam::TcamGrant const& src) const {
   LocalTcamGrant grant = dst;
-  grant.kbpTcamAllocationIs(src.kbpTcamAllocation() & TcamBankMap(maxBankMap().value()));
+  grant.kbpTcamAllocationIs(src.kbpTcamAllocation());
   return grant;
 }
 

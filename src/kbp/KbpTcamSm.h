@@ -137,9 +137,12 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
 
   // The start-up pass.
   void rebuildUda(std::vector<Pelo::AradTcam::TcamGrant> const& restored);
-  bool restoresRecord(Pelo::AradTcam::TcamGrant const& grant, TcamBank bank);
+  UdaBankMaps claimedUdaBanks(std::vector<Pelo::AradTcam::TcamGrant> const& restored) const;
+  bool restoresRecord(Pelo::AradTcam::TcamGrant const& grant, TcamBank bank,
+                      UdaBankMaps const& claimed);
   bool joinsRebuiltRecord(TcamReqKey const& tcamReqKey, TcamBank bank);
-  bool reusesPublishedRecord(TcamReqKey const& tcamReqKey, KbpTcamUdaInfo const& published);
+  bool reusesPublishedRecord(TcamReqKey const& tcamReqKey, KbpTcamUdaInfo const& published,
+                             UdaBankMaps const& claimed);
   void giveFreshUda(TcamReqKey const& tcamReqKey, U32 requestId, TcamBank bank);
 
   Mox::Ptr<Pelo::AradTcam::TcamDbInfo const> keyDbInfoOnSlice(TcamReqKey const& tcamReqKey,

@@ -33,6 +33,7 @@ inline constexpr LsnBank udaOnlyLsnBank{7};
 inline constexpr UdaBankMap noUdaBanksOfLsn7 = UdaBankMap::run(24, 8);
 
 constexpr LsnBank lsnOf(UdaBank uda) { return LsnBank(uda.value() / UdaBankMap::maxBanks); }
+constexpr U8 offsetOf(UdaBank uda) { return static_cast<U8>(uda.value() % UdaBankMap::maxBanks); }
 
 // UDA records by the KBP TCAM bank that they serve.
 using UdaInfos = Mox::HashMap<TcamBank, KbpTcamUdaInfo>;

@@ -18,7 +18,7 @@ class KbpTcamReplayTest : public KbpFixture {
   KbpTcamReplayTest() { platform->tcamKeyVersionIs(OlmTcam::TcamKeyVersion(currentVersion)); }
 };
 
-// Banks beyond 27 do not exist, and a grant restored from the failed one does not hold them.
+// The failed grant's banks stay its own: its update gives bank 27 back and keeps bank 5.
 TEST_F(KbpTcamReplayTest, PublishedGrantsOfEveryOutcomeHoldTheirBanks) {
   publishedKbp(allFaps, W, 1, 0x3);
   publishedKbp(fap(1), N, 2, 0x10);
@@ -109,20 +109,24 @@ TEST_F(KbpTcamReplayTest, ARecordInAnLsnBankGrantedOnAFapOfTheKeyMoves) {
   EXPECT_EQ(lsnFree(fap(0)), 0x7FU);
 }
 
-// Database 44 has no information: offset 24 of LSN bank 7 is no UDA bank, so bank 0 had one UDA
-// bank; bank 1 is taken to have had a pair. LSN bank 0 comes first in the order of the maps.
+// Database 44 has no information. Offset 24 of LSN bank 7 is no UDA bank, so bank 0 had one UDA
+// bank; so had bank 1, whose next offset is bank 2's, even though bank 2 comes later. Bank 2 is
+// taken to have had a pair. LSN bank 0 comes first in the order of the maps.
 TEST_F(KbpTcamReplayTest, WithoutAKeySizeAPairIsReservedWhereTheNextOffsetIsFree) {
-  publishedKbp(allFaps, db(44), 1, 0x3);
+  publishedKbp(allFaps, db(44), 1, 0x7);
   publishedUda(0, db(44), 247);
   publishedUda(1, db(44), 0);
+  publishedUda(2, db(44), 1);
   start();
+  EXPECT_EQ(uda(1), 0U);
+  EXPECT_EQ(uda(2), 1U);
   EXPECT_EQ(udaMap(7), seed | 0x00800000);
-  EXPECT_EQ(udaMap(0), 0x3U);
+  EXPECT_EQ(udaMap(0), 0x7U);
   EXPECT_EQ(lsnFree(fap(0)), 0x7EU);
   EXPECT_EQ(lsnFree(fap(95)), 0x7EU);
   put(allFaps, N, 2);
-  EXPECT_EQ(uda(2), 2U);
   EXPECT_EQ(uda(3), 3U);
+  EXPECT_EQ(uda(4), 4U);
 }
 
 // Banks of one number on two FAPs share a record when their database and width agree, and a
