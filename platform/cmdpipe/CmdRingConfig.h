@@ -3,6 +3,7 @@
 #include "cmdpipe/PtrQueue.h"
 #include "cmdpipe/SchanCmds.h"
 #include "mox/Entity.h"
+#include "mox/Reflected.h"
 
 namespace Cmdpipe {
 
@@ -11,6 +12,9 @@ namespace Cmdpipe {
 // the completions. Beside the status's completed version, they say what is in flight.
 class CmdRingConfig : public Mox::Entity {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+
   static constexpr Mox::AttributeId cmdBatchAttr = 258;
   static constexpr Mox::AttributeId enqVersionAttr = 259;
   static constexpr Mox::AttributeId completedVersionAckAttr = 260;

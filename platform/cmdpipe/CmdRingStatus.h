@@ -3,6 +3,7 @@
 #include "cmdpipe/PtrQueue.h"
 #include "cmdpipe/SchanCmds.h"
 #include "mox/Entity.h"
+#include "mox/Reflected.h"
 
 namespace Cmdpipe {
 
@@ -29,6 +30,9 @@ class CmdsStatus : public Mox::PtrInterface {
 // for each report, after the report's records are in.
 class CmdRingStatus : public Mox::Entity {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+
   static constexpr Mox::AttributeId cmdsCompletedAttr = 258;
   static constexpr Mox::AttributeId completedVersionAttr = 259;
 

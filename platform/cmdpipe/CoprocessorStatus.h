@@ -3,6 +3,7 @@
 #include "cmdpipe/Coprocessor.h"
 #include "mox/Collection.h"
 #include "mox/Entity.h"
+#include "mox/Reflected.h"
 
 namespace Cmdpipe {
 
@@ -10,6 +11,9 @@ namespace Cmdpipe {
 // or those that an agent has finished with.
 class CoprocessorStatus : public Mox::Entity {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+
   static constexpr Mox::AttributeId coprocessorAttr = 258;
 
   class NotifieeConst : public Mox::Observer<CoprocessorStatus> {

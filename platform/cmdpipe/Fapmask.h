@@ -5,6 +5,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "mox/Reflected.h"
 #include "mox/Text.h"
 #include "pelo/FapId.h"
 
@@ -19,6 +20,8 @@ class Fapmask {
   using FapId = Hardware::Pelo::FapId;
 
  public:
+  static Mox::MoxType* _fwkType();
+
   // One past the last FAP. It is in no set, and is where nextFapId starts and ends.
   static constexpr U32 noFap = 128;
 

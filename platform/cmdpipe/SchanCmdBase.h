@@ -4,6 +4,7 @@
 
 #include "cmdpipe/Fapmask.h"
 #include "mox/PtrInterface.h"
+#include "mox/Reflected.h"
 #include "pelo/ChipType.h"
 
 namespace Cmdpipe {
@@ -56,6 +57,9 @@ using FapmaskTypes = std::vector<FapmaskType>;
 // and gives each FAP's answer back. What a command throws refuses its cmdlet.
 class SchanCmdBase : public Mox::PtrInterface {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+
   // The length of the cmdlet in words, the header included.
   virtual U32 dwc_write() const = 0;
   // The length of the answer that each chip gives, in words; 0 for a command that needs none.

@@ -2,6 +2,7 @@
 
 #include "cmdpipe/SchanCmd.h"
 #include "mox/HashMap.h"
+#include "mox/Reflected.h"
 
 namespace Cmdpipe {
 
@@ -12,6 +13,9 @@ class CmdRingSm;
 // ring gives it back through the paired ring status.
 class SchanCmds : public Mox::PtrInterface {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+
   using Cmds = Mox::HashMap<U32, Mox::Ptr<SchanCmd>, Mox::KeyOrder>;  // by sequence number
 
   SchanCmds() = default;

@@ -16,6 +16,8 @@ class Collection : private HashMap<Key, Value, Order> {
  public:
   using typename Map::const_iterator;
   using typename Map::IteratorConst;
+  using typename Map::key_type;
+  using typename Map::mapped_type;
   using typename Map::Member;
   using typename Map::value_type;
 

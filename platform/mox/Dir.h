@@ -20,6 +20,9 @@ class Dir : public Entity {
 
   using Entity::Entity;
 
+  static MoxType* _fwkType();
+  MoxType* fwkType() const override { return _fwkType(); }
+
   // An entry can hold null.
   Entries const& entityPtr() const { return entityPtr_; }
   void entityPtrIs(Name const& name, Ptr<Entity> const& entity) { entityPtr_.put(name, entity); }
@@ -46,5 +49,8 @@ class Dir : public Entity {
  private:
   Entries entityPtr_{*this, entityPtrAttr, &NotifieeConst::onEntityPtr};
 };
+
+// The root of the names by which a text can point at an entity (MoxType.h).
+Ptr<Dir> const& root();
 
 }  // namespace Mox

@@ -31,6 +31,12 @@ class Entity : public PtrInterface {
 
   explicit Entity(Name name = {}) : name_(std::move(name)) {}
 
+  static MoxType* _fwkType();
+  MoxType* fwkType() const override { return _fwkType(); }
+
+  // The name of attribute `id`, as the entity's described type knows it; empty if none.
+  virtual String8 attributeString(AttributeId id) const;
+
   Name const& name() const { return name_; }
 
   Entity* parent() const { return parent_.get(); }

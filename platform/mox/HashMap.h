@@ -108,6 +108,8 @@ class HashMap {
     Member member_{};
   };
 
+  using key_type = Key;
+  using mapped_type = Value;
   using value_type = Member;
   using const_iterator = IteratorConst;
 

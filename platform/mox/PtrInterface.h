@@ -9,6 +9,8 @@
 
 namespace Mox {
 
+class MoxType;
+
 // The base of every counted object. An object starts with one reference, which Mox::make hands to
 // the caller; so a constructor may pass `this` around freely. Everything runs on one thread.
 class PtrInterface {
@@ -32,7 +34,13 @@ class PtrInterface {
   bool moxMarkedForDeletion() const { return markedForDeletion_; }
   void moxMarkedForDeletionIs(bool marked) { markedForDeletion_ = marked; }
 
+  // The descriptor of the object's most derived described type.
+  static MoxType* _fwkType();
+  virtual MoxType* fwkType() const { return _fwkType(); }
+
   U32 references() const { return references_; }
+  // Makes the object permanent: it is never freed.
+  void referencesLeak() const { ++references_; }
   void referencesInc() const { ++references_; }
   void referencesDec() const;
 

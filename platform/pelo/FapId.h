@@ -3,12 +3,15 @@
 #include <iterator>
 
 #include "mox/Number.h"
+#include "mox/Reflected.h"
 
 namespace Hardware::Pelo {
 
 // The number of a forwarding chip, or the identifier that stands for all of them. Null by default.
 class FapId : public Mox::Number<FapId, U16, 0x800> {
  public:
+  static Mox::MoxType* _fwkType();
+
   static constexpr U16 numSupported = 96;
   static constexpr U16 limit = 0x800;
   static constexpr char const* rangeError =

@@ -2,6 +2,7 @@
 
 #include "mox/Collection.h"
 #include "mox/Entity.h"
+#include "mox/Reflected.h"
 #include "pelo/KbpTcamUdaInfo.h"
 #include "pelo/TcamGrant.h"
 
@@ -11,6 +12,9 @@ namespace Hardware::Pelo::AradTcam {
 // that a restarted agent knows of its earlier decisions.
 class GrantStatus : public Mox::Entity {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+
   static constexpr Mox::AttributeId grantAttr = 258;
   static constexpr Mox::AttributeId udaInfoAttr = 259;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mox/Reflected.h"
 #include "pelo/KbpTypes.h"
 #include "pelo/TcamTypes.h"
 
@@ -9,6 +10,8 @@ namespace Hardware::Pelo::AradTcam {
 // All zero by default, which means no information.
 class KbpTcamUdaInfo {
  public:
+  static Mox::MoxType* _fwkType();
+
   static constexpr char const* typeName = "Hardware::Pelo::AradTcam::KbpTcamUdaInfo";
   static constexpr auto fields() {
     return std::tuple{

@@ -6,6 +6,7 @@
 #include "mox/Enum.h"
 #include "mox/Number.h"
 #include "mox/Record.h"
+#include "mox/Reflected.h"
 #include "pelo/BankSet.h"
 
 namespace Hardware::Kbp {
@@ -16,6 +17,8 @@ using Mox::operator<<;
 
 class TcamBank : public Mox::Number<TcamBank, U8, 32> {
  public:
+  static Mox::MoxType* _fwkType();
+
   static constexpr U8 numAllocatable = 28;
   static constexpr U8 limit = 32;
   static constexpr char const* rangeError =
@@ -28,6 +31,8 @@ class TcamBank : public Mox::Number<TcamBank, U8, 32> {
 // Banks 0 to 6 can be granted or carved into UDA banks; bank 7 only ever holds UDA banks.
 class LsnBank : public Mox::Number<LsnBank, U8, 8> {
  public:
+  static Mox::MoxType* _fwkType();
+
   static constexpr U8 numAllocatable = 7;
   static constexpr U8 limit = 8;
   static constexpr char const* rangeError =
@@ -40,6 +45,8 @@ class LsnBank : public Mox::Number<LsnBank, U8, 8> {
 // 32 times its LSN bank, plus its offset there.
 class UdaBank : public Mox::Number<UdaBank, U16, 248> {
  public:
+  static Mox::MoxType* _fwkType();
+
   static constexpr U16 limit = 248;
   static constexpr char const* rangeError =
       "UdaBank::value < UdaBank::min or > UdaBank::null not allowed";
@@ -71,6 +78,8 @@ class Kpu : public Mox::Number<Kpu, U8> {
 // is refused, whether in a map that a client builds or in its text form.
 class TcamBankMap : public BankSet<TcamBankMap, U32> {
  public:
+  static Mox::MoxType* _fwkType();
+
   static constexpr U32 limit = 0x0FFFFFFF;
   static constexpr char const* rangeError =
       "TcamBankMap::value < TcamBankMap::min or > TcamBankMap::max not allowed";
@@ -80,6 +89,8 @@ class TcamBankMap : public BankSet<TcamBankMap, U32> {
 
 class LsnBankMap : public BankSet<LsnBankMap, U8> {
  public:
+  static Mox::MoxType* _fwkType();
+
   static constexpr U8 limit = 0x7F;
   static constexpr char const* rangeError =
       "LsnBankMap::value < LsnBankMap::min or > LsnBankMap::max not allowed";

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cmdpipe/SchanCmd.h"
+#include "mox/Reflected.h"
 #include "pelo/Status.h"
 
 namespace Hardware::Pelo {
@@ -11,6 +12,9 @@ namespace Hardware::Pelo {
 // their chip types, from the platform's status when the ring takes it up.
 class PeloSchanCmdlet : public Cmdpipe::SchanCmd {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+
   PeloSchanCmdlet(Cmdpipe::Fapmask const& fapmaskIn, Mox::Ptr<Status const> peloStatus)
       : SchanCmd(fapmaskIn), peloStatus_(std::move(peloStatus)) {}
 

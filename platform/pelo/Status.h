@@ -3,6 +3,7 @@
 #include "cmdpipe/Fapmask.h"
 #include "mox/Collection.h"
 #include "mox/Entity.h"
+#include "mox/Reflected.h"
 #include "pelo/ChipType.h"
 #include "pelo/FapId.h"
 #include "pelo/TcamTypes.h"
@@ -26,6 +27,9 @@ inline Mox::String8 fapNameToLinecardName(Mox::String8 const& fapName) {
 // The chips of the chassis, as the platform publishes them. An absent key reads as the default.
 class Status : public Mox::Entity {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+
   static constexpr Mox::AttributeId tcamKeyVersionAttr = 258;
   static constexpr Mox::AttributeId pdpEnabledAttr = 259;
   static constexpr Mox::AttributeId slotInfoAttr = 260;

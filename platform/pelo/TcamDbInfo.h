@@ -6,6 +6,7 @@
 #include "mox/Dir.h"
 #include "mox/Entity.h"
 #include "mox/HashMap.h"
+#include "mox/Reflected.h"
 #include "pelo/KbpTypes.h"
 #include "pelo/TcamTypes.h"
 
@@ -15,6 +16,9 @@ namespace Hardware::Pelo::AradTcam {
 // object, so a queued command keeps what it was made from.
 class TcamDbInfo : public Mox::Entity {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+
   struct Properties {
     Database db = Database::dbNone;
     DbStorage storage = DbStorage::onChip;
@@ -55,6 +59,9 @@ class TcamDbInfo : public Mox::Entity {
 // The database information of one slice, or the information common to all.
 class TcamDbStatusDir : public Mox::Entity {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+
   // Its name in a slice's directory of the PMF information.
   static constexpr char const* entryName = "status";
 

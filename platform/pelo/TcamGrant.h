@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "mox/Reflected.h"
 #include "pelo/KbpTypes.h"
 #include "pelo/TcamReqKey.h"
 
@@ -10,6 +11,8 @@ namespace Hardware::Pelo::AradTcam {
 // The answer to a request. A failed grant names the banks that its owner still holds.
 class TcamGrant {
  public:
+  static Mox::MoxType* _fwkType();
+
   static constexpr char const* typeName = "Hardware::Pelo::AradTcam::TcamGrant";
   static constexpr auto fields() {
     return std::tuple{
@@ -47,6 +50,12 @@ class TcamGrant {
   Kbp::LsnBankMap kbpLsnAllocation() const { return kbpLsnAllocation_; }
   OlmTcam::TcamKeyVersion tcamKeyVersion() const { return tcamKeyVersion_; }
 
+  U32 numBanks() const { return allocation_.numBanks(); }
+  U32 numKbpTcamBanks() const { return kbpTcamAllocation_.numBanks(); }
+  U32 numKbpLsnBanks() const { return kbpLsnAllocation_.numBanks(); }
+  // The grant's text form.
+  Mox::String8 str() const;
+
   void tcamReqKeyIs(TcamReqKey const& value) { tcamReqKey_ = value; }
   void requestIdIs(U32 value) { requestId_ = value; }
   void ownerIs(Mox::String8 value) { owner_ = std::move(value); }
@@ -69,5 +78,7 @@ class TcamGrant {
   Kbp::LsnBankMap kbpLsnAllocation_;
   OlmTcam::TcamKeyVersion tcamKeyVersion_;
 };
+
+inline Mox::String8 TcamGrant::str() const { return Mox::valueToStrep(*this); }
 
 }  // namespace Hardware::Pelo::AradTcam

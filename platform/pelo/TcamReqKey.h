@@ -3,6 +3,7 @@
 #include <compare>
 
 #include "mox/Record.h"
+#include "mox/Reflected.h"
 #include "pelo/FapId.h"
 #include "pelo/TcamTypes.h"
 
@@ -11,6 +12,8 @@ namespace Hardware::Pelo::AradTcam {
 // What a request and its grant are about: one database, on one FAP or on all of them.
 class TcamReqKey {
  public:
+  static Mox::MoxType* _fwkType();
+
   static constexpr char const* typeName = "Hardware::Pelo::AradTcam::TcamReqKey";
   static constexpr auto fields() {
     return std::tuple{

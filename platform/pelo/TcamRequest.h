@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mox/Reflected.h"
 #include "pelo/KbpTypes.h"
 #include "pelo/TcamReqKey.h"
 
@@ -9,6 +10,8 @@ namespace Hardware::Pelo::AradTcam {
 // be kept, and how many banks are wanted in all. The counts are whatever the client wrote.
 class TcamRequest {
  public:
+  static Mox::MoxType* _fwkType();
+
   static constexpr char const* typeName = "Hardware::Pelo::AradTcam::TcamRequest";
   static constexpr auto fields() {
     return std::tuple{
@@ -48,6 +51,9 @@ class TcamRequest {
   U32 numKbpLsnBanks() const { return numKbpLsnBanks_; }
   OlmTcam::TcamKeyVersion tcamKeyVersion() const { return tcamKeyVersion_; }
 
+  // The request's text form.
+  Mox::String8 str() const;
+
   void tcamReqKeyIs(TcamReqKey const& value) { tcamReqKey_ = value; }
   void requestIdIs(U32 value) { requestId_ = value; }
   void inUseIs(AradBankMap value) { inUse_ = value; }
@@ -71,5 +77,7 @@ class TcamRequest {
   U32 numKbpLsnBanks_ = 0;
   OlmTcam::TcamKeyVersion tcamKeyVersion_;
 };
+
+inline Mox::String8 TcamRequest::str() const { return Mox::valueToStrep(*this); }
 
 }  // namespace Hardware::Pelo::AradTcam

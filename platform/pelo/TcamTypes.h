@@ -5,6 +5,7 @@
 #include "mox/Enum.h"
 #include "mox/Number.h"
 #include "mox/Record.h"
+#include "mox/Reflected.h"
 #include "pelo/BankSet.h"
 
 namespace OlmTcam {
@@ -12,6 +13,8 @@ namespace OlmTcam {
 // The version of the lookup key layouts, on which the platform and every client must agree.
 class TcamKeyVersion : public Mox::Number<TcamKeyVersion, U32, 1> {
  public:
+  static Mox::MoxType* _fwkType();
+
   using Number::Number;
 
   static constexpr TcamKeyVersion unstated() { return TcamKeyVersion(0); }
@@ -59,9 +62,25 @@ enum class OwnerBits : U32 { none = 0, mask = 3 };
 
 enum class TcamAllocationResult : U32 { granted = 0, notEnoughBanks = 1, noDbInfo = 2 };
 
+// The descriptors of the enumerations, which reflection finds through fwkTypeOf.
+Mox::MoxType* _fwkType_Database();
+Mox::MoxType* _fwkType_DbStorage();
+Mox::MoxType* _fwkType_DbKeySize();
+Mox::MoxType* _fwkType_OwnerBits();
+Mox::MoxType* _fwkType_TcamAllocationResult();
+inline Mox::MoxType* fwkTypeOf(Database const*) { return _fwkType_Database(); }
+inline Mox::MoxType* fwkTypeOf(DbStorage const*) { return _fwkType_DbStorage(); }
+inline Mox::MoxType* fwkTypeOf(DbKeySize const*) { return _fwkType_DbKeySize(); }
+inline Mox::MoxType* fwkTypeOf(OwnerBits const*) { return _fwkType_OwnerBits(); }
+inline Mox::MoxType* fwkTypeOf(TcamAllocationResult const*) {
+  return _fwkType_TcamAllocationResult();
+}
+
 // An entry of the access and PD profile tables.
 class DbProfileIndex : public Mox::Number<DbProfileIndex, U8> {
  public:
+  static Mox::MoxType* _fwkType();
+
   static constexpr U8 limit = 48;
   static constexpr char const* rangeError =
       "DbProfileIndex::value < DbProfileIndex::min or > DbProfileIndex::null not allowed";
@@ -73,6 +92,8 @@ class DbProfileIndex : public Mox::Number<DbProfileIndex, U8> {
 // On-chip TCAM banks.
 class AradBankMap : public BankSet<AradBankMap, U16> {
  public:
+  static Mox::MoxType* _fwkType();
+
   using BankSet::BankSet;
 };
 

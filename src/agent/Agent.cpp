@@ -67,11 +67,11 @@ Agent::~Agent() {
 
 Mox::Ptr<Agent> agentFactory(Mox::Name name) { return Mox::make<Agent>(std::move(name)); }
 
-Mox::String8 Agent::attributeString(Mox::AttributeId id) {
+Mox::String8 Agent::attributeString(Mox::AttributeId id) const {
   static constexpr std::array<char const*, 10> names{
       "localConfig",   "localStatus",   "aradTcamStatus",      "kbpTcamStatus",      "kbpLsnStatus",
       "cmdRingConfig", "cmdRingStatus", "attachedCoprocessor", "agentInterruptData", "agentSm"};
-  if (id < localConfigAttr || id > agentSmAttr) return {};
+  if (id < localConfigAttr || id > agentSmAttr) return CAgent::attributeString(id);
   return names.at(static_cast<std::size_t>(id - localConfigAttr));
 }
 

@@ -32,8 +32,8 @@ class Agent : public Hostkit::CAgent {
   void doMountsComplete(Velm::MountStatus status,
                         Mox::Ptr<Velm::EntityManager> const& entityManager) override;
 
-  // The name of an attribute of the agent's own, by its identifier; empty for any other.
-  static Mox::String8 attributeString(Mox::AttributeId id);
+  // The name of an attribute of the agent's own, by its identifier; else the base's answer.
+  Mox::String8 attributeString(Mox::AttributeId id) const override;
 
   Mox::Ptr<LocalConfig> const& localConfig() const { return localConfig_; }
   Mox::Ptr<LocalStatus> const& localStatus() const { return localStatus_; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mox/Reflected.h"
 #include "types/ResourceStatus.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -7,6 +8,11 @@ namespace Hardware::Pelo::AradTcam {
 // The on-chip banks of one FAP, and who was last given each.
 class FapAradTcamStatus : public FapResourceStatus {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<FapAradTcamStatus>;
+  using _Type = Mox::TypeOf<FapAradTcamStatus>;
+
   static constexpr Mox::AttributeId bankOwnerBitmapAttr = 386;
   static constexpr Mox::AttributeId bankDbAttr = 387;
 
@@ -45,6 +51,11 @@ class FapAradTcamStatus : public FapResourceStatus {
 // The on-chip TCAM's resource status.
 class AradTcamStatus : public ResourceStatus {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<AradTcamStatus>;
+  using _Type = Mox::TypeOf<AradTcamStatus>;
+
   class NotifieeConst : public Mox::Observer<AradTcamStatus, ResourceStatus::NotifieeConst> {};
   using Notifiee = Mox::Writable<NotifieeConst>;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mox/Reflected.h"
 #include "pelo/KbpTcamUdaInfo.h"
 #include "types/ResourceStatus.h"
 
@@ -14,6 +15,11 @@ using Pelo::AradTcam::ResourceType;
 // The KBP TCAM banks of one FAP.
 class FapTcamStatus : public FapResourceStatus {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<FapTcamStatus>;
+  using _Type = Mox::TypeOf<FapTcamStatus>;
+
   class NotifieeConst : public Mox::Observer<FapTcamStatus, FapResourceStatus::NotifieeConst> {};
   using Notifiee = Mox::Writable<NotifieeConst>;
 
@@ -23,6 +29,11 @@ class FapTcamStatus : public FapResourceStatus {
 // The KBP TCAM's resource status, with the UDA bank of each granted bank number.
 class TcamStatus : public ResourceStatus {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<TcamStatus>;
+  using _Type = Mox::TypeOf<TcamStatus>;
+
   static constexpr Mox::AttributeId udaInfoAttr = 386;
 
   class NotifieeConst : public Mox::Observer<TcamStatus, ResourceStatus::NotifieeConst> {
@@ -52,6 +63,11 @@ class TcamStatus : public ResourceStatus {
 // The KBP LSN banks of one FAP.
 class FapLsnStatus : public FapResourceStatus {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<FapLsnStatus>;
+  using _Type = Mox::TypeOf<FapLsnStatus>;
+
   class NotifieeConst : public Mox::Observer<FapLsnStatus, FapResourceStatus::NotifieeConst> {};
   using Notifiee = Mox::Writable<NotifieeConst>;
 
@@ -62,6 +78,11 @@ class FapLsnStatus : public FapResourceStatus {
 // write it: UDA banks are carved out of LSN banks.
 class LsnStatus : public ResourceStatus {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<LsnStatus>;
+  using _Type = Mox::TypeOf<LsnStatus>;
+
   static constexpr Mox::AttributeId udaBankMapAttr = 386;
 
   class NotifieeConst : public Mox::Observer<LsnStatus, ResourceStatus::NotifieeConst> {

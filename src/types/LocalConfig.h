@@ -2,6 +2,7 @@
 
 #include "mox/Collection.h"
 #include "mox/Entity.h"
+#include "mox/Reflected.h"
 #include "types/LocalTcamRequest.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -10,6 +11,11 @@ namespace Hardware::Pelo::AradTcam {
 // the allocation machine watches it.
 class LocalConfig : public Mox::Entity {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<LocalConfig>;
+  using _Type = Mox::TypeOf<LocalConfig>;
+
   static constexpr Mox::AttributeId requestAttr = 258;
 
   class NotifieeConst : public Mox::Observer<LocalConfig> {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mox/Entity.h"
+#include "mox/Reflected.h"
 #include "pelo/TcamTypes.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -9,6 +10,11 @@ namespace Hardware::Pelo::AradTcam {
 // those of the invariant databases; any other belongs to whoever asked getDbInfo for it.
 class LocalDbInfo : public Mox::Entity {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<LocalDbInfo>;
+  using _Type = Mox::TypeOf<LocalDbInfo>;
+
   class NotifieeConst : public Mox::Observer<LocalDbInfo> {};
   using Notifiee = Mox::Writable<NotifieeConst>;
 

@@ -3,6 +3,7 @@
 #include "mox/Collection.h"
 #include "mox/Dir.h"
 #include "mox/Entity.h"
+#include "mox/Reflected.h"
 #include "pelo/GrantStatus.h"
 #include "pelo/Status.h"
 #include "pelo/TcamDbInfo.h"
@@ -16,6 +17,11 @@ namespace Hardware::Pelo::AradTcam {
 // owns it. Only the allocation machine changes grants; the TCAM manager reacts to each change.
 class LocalStatus : public Mox::Entity {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<LocalStatus>;
+  using _Type = Mox::TypeOf<LocalStatus>;
+
   static constexpr Mox::AttributeId resourceAttr = 262;
   static constexpr Mox::AttributeId numNopRequestsAttr = 263;
   static constexpr Mox::AttributeId numIgnoredRequestsAttr = 264;

@@ -3,6 +3,7 @@
 #include <tuple>
 #include <utility>
 
+#include "mox/Reflected.h"
 #include "pelo/TcamGrant.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -10,6 +11,11 @@ namespace Hardware::Pelo::AradTcam {
 // The agent's record of a decision: the grant, and the on-chip banks that programming it resets.
 class LocalTcamGrant : public TcamGrant {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<LocalTcamGrant>;
+  using _Type = Mox::TypeOf<LocalTcamGrant>;
+
   static constexpr char const* typeName = "Hardware::Pelo::AradTcam::LocalTcamGrant";
   static constexpr auto fields() {
     return std::tuple_cat(TcamGrant::fields(),

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "mox/Reflected.h"
 #include "pelo/TcamRequest.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -9,6 +10,11 @@ namespace Hardware::Pelo::AradTcam {
 // The agent's copy of a request, with the name of the client that made it.
 class LocalTcamRequest : public TcamRequest {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<LocalTcamRequest>;
+  using _Type = Mox::TypeOf<LocalTcamRequest>;
+
   static constexpr char const* typeName = "Hardware::Pelo::AradTcam::LocalTcamRequest";
   static constexpr auto fields() {
     return std::tuple_cat(TcamRequest::fields(),

@@ -2,6 +2,7 @@
 
 #include "mox/Collection.h"
 #include "mox/Entity.h"
+#include "mox/Reflected.h"
 #include "pelo/FapId.h"
 #include "types/BankMap.h"
 #include "types/ResourceType.h"
@@ -11,6 +12,11 @@ namespace Hardware::Pelo::AradTcam {
 // The free banks of one kind on one FAP. The all-FAP identifier has a record too, for its counters.
 class FapResourceStatus : public Mox::Entity {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<FapResourceStatus>;
+  using _Type = Mox::TypeOf<FapResourceStatus>;
+
   static constexpr Mox::AttributeId unallocatedBanksAttr = 259;
   static constexpr Mox::AttributeId numAllocRequestsAttr = 260;
   static constexpr Mox::AttributeId numFreeRequestsAttr = 261;
@@ -50,6 +56,11 @@ class FapResourceStatus : public Mox::Entity {
 // and the resource machine of that kind writes it.
 class ResourceStatus : public Mox::Entity {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<ResourceStatus>;
+  using _Type = Mox::TypeOf<ResourceStatus>;
+
   static constexpr Mox::AttributeId maxBankMapAttr = 259;
   static constexpr Mox::AttributeId fapResourceStatusAttr = 260;
 

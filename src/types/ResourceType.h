@@ -3,12 +3,18 @@
 #include <array>
 
 #include "mox/Enum.h"
+#include "mox/Reflected.h"
 #include "pelo/TcamTypes.h"
 
 namespace Hardware::Pelo::AradTcam {
 
 // A kind of bank. UDA banks come with KBP TCAM banks, and have no status or machine of their own.
 enum class ResourceType : U32 { aradTcam, kbpTcam, kbpUda, kbpLsn };
+
+Mox::MoxType* _fwkType_ResourceType();
+inline Mox::MoxType* fwkTypeOf(ResourceType const*) { return _fwkType_ResourceType(); }
+using ResourceType_GenericIf_ = Mox::GenericIfOf<ResourceType>;
+using ResourceType__Type = Mox::TypeOf<ResourceType>;
 
 constexpr auto enumNames(ResourceType) {
   return Mox::EnumNames{"ResourceType", std::array{"aradTcam", "kbpTcam", "kbpUda", "kbpLsn"}};

@@ -2,6 +2,7 @@
 
 #include "mox/HashMap.h"
 #include "mox/PtrInterface.h"
+#include "mox/Reflected.h"
 #include "pelo/TcamTypes.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -10,6 +11,11 @@ namespace Hardware::Pelo::AradTcam {
 // nobody watches it.
 class TcamSharedDbs : public Mox::PtrInterface {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<TcamSharedDbs>;
+  using _Type = Mox::TypeOf<TcamSharedDbs>;
+
   using Dbs = Mox::HashMap<Database, bool>;
   using MoxDb = Dbs::Member;
 

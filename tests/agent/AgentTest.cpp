@@ -40,10 +40,11 @@ TEST(AgentTest, ARemovedChildIsDetachedAndLivesOnWithWhoeverHoldsIt) {
 }
 
 TEST(AgentTest, TheAgentNamesItsOwnAttributesOnly) {
-  EXPECT_EQ(Agent::attributeString(514), "localConfig");
-  EXPECT_EQ(Agent::attributeString(523), "agentSm");
-  EXPECT_EQ(Agent::attributeString(513), "");
-  EXPECT_EQ(Agent::attributeString(524), "");
+  Mox::Ptr<Agent> const agent = agentFactory("agent");
+  EXPECT_EQ(agent->attributeString(514), "localConfig");
+  EXPECT_EQ(agent->attributeString(523), "agentSm");
+  EXPECT_EQ(agent->attributeString(513), "");
+  EXPECT_EQ(agent->attributeString(524), "");
 }
 
 }  // namespace

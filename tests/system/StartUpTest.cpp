@@ -81,7 +81,7 @@ TEST_F(StartUpTest, TheAgentMakesItsEntitiesAsItsChildrenAndSubscribesToThreeInt
         Mox::Ptr<Mox::Entity>(agent->agentInterruptData())}) {
     ASSERT_TRUE(child);
     EXPECT_EQ(child->parent(), agent.get());
-    EXPECT_EQ(Agent::attributeString(child->parentAttrId()), child->name());
+    EXPECT_EQ(agent->attributeString(child->parentAttrId()), child->name());
   }
   EXPECT_THAT(agent->localStatus()->resource(),
               ElementsAre(testing::Key(ResourceType::aradTcam), testing::Key(ResourceType::kbpTcam),

@@ -1,0 +1,16 @@
+// The library's load steps, one per source unit that describes types, in the order in which the
+// units are built. A unit may ask another's descriptors before that one's step: they are made on
+// first use.
+
+#include "types/PeloTcamAgentTypes.h"
+
+namespace Hardware::Pelo::AradTcam {
+namespace {
+
+[[maybe_unused]] bool const loaded = [] {
+  loadPeloTcamAgentTypes();
+  return true;
+}();
+
+}  // namespace
+}  // namespace Hardware::Pelo::AradTcam
