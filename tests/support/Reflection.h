@@ -16,9 +16,10 @@ Mox::Ptr<Mox::GenericIf> generic(V const& value, bool isConst = false) {
   return Mox::toGeneric(value, isConst);
 }
 
-// The value that a generic object holds, as a V.
-template <class V>
-V valueOf(Mox::Ptr<Mox::GenericIf const> const& object) {
+// The value that a generic object holds, as a V. A template of the pointer, so that it wins over
+// Mox::valueOf, which argument-dependent look-up brings in too.
+template <class V, class G>
+V valueOf(Mox::Ptr<G> const& object) {
   return *static_cast<V const*>(object->voidPtrIs(Mox::typeOf<V>()));
 }
 
