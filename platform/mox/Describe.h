@@ -1020,8 +1020,8 @@ template <class T>
 TypeOf<T>::TypeOf(String8 name, MoxType const* base)
     : Described(std::move(name), base, shapeOf<T>(), objectSizeOf()) {
   if constexpr (shapeOf<T>() == Shape::enumeration) {
-    attrScope().memberIs(make<MoxAttr>("value", this, this, MoxAttr::AttrFlags{},
-                                       EnumIf<T>::valueAttr));
+    attrScope().memberIs(
+        make<MoxAttr>("value", this, this, MoxAttr::AttrFlags{}, EnumIf<T>::valueAttr));
   }
 }
 

@@ -28,9 +28,9 @@ std::map<std::string, Mox::Ptr<Mox::GenericIf>> const& oneOfEach() {
       {"BankMap", generic(BankMap(0x3))},
       {"LocalTcamRequest", generic(LocalTcamRequest())},
       {"LocalTcamGrant", generic(LocalTcamGrant())},
-      {"LocalDbInfo", genericOf(LocalDbInfo::LocalDbInfoIs("23", Database(23), DbStorage::onChip,
-                                                           DbKeySize(3), AradBankMap(0x3),
-                                                           OwnerBits(1), Database(0)))},
+      {"LocalDbInfo",
+       genericOf(LocalDbInfo::LocalDbInfoIs("23", Database(23), DbStorage::onChip, DbKeySize(3),
+                                            AradBankMap(0x3), OwnerBits(1), Database(0)))},
       {"LocalConfig", genericOf(localConfigFactory("localConfig"))},
       {"ResourceType", generic(ResourceType::kbpLsn)},
       {"FapResourceStatus", genericOf(Mox::make<FapResourceStatus>(FapId(3)))},
@@ -158,21 +158,17 @@ TEST(PeloTcamAgentTypesTest, TheLoadRegistersTheTypesInTheirOrderWithTheirBases)
       if (line.starts_with("type " + name + " base ")) types.push_back(line);
     }
   }
-  EXPECT_THAT(types, ElementsAre("type BankMap base none", "type LocalTcamRequest base TcamRequest",
-                                 "type LocalTcamGrant base TcamGrant",
-                                 "type LocalDbInfo base Entity", "type LocalConfig base Entity",
-                                 "type ResourceType base none",
-                                 "type FapResourceStatus base Entity",
-                                 "type ResourceStatus base Entity",
-                                 "type FapAradTcamStatus base FapResourceStatus",
-                                 "type AradTcamStatus base ResourceStatus",
-                                 "type LocalStatus base Entity",
-                                 "type TcamSharedDbs base PtrInterface",
-                                 "type UdaBankMap base none",
-                                 "type FapTcamStatus base FapResourceStatus",
-                                 "type TcamStatus base ResourceStatus",
-                                 "type FapLsnStatus base FapResourceStatus",
-                                 "type LsnStatus base ResourceStatus"));
+  EXPECT_THAT(
+      types, ElementsAre(
+                 "type BankMap base none", "type LocalTcamRequest base TcamRequest",
+                 "type LocalTcamGrant base TcamGrant", "type LocalDbInfo base Entity",
+                 "type LocalConfig base Entity", "type ResourceType base none",
+                 "type FapResourceStatus base Entity", "type ResourceStatus base Entity",
+                 "type FapAradTcamStatus base FapResourceStatus",
+                 "type AradTcamStatus base ResourceStatus", "type LocalStatus base Entity",
+                 "type TcamSharedDbs base PtrInterface", "type UdaBankMap base none",
+                 "type FapTcamStatus base FapResourceStatus", "type TcamStatus base ResourceStatus",
+                 "type FapLsnStatus base FapResourceStatus", "type LsnStatus base ResourceStatus"));
   EXPECT_TRUE(Mox::IntrospectionReactor::global()->active());
   EXPECT_EQ(Mox::MoxType::typeNode("Hardware::Kbp::LsnStatus"), Kbp::LsnStatus::_fwkType());
   EXPECT_EQ(Mox::MoxType::typeNode("Hardware::Pelo::AradTcam::BankMap"), BankMap::_fwkType());
@@ -264,7 +260,8 @@ TEST(PeloTcamAgentTypesTest, ArgumentTypesAreRegisteredAsTextsAndAttributeTypesA
             (Mox::MoxAttr::Parameter{"name", "Mox::Name"}));
 
   // The members of localDbInfo are made from their values, without a name.
-  Mox::Ptr<Mox::MoxAttr> const localDbInfo = LocalStatus::_fwkType()->attrScope().attr("localDbInfo");
+  Mox::Ptr<Mox::MoxAttr> const localDbInfo =
+      LocalStatus::_fwkType()->attrScope().attr("localDbInfo");
   EXPECT_EQ(localDbInfo->parameters(),
             (Parameters{{"db", "Hardware::Pelo::AradTcam::Database"},
                         {"storage", "Hardware::Pelo::AradTcam::DbStorage"},
@@ -287,8 +284,8 @@ TEST(PeloTcamAgentTypesTest, ArgumentTypesAreRegisteredAsTextsAndAttributeTypesA
 }
 
 TEST(PeloTcamAgentTypesTest, TheTypesAreRegisteredByKindWithTheirValueAttributes) {
-  for (Mox::MoxType* (*type)() : {&BankMap::_fwkType, &_fwkType_ResourceType,
-                                  &Kbp::UdaBankMap::_fwkType}) {
+  for (Mox::MoxType* (*type)() :
+       {&BankMap::_fwkType, &_fwkType_ResourceType, &Kbp::UdaBankMap::_fwkType}) {
     ASSERT_NE(type()->valAttr(), nullptr);
     EXPECT_EQ(type()->valAttr()->name(), "value");
     EXPECT_TRUE(type()->isValue());
@@ -352,7 +349,7 @@ TEST(PeloTcamAgentTypesTest, AnObjectIsWrappedByItsOwnTypeAndAnotherTypeWrapsNoO
   EXPECT_EQ(none->voidPtrIs(LocalConfig::_fwkType()), nullptr);
 
   // From no value: the default, writable when asked so.
-  Mox::Ptr<Mox::GenericIf> const grant = 
+  Mox::Ptr<Mox::GenericIf> const grant =
       LocalTcamGrant::_fwkType()->genericIf(static_cast<void const*>(nullptr), false);
   EXPECT_FALSE(grant->isConst());
   EXPECT_EQ(valueOf<LocalTcamGrant>(grant), LocalTcamGrant());
@@ -371,12 +368,13 @@ TEST(PeloTcamAgentTypesTest, AValueIsShownAndSetByItsText) {
             Mox::concat("range: junk at column ", text.size() + 1, " deserializing ", text, " x"));
 
   EXPECT_EQ(generic(ResourceType::kbpLsn)->strRep(), "'kbpLsn'");
-  EXPECT_EQ(valueOf<ResourceType>(_fwkType_ResourceType()->genericIf(Mox::String8("'kbpUda'"), false)),
-            ResourceType::kbpUda);
+  EXPECT_EQ(
+      valueOf<ResourceType>(_fwkType_ResourceType()->genericIf(Mox::String8("'kbpUda'"), false)),
+      ResourceType::kbpUda);
   EXPECT_EQ(generic(BankMap(0xF0))->strRep(), "240");
-  EXPECT_EQ(valueOf<Kbp::UdaBankMap>(
-                Kbp::UdaBankMap::_fwkType()->genericIf(Mox::String8("0x11"), false)),
-            Kbp::UdaBankMap(0x11));
+  EXPECT_EQ(
+      valueOf<Kbp::UdaBankMap>(Kbp::UdaBankMap::_fwkType()->genericIf(Mox::String8("0x11"), false)),
+      Kbp::UdaBankMap(0x11));
 }
 
 TEST(PeloTcamAgentTypesTest, AnEntitysTextNamesAnExistingOneUnderTheRoot) {
@@ -406,8 +404,8 @@ Mox::Ptr<Mox::GenericIf> u32(U32 value) { return generic(value); }
 Mox::Ptr<Mox::GenericIf> requestList(U32 numBanks, U32 numKbpTcamBanks, U32 numKbpLsnBanks) {
   return list({generic(TcamReqKey(FapId(3), Database(23))), u32(7), generic(AradBankMap()),
                u32(numBanks), generic(Kbp::TcamBankMap()), u32(numKbpTcamBanks),
-               generic(Kbp::LsnBankMap()), u32(numKbpLsnBanks),
-               generic(OlmTcam::TcamKeyVersion(1)), generic(Mox::String8("acl"))});
+               generic(Kbp::LsnBankMap()), u32(numKbpLsnBanks), generic(OlmTcam::TcamKeyVersion(1)),
+               generic(Mox::String8("acl"))});
 }
 
 Mox::Ptr<Mox::GenericIf> withExtra(Mox::Ptr<Mox::GenericIf> const& arguments,
@@ -466,11 +464,13 @@ TEST(PeloTcamAgentTypesTest, AListBuildsAValueOrAnEntityAfterCheckingEveryArgume
 }
 
 TEST(PeloTcamAgentTypesTest, AListGivesWhatItNamesAndAnEntityLivesWithItsInterface) {
-  Mox::Ptr<Mox::GenericIf> const map = BankMap::_fwkType()->genericIf(list({u32(0x30)}).get(), true);
+  Mox::Ptr<Mox::GenericIf> const map =
+      BankMap::_fwkType()->genericIf(list({u32(0x30)}).get(), true);
   EXPECT_EQ(valueOf<BankMap>(map), BankMap(0x30));
   EXPECT_FALSE(map->isConst());
-  EXPECT_EQ(valueOf<LocalTcamRequest>(LocalTcamRequest::_fwkType()->genericIf(list({}).get(), false)),
-            LocalTcamRequest());
+  EXPECT_EQ(
+      valueOf<LocalTcamRequest>(LocalTcamRequest::_fwkType()->genericIf(list({}).get(), false)),
+      LocalTcamRequest());
 
   Mox::Ptr<Mox::GenericIf> const made = LocalStatus::_fwkType()->genericIf(
       list({generic(Mox::String8("status")), nullptr, nullptr, nullptr, nullptr}).get(), false);

@@ -34,7 +34,8 @@ Mox::TypeUnit& lateTypes() {
 }
 
 Mox::MoxType* Dial::_fwkType() {
-  return lateTypes().type<Dial>("Dial", [](auto& type) { type.parameter(2, "value", &Dial::value); });
+  return lateTypes().type<Dial>("Dial",
+                                [](auto& type) { type.parameter(2, "value", &Dial::value); });
 }
 
 }  // namespace Late
@@ -133,9 +134,8 @@ Mox::MoxType* Gadget::_fwkType() {
 }
 
 Mox::MoxType* Gizmo::_fwkType() {
-  return toyTypes().type<Gizmo, Gadget>("Gizmo", [](auto& type) {
-    type.stored(258, "level", &Gizmo::level).flags(0x220141, 0x400);
-  });
+  return toyTypes().type<Gizmo, Gadget>(
+      "Gizmo", [](auto& type) { type.stored(258, "level", &Gizmo::level).flags(0x220141, 0x400); });
 }
 
 }  // namespace Toy
@@ -170,9 +170,8 @@ TEST_F(RegistrationTest, WaitsForIntrospectionAndThenRegistersOnce) {
 
   journal->activeIs(true);
   Late::lateTypes().registerTypes();
-  EXPECT_THAT(journal->journal(),
-              ElementsAre("namespace Late", "type Dial base none", "attr value 2", "exit Dial",
-                          "exit Late"));
+  EXPECT_THAT(journal->journal(), ElementsAre("namespace Late", "type Dial base none",
+                                              "attr value 2", "exit Dial", "exit Late"));
   EXPECT_EQ(late->attributeId("value"), 2);
 
   Late::lateTypes().registerTypes();
