@@ -269,8 +269,7 @@ class TypeOf final : public Described {
   using Call = RowCall;
   using ListConstructor = std::function<Ptr<GenericIf>(GenericIf::List const&)>;
 
-  TypeOf(String8 name, MoxType const* base)
-      : Described(std::move(name), base, shapeOf<T>(), objectSizeOf()) {}
+  TypeOf(String8 name, MoxType const* base);
 
   // The attribute's operation, here or in a described base; else the framework's.
   Ptr<GenericIf> dispatch(T* object, Call const& call) const;
@@ -588,11 +587,13 @@ class FunctionRow final : public Row<T> {
   }
 };
 
-// A walk over the live collection. The interface that made it keeps the owner alive.
+// A walk over the live collection. It keeps the collection's owner alive, also when it was
+// cloned and outlives the walk that it was cloned from.
 template <class C>
 class CollectionWalk final : public GenericIf::IteratorState {
  public:
-  explicit CollectionWalk(typename C::IteratorConst at) : at_(std::move(at)) {}
+  CollectionWalk(typename C::IteratorConst at, Ptr<PtrInterface const> owner)
+      : owner_(std::move(owner)), at_(std::move(at)) {}
 
   bool nonNull() const override { return static_cast<bool>(at_); }
   void inc() override {
@@ -603,10 +604,11 @@ class CollectionWalk final : public GenericIf::IteratorState {
     return at_ ? toGeneric(at_.value(), isConst) : nullptr;
   }
   std::unique_ptr<GenericIf::IteratorState> clone() const override {
-    return std::make_unique<CollectionWalk>(at_);
+    return std::make_unique<CollectionWalk>(at_, owner_);
   }
 
  private:
+  Ptr<PtrInterface const> owner_;  // null for a collection inside a value
   typename C::IteratorConst at_;
 };
 
@@ -650,10 +652,12 @@ class CollectionRow final : public Row<T> {
   std::unique_ptr<GenericIf::IteratorState> start(T const& object, GenericIf const* key,
                                                   bool keyed) const override {
     C const& collection = (object.*all)();
-    if (!keyed) return std::make_unique<CollectionWalk<C>>(collection.begin());
+    Ptr<PtrInterface const> owner;
+    if constexpr (std::derived_from<T, PtrInterface>) owner = &object;
+    if (!keyed) return std::make_unique<CollectionWalk<C>>(collection.begin(), owner);
     if (!key) GenericIf::throwTypeException(this->keyName);
     return std::make_unique<CollectionWalk<C>>(
-        collection.iteratorAt(fromGeneric<Key>(key, this->keyName)));
+        collection.iteratorAt(fromGeneric<Key>(key, this->keyName)), owner);
   }
 
  private:
@@ -1010,6 +1014,16 @@ template <class T, class Base>
 using DescribeOf = std::conditional_t<std::is_enum_v<T>, DescribeEnumeration<T>, Describe<T, Base>>;
 
 // ---- TypeOf ----
+
+// An enumeration comes with the one attribute that the framework gives it, `value`.
+template <class T>
+TypeOf<T>::TypeOf(String8 name, MoxType const* base)
+    : Described(std::move(name), base, shapeOf<T>(), objectSizeOf()) {
+  if constexpr (shapeOf<T>() == Shape::enumeration) {
+    attrScope().memberIs(
+        make<MoxAttr>("value", this, this, MoxAttr::AttrFlags{}, EnumIf<T>::valueAttr));
+  }
+}
 
 template <class T>
 Ptr<GenericIf> TypeOf<T>::dispatch(T* object, Call const& call) const {

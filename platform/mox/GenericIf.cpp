@@ -27,8 +27,10 @@ GenericIf::AttributeIteratorConst GenericIf::attributeIteratorKeyConst(
   throwUnknownAttrException(type()->name());
 }
 
+// A member is as writable as the object that is walked.
 Ptr<GenericIf> GenericIf::attributeIterator_iterObj(AttributeIteratorConst const& it) {
-  return it.state ? it.state->obj(isConst()) : nullptr;
+  if (!it.state) return nullptr;
+  return it.state->obj(it.adapter ? it.adapter->isConst() : isConst());
 }
 
 Ptr<GenericIf const> GenericIf::attributeIterator_iterObj(AttributeIteratorConst const& it) const {
