@@ -134,19 +134,26 @@ V fromGeneric(GenericIf const* argument, String8 const& name) {
   }
 }
 
+// Whether an argument that is an object may be missing. One that the object would only trip over
+// later, when it is used, is refused under its name before anything is made or called.
+enum class NullArgument { passed, refused };
+
 // A parameter of a function or constructor: its name, and the text of its type where that is not
 // the qualified name of its descriptor.
 struct ParamName {
   ParamName(char const* name) : name(name) {}  // NOLINT(google-explicit-constructor)
-  ParamName(char const* name, char const* typeText) : name(name), typeText(typeText) {}
+  ParamName(char const* name, char const* typeText, NullArgument null = NullArgument::passed)
+      : name(name), typeText(typeText), null(null) {}
   String8 name;
   String8 typeText;
+  NullArgument null = NullArgument::passed;
 };
 
 struct ParamSpec {
   String8 name;
   String8 typeText;
   MoxType* (*type)() = nullptr;
+  NullArgument null = NullArgument::passed;
 
   String8 text() const;
 };
@@ -232,6 +239,8 @@ class Described : public MoxType {
   std::vector<std::unique_ptr<AttrSpec>> const& rows() const { return rows_; }
   std::vector<ParamSpec> const& constructorParams() const { return constructorParams_; }
   bool hasValueAttribute() const { return hasValueAttribute_; }
+  // The framework's type flags that the registration sets.
+  U64 registeredTypeFlags() const { return registeredTypeFlags_; }
 
   // The row of `id` here or in a described base.
   AttrSpec const* rowOf(AttributeId id) const;
@@ -251,6 +260,7 @@ class Described : public MoxType {
   std::vector<ParamSpec> constructorParams_;
   bool hasValueAttribute_ = false;
   bool hasEquality_ = false;
+  U64 registeredTypeFlags_ = 0;
 
  private:
   Shape shape_;
@@ -527,7 +537,13 @@ class GenericIfOf final : public InterfaceShape<T>::type {
 template <class V, std::size_t i>
 V argumentAt(GenericIf::List const& list, std::vector<ParamSpec> const& params) {
   if (i >= list.size()) GenericIf::throwTypeException(params[i].name);
-  return fromGeneric<V>(list[i].get(), params[i].name);
+  V argument = fromGeneric<V>(list[i].get(), params[i].name);
+  if constexpr (ObjectPointer<V>::value) {
+    if (!argument && params[i].null == NullArgument::refused) {
+      GenericIf::throwTypeException(params[i].name);
+    }
+  }
+  return argument;
 }
 
 // Every argument is taken and tested before anything is called.
@@ -717,7 +733,8 @@ class Describe {
   // Constructor arguments as registered, with their type texts.
   Describe& constructor(std::initializer_list<ParamName> arguments) {
     for (ParamName const& argument : arguments) {
-      type_.constructorParams_.push_back({argument.name, argument.typeText});
+      type_.constructorParams_.push_back(
+          {argument.name, argument.typeText, nullptr, argument.null});
     }
     return *this;
   }
@@ -750,6 +767,13 @@ class Describe {
     return *this;
   }
 
+  // A flag of the framework's type flags, which the registration sets and then has the
+  // descriptor apply.
+  Describe& typeFlag(U64 flag) {
+    type_.registeredTypeFlags_ |= flag;
+    return *this;
+  }
+
   template <class G>
   Describe& parameter(AttributeId id, char const* name, G getter) {
     return scalar(id, name, Kind::parameter, getter, nullptr, {0x220109, 0x40000400}, 2);
@@ -769,8 +793,15 @@ class Describe {
     return scalar(id, name, Kind::derived, getter, nullptr, {0x220001, 0x400}, 0);
   }
   template <class G>
+    requires std::invocable<G const&, T const&>
   Describe& constant(AttributeId id, char const* name, G getter) {
     return scalar(id, name, Kind::constant, getter, nullptr, {0x220001, 0x40000410}, 0);
+  }
+  // A constant given by its value, such as a static member of the type.
+  template <class V>
+    requires(!std::invocable<V const&, T const&>)
+  Describe& constant(AttributeId id, char const* name, V value) {
+    return constant(id, name, [value](T const&) { return value; });
   }
 
   template <class Owner, class R, class... Args>
@@ -957,7 +988,9 @@ class Describe {
     std::vector<ParamSpec> params;
     MoxType* (*const types[])() = {&typeOf<typename ObjectOrValue<Args>::type>..., nullptr};
     std::size_t i = 0;
-    for (ParamName const& name : names) params.push_back({name.name, name.typeText, types[i++]});
+    for (ParamName const& name : names) {
+      params.push_back({name.name, name.typeText, types[i++], name.null});
+    }
     return params;
   }
 

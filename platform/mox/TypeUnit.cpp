@@ -65,9 +65,10 @@ void TypeUnit::registerType(IntrospectionReactor& reactor, Described& type) {
   type.sizeIs(type.objectSize());
   if (type.shape() == Shape::value || type.shape() == Shape::enumeration) type.isValueIs(true);
   if (type.shape() == Shape::entity) type.isEntityIs(true);
-  if (type.shape() == Shape::enumeration &&
-      !(type.typeFlags().word & MoxType::embeddedWriteConstraintsFlag)) {
-    type.typeFlagsIs({type.typeFlags().word | MoxType::embeddedWriteConstraintsFlag});
+  U64 flags = type.registeredTypeFlags();
+  if (type.shape() == Shape::enumeration) flags |= MoxType::embeddedWriteConstraintsFlag;
+  if (flags & ~type.typeFlags().word) {
+    type.typeFlagsIs({type.typeFlags().word | flags});
     type.typeFlagsDoEmbeddedWriteConstraints();
   }
   type.hasGenericIfSupportIs(true);

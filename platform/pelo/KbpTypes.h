@@ -58,6 +58,8 @@ class UdaBank : public Mox::Number<UdaBank, U16, 248> {
 // A logical table, which is to say a search program.
 class LtrSet : public Mox::Number<LtrSet, U8, 128> {
  public:
+  static Mox::MoxType* _fwkType();
+
   static constexpr U8 limit = 128;
   static constexpr char const* rangeError =
       "LtrSet::value < LtrSet::min or > LtrSet::null not allowed";
@@ -69,6 +71,8 @@ class LtrSet : public Mox::Number<LtrSet, U8, 128> {
 // A key processing unit. Published database information can name one that does not exist.
 class Kpu : public Mox::Number<Kpu, U8> {
  public:
+  static Mox::MoxType* _fwkType();
+
   static constexpr U8 numUnits = 4;
 
   using Number::Number;

@@ -131,6 +131,10 @@ Mox::MoxType* LsnBank::_fwkType() { return peloPlatformTypes().type<LsnBank>("Ls
 
 Mox::MoxType* UdaBank::_fwkType() { return peloPlatformTypes().type<UdaBank>("UdaBank", byName); }
 
+Mox::MoxType* LtrSet::_fwkType() { return peloPlatformTypes().type<LtrSet>("LtrSet", byName); }
+
+Mox::MoxType* Kpu::_fwkType() { return peloPlatformTypes().type<Kpu>("Kpu", byName); }
+
 Mox::MoxType* TcamBankMap::_fwkType() {
   return peloPlatformTypes().type<TcamBankMap>("TcamBankMap", byName);
 }
@@ -175,6 +179,8 @@ Mox::TypeUnit& peloPlatformTypes() {
       {"Hardware::Kbp::TcamBank", &Hardware::Kbp::TcamBank::_fwkType},
       {"Hardware::Kbp::LsnBank", &Hardware::Kbp::LsnBank::_fwkType},
       {"Hardware::Kbp::UdaBank", &Hardware::Kbp::UdaBank::_fwkType},
+      {"Hardware::Kbp::LtrSet", &Hardware::Kbp::LtrSet::_fwkType},
+      {"Hardware::Kbp::Kpu", &Hardware::Kbp::Kpu::_fwkType},
       {"Hardware::Kbp::TcamBankMap", &Hardware::Kbp::TcamBankMap::_fwkType},
       {"Hardware::Kbp::LsnBankMap", &Hardware::Kbp::LsnBankMap::_fwkType},
       {"OlmTcam::TcamKeyVersion", &OlmTcam::TcamKeyVersion::_fwkType},

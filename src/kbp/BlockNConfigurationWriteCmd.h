@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kbp/ElkWriteCmd.h"
+#include "mox/Reflected.h"
 #include "types/KbpStatus.h"
 #include "types/LocalStatus.h"
 
@@ -12,6 +13,11 @@ namespace Hardware::Kbp {
 // with UDA bank 0.
 class BlockNConfigurationWriteCmd : public ElkWriteCmd {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<BlockNConfigurationWriteCmd>;
+  using _Type = Mox::TypeOf<BlockNConfigurationWriteCmd>;
+
   static constexpr U32 blockOffset = 32;  // of the register addresses of two neighbouring blocks
   static constexpr U8 blocksPerBank = 8;
   static constexpr U8 maxBankBlock = blocksPerBank - 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mox/Reflected.h"
 #include "mox/Trace.h"
 #include "pelo/PeloSchanCmdlet.h"
 
@@ -12,6 +13,11 @@ namespace Hardware::Kbp {
 // gives its replay line, where those facilities are on.
 class ElkWriteCmd : public Pelo::PeloSchanCmdlet {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<ElkWriteCmd>;
+  using _Type = Mox::TypeOf<ElkWriteCmd>;
+
   static constexpr U32 elkDataBytes = 64;  // behind the header and the fixed word
   static constexpr U32 dataOffset = 50;    // of the register's value, within those bytes
   static constexpr U32 hdrOffset = 60;     // of the ILKN header, within them

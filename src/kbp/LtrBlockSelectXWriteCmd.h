@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kbp/LtrWriteCmd.h"
+#include "mox/Reflected.h"
 
 namespace Hardware::Kbp {
 
@@ -8,6 +9,11 @@ namespace Hardware::Kbp {
 // a bank that a database of the table holds, none of another.
 class LtrBlockSelectXWriteCmd : public LtrWriteCmd {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<LtrBlockSelectXWriteCmd>;
+  using _Type = Mox::TypeOf<LtrBlockSelectXWriteCmd>;
+
   static constexpr U8 maxReg = 3;
 
   // Refuses a register number above maxReg with a RangeException.

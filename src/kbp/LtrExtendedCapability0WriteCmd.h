@@ -1,12 +1,18 @@
 #pragma once
 
 #include "kbp/LtrWriteCmd.h"
+#include "mox/Reflected.h"
 
 namespace Hardware::Kbp {
 
 // No search results beyond the first, and every block mask select 7.
 class LtrExtendedCapability0WriteCmd : public LtrWriteCmd {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<LtrExtendedCapability0WriteCmd>;
+  using _Type = Mox::TypeOf<LtrExtendedCapability0WriteCmd>;
+
   using LtrWriteCmd::LtrWriteCmd;
 
   void fillSchanCmdlet(Cmdpipe::SchanCmdletBuf* cmdlet, ChipType chipType,

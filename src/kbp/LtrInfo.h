@@ -2,6 +2,7 @@
 
 #include "mox/Collection.h"
 #include "mox/Entity.h"
+#include "mox/Reflected.h"
 #include "pelo/KbpTypes.h"
 #include "pelo/TcamTypes.h"
 
@@ -12,6 +13,11 @@ namespace Hardware::Kbp {
 // register writes, which hold it and read it when they are encoded. It is mounted nowhere.
 class LtrInfo : public Mox::Entity {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<LtrInfo>;
+  using _Type = Mox::TypeOf<LtrInfo>;
+
   static constexpr Mox::AttributeId ltrAttr = 258;
   static constexpr Mox::AttributeId dbAttr = 259;
 

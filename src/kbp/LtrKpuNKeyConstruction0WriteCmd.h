@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kbp/LtrWriteCmd.h"
+#include "mox/Reflected.h"
 
 namespace Hardware::Kbp {
 
@@ -10,6 +11,11 @@ namespace Hardware::Kbp {
 // 0, gets no segments; database 0 still takes up the bytes of its key size before higher KPUs.
 class LtrKpuNKeyConstruction0WriteCmd : public LtrWriteCmd {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<LtrKpuNKeyConstruction0WriteCmd>;
+  using _Type = Mox::TypeOf<LtrKpuNKeyConstruction0WriteCmd>;
+
   // Refuses a KPU above maxKpu with a RangeException.
   LtrKpuNKeyConstruction0WriteCmd(Cmdpipe::Fapmask const& fapmaskIn,
                                   Mox::Ptr<Pelo::Status const> peloStatus, Pelo::FapId fapId,

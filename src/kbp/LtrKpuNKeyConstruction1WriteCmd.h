@@ -1,12 +1,18 @@
 #pragma once
 
 #include "kbp/LtrWriteCmd.h"
+#include "mox/Reflected.h"
 
 namespace Hardware::Kbp {
 
 // The second key construction register of KPU `kpu`, which the agent writes all zero.
 class LtrKpuNKeyConstruction1WriteCmd : public LtrWriteCmd {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<LtrKpuNKeyConstruction1WriteCmd>;
+  using _Type = Mox::TypeOf<LtrKpuNKeyConstruction1WriteCmd>;
+
   // Refuses a KPU above maxKpu with a RangeException.
   LtrKpuNKeyConstruction1WriteCmd(Cmdpipe::Fapmask const& fapmaskIn,
                                   Mox::Ptr<Pelo::Status const> peloStatus, Pelo::FapId fapId,

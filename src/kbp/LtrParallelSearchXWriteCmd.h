@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kbp/LtrWriteCmd.h"
+#include "mox/Reflected.h"
 
 namespace Hardware::Kbp {
 
@@ -8,6 +9,11 @@ namespace Hardware::Kbp {
 // first database of the table that holds it, in sixteen bits; 0 for a bank that none holds.
 class LtrParallelSearchXWriteCmd : public LtrWriteCmd {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<LtrParallelSearchXWriteCmd>;
+  using _Type = Mox::TypeOf<LtrParallelSearchXWriteCmd>;
+
   static constexpr U8 maxReg = 7;
 
   // Refuses a register number above maxReg with a RangeException.

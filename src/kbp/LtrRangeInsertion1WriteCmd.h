@@ -1,12 +1,18 @@
 #pragma once
 
 #include "kbp/LtrWriteCmd.h"
+#include "mox/Reflected.h"
 
 namespace Hardware::Kbp {
 
 // The start bytes of range insertion C and D of the four keys, none of them used: all 0x7F.
 class LtrRangeInsertion1WriteCmd : public LtrWriteCmd {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<LtrRangeInsertion1WriteCmd>;
+  using _Type = Mox::TypeOf<LtrRangeInsertion1WriteCmd>;
+
   using LtrWriteCmd::LtrWriteCmd;
 
   void fillSchanCmdlet(Cmdpipe::SchanCmdletBuf* cmdlet, ChipType chipType,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kbp/LtrWriteCmd.h"
+#include "mox/Reflected.h"
 
 namespace Hardware::Kbp {
 
@@ -8,6 +9,11 @@ namespace Hardware::Kbp {
 // bits of each bank of its grant. Where databases share a bank, their KPUs are ORed.
 class LtrSuperblockKpuSelectWriteCmd : public LtrWriteCmd {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<LtrSuperblockKpuSelectWriteCmd>;
+  using _Type = Mox::TypeOf<LtrSuperblockKpuSelectWriteCmd>;
+
   using LtrWriteCmd::LtrWriteCmd;
 
   void fillSchanCmdlet(Cmdpipe::SchanCmdletBuf* cmdlet, ChipType chipType,

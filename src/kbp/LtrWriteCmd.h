@@ -4,6 +4,7 @@
 
 #include "kbp/ElkWriteCmd.h"
 #include "kbp/LtrInfo.h"
+#include "mox/Reflected.h"
 #include "types/LocalStatus.h"
 
 namespace Hardware::Kbp {
@@ -13,6 +14,11 @@ namespace Hardware::Kbp {
 // reads the all-FAP grants, a FAP its own or else the all-FAP grant.
 class LtrWriteCmd : public ElkWriteCmd {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<LtrWriteCmd>;
+  using _Type = Mox::TypeOf<LtrWriteCmd>;
+
   static constexpr U32 ltrOffset = 256;  // of the register addresses of two neighbouring tables
   // The registers of a KPU: those of KPU k lie at their addresses + k * kpuOffset.
   static constexpr U32 kpuOffset = 2;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mox/Reflected.h"
 #include "pelo/PeloSchanCmdlet.h"
 
 namespace Hardware::Kbp {
@@ -8,6 +9,11 @@ namespace Hardware::Kbp {
 // nothing.
 class NopWriteCmd : public Pelo::PeloSchanCmdlet {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<NopWriteCmd>;
+  using _Type = Mox::TypeOf<NopWriteCmd>;
+
   using PeloSchanCmdlet::PeloSchanCmdlet;
 
   U32 dwc_write() const override;

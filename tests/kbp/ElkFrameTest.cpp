@@ -55,24 +55,6 @@ class Lines {
   Mox::TraceSink former_;
 };
 
-// Database 5, with 160-bit keys on KPU 1 of program 5, holds banks 0, 3 and 21 on all FAPs, and
-// UDA bank 40 behind bank 3.
-class FrameFixture : public KbpCmdFixture {
- public:
-  FrameFixture() {
-    dbInfo("slice1", db(5), DbKeySize::udaPair, 1, {5});
-    grant(allFaps, db(5), 0x200009);
-    uda(3, db(5), 40);
-  }
-
-  Mox::Ptr<BlockNConfigurationWriteCmd> block29() {
-    return blockNConfigurationWriteCmdFactory(faps({0}), platform, db(5), localStatus, tcamStatus,
-                                              TcamBank(3), 5, true);
-  }
-
-  Mox::Ptr<LtrInfo> table5 = table(5, {{0, 35}, {1, 5}});
-};
-
 using Make = std::function<Mox::Ptr<Cmdpipe::SchanCmd>(FrameFixture&)>;
 
 // A write of every kind, where it goes on the device, what it leaves there, and its two lines.

@@ -62,4 +62,15 @@ std::optional<KbpValue> KbpCmdFixture::written(Cmdpipe::SchanCmd const& cmd, U32
   return chip.kbpRegister(address);
 }
 
+FrameFixture::FrameFixture() {
+  dbInfo("slice1", db(5), DbKeySize::udaPair, 1, {5});
+  grant(allFaps, db(5), 0x200009);
+  uda(3, db(5), 40);
+}
+
+Mox::Ptr<BlockNConfigurationWriteCmd> FrameFixture::block29() {
+  return blockNConfigurationWriteCmdFactory(faps({0}), platform, db(5), localStatus, tcamStatus,
+                                            TcamBank(3), 5, true);
+}
+
 }  // namespace KbpTest

@@ -17,6 +17,7 @@
 #include <gmock/gmock.h>
 
 #include "cmdpipe/SchanCmd.h"
+#include "kbp/BlockNConfigurationWriteCmd.h"
 #include "kbp/LtrInfo.h"
 #include "sim/Chip.h"
 #include "support/Capture.h"
@@ -74,6 +75,18 @@ class KbpCmdFixture : public testing::Test {
       localStatusFactory("localStatus", common, grantStatus, platform, pmfInfo);
   Mox::Ptr<TcamStatus> tcamStatus = tcamStatusFactory();
   Sim::Chip chip{ChipType::model5};
+};
+
+// Database 5, with 160-bit keys on KPU 1 of program 5, holds banks 0, 3 and 21 on all FAPs, and
+// UDA bank 40 behind bank 3. Logical table 5 searches database 35 on KPU 0 and database 5 on KPU 1.
+class FrameFixture : public KbpCmdFixture {
+ public:
+  FrameFixture();
+
+  // The configuration of block 5 of bank 3, block 29, for FAP 0.
+  Mox::Ptr<BlockNConfigurationWriteCmd> block29();
+
+  Mox::Ptr<LtrInfo> table5 = table(5, {{0, 35}, {1, 5}});
 };
 
 }  // namespace KbpTest
