@@ -232,6 +232,7 @@ class Described : public MoxType {
   std::vector<std::unique_ptr<AttrSpec>> const& rows() const { return rows_; }
   std::vector<ParamSpec> const& constructorParams() const { return constructorParams_; }
   bool hasValueAttribute() const { return hasValueAttribute_; }
+  std::vector<U64> const& typeFlagBits() const { return typeFlagBits_; }
 
   // The row of `id` here or in a described base.
   AttrSpec const* rowOf(AttributeId id) const;
@@ -251,6 +252,7 @@ class Described : public MoxType {
   std::vector<ParamSpec> constructorParams_;
   bool hasValueAttribute_ = false;
   bool hasEquality_ = false;
+  std::vector<U64> typeFlagBits_;
 
  private:
   Shape shape_;
@@ -390,6 +392,13 @@ class ObjectIf : public GenericIfPtrInterface {
   void objIs(T* object) {
     if (object != object_.get()) object_ = object;
   }
+  // An object given as one of a base class: the interface stands for it if it is a T, and for
+  // no object otherwise, so that it never holds what its type cannot describe.
+  template <class B>
+    requires(std::derived_from<T, B> && !std::same_as<T, B>)
+  void objIs(B* object) {
+    objIs(dynamic_cast<T*>(object));
+  }
 
   MoxType const* type() const override { return typeOf<T>(); }
   void* voidPtrIs(MoxType const* expected) const override {
@@ -525,25 +534,35 @@ class GenericIfOf final : public InterfaceShape<T>::type {
 
 // ---- Rows ----
 
+// What becomes of an argument that names no object: a function gets a null pointer, while a
+// constructor refuses it, since what it makes would hold the null for its life.
+enum class NoObject { passed, refused };
+
 template <class V, std::size_t i>
-V argumentAt(GenericIf::List const& list, std::vector<ParamSpec> const& params) {
+V argumentAt(GenericIf::List const& list, std::vector<ParamSpec> const& params,
+             NoObject noObject) {
   if (i >= list.size()) GenericIf::throwTypeException(params[i].name);
-  return fromGeneric<V>(list[i].get(), params[i].name);
+  V argument = fromGeneric<V>(list[i].get(), params[i].name);
+  if constexpr (ObjectPointer<V>::value) {
+    if (!argument && noObject == NoObject::refused) GenericIf::throwTypeException(params[i].name);
+  }
+  return argument;
 }
 
-// Every argument is taken and tested before anything is called.
+// Every argument is taken and tested, in order, before anything is called.
 template <class... Args, std::size_t... i>
 std::tuple<Args...> argumentsOf(GenericIf::List const& list, std::vector<ParamSpec> const& params,
-                                String8 const& owner, std::index_sequence<i...>) {
-  std::tuple<Args...> arguments{argumentAt<Args, i>(list, params)...};
+                                String8 const& owner, [[maybe_unused]] NoObject noObject,
+                                std::index_sequence<i...>) {
+  std::tuple<Args...> arguments{argumentAt<Args, i>(list, params, noObject)...};
   if (list.size() > sizeof...(Args)) GenericIf::throwUnknownArgException(owner);
   return arguments;
 }
 
 template <class... Args>
 std::tuple<Args...> argumentsOf(GenericIf::List const& list, std::vector<ParamSpec> const& params,
-                                String8 const& owner) {
-  return argumentsOf<Args...>(list, params, owner, std::index_sequence_for<Args...>());
+                                String8 const& owner, NoObject noObject = NoObject::passed) {
+  return argumentsOf<Args...>(list, params, owner, noObject, std::index_sequence_for<Args...>());
 }
 
 template <class T, class V>
@@ -718,8 +737,8 @@ class Describe {
     return *this;
   }
 
-  // Builds from a generic list, one element per constructor argument. A value type's empty
-  // list gives its default value.
+  // Builds from a generic list, one element per constructor argument; an object argument must
+  // name an object. A value type's empty list gives its default value.
   template <class R, class... Args>
   Describe& listConstructor(R (*factory)(Args...)) {
     MOX_ASSERT(type_.constructorParams_.size() == sizeof...(Args));
@@ -727,10 +746,16 @@ class Describe {
       if constexpr (shapeOf<T>() == Shape::value) {
         if (list.empty()) return toGeneric(T(), false);
       }
-      auto const arguments =
-          argumentsOf<std::decay_t<Args>...>(list, type.constructorParams_, type.name());
+      auto const arguments = argumentsOf<std::decay_t<Args>...>(list, type.constructorParams_,
+                                                                type.name(), NoObject::refused);
       return toGeneric(std::apply(factory, arguments), false);
     };
+    return *this;
+  }
+
+  // A bit of the type flags that the registration sets, in the order declared.
+  Describe& typeFlag(U64 bit) {
+    type_.typeFlagBits_.push_back(bit);
     return *this;
   }
 
@@ -786,6 +811,15 @@ class Describe {
         id, name, params, [method](T& object, std::decay_t<Args> const&... args) {
           return (object.*method)(args...);
         });
+  }
+
+  // A function that the type offers in another form than its reflection does, as a callable
+  // `R(T&, Args...)`: a wrapper with the arguments that a generic caller can give.
+  template <class F>
+    requires std::is_class_v<F>
+  Describe& function(AttributeId id, char const* name, F const& f,
+                     std::initializer_list<ParamName> params = {}) {
+    return callable(id, name, f, params, &F::operator());
   }
 
   // A collection of values that carry their key in `keyField`.
@@ -925,6 +959,14 @@ class Describe {
     return *this;
   }
 
+  template <class F, class R, class... Args>
+  Describe& callable(AttributeId id, char const* name, F const& f,
+                     std::initializer_list<ParamName> params, R (F::*)(T&, Args...) const) {
+    return functionRow<R, std::decay_t<Args>...>(
+        id, name, params,
+        [f](T& object, std::decay_t<Args> const&... args) { return f(object, args...); });
+  }
+
   template <class C, class Remove>
   CollectionRow<T, C>& collection(AttributeId id, char const* name, Kind kind,
                                   C const& (T::*all)() const, Remove const& remove,
@@ -985,6 +1027,12 @@ template <class T>
 class DescribeEnumeration {
  public:
   explicit DescribeEnumeration(TypeOf<T>& type) : type_(type) {}
+
+  // A bit of the type flags that the registration sets before the one of every enumeration.
+  DescribeEnumeration& typeFlag(U64 bit) {
+    type_.typeFlagBits_.push_back(bit);
+    return *this;
+  }
 
   DescribeEnumeration& valueAttribute() {
     type_.hasValueAttribute_ = true;

@@ -2,12 +2,14 @@
 // units are built. A unit may ask another's descriptors before that one's step: they are made on
 // first use.
 
+#include "cmds/TcamCmdRingTypes.h"
 #include "types/PeloTcamAgentTypes.h"
 
 namespace Hardware::Pelo::AradTcam {
 namespace {
 
 [[maybe_unused]] bool const loaded = [] {
+  loadTcamCmdRingTypes();
   loadPeloTcamAgentTypes();
   return true;
 }();
