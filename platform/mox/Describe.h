@@ -539,8 +539,7 @@ class GenericIfOf final : public InterfaceShape<T>::type {
 enum class NoObject { passed, refused };
 
 template <class V, std::size_t i>
-V argumentAt(GenericIf::List const& list, std::vector<ParamSpec> const& params,
-             NoObject noObject) {
+V argumentAt(GenericIf::List const& list, std::vector<ParamSpec> const& params, NoObject noObject) {
   if (i >= list.size()) GenericIf::throwTypeException(params[i].name);
   V argument = fromGeneric<V>(list[i].get(), params[i].name);
   if constexpr (ObjectPointer<V>::value) {

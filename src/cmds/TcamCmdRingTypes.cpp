@@ -26,9 +26,10 @@ Type& cmdletArguments(Type& type) {
 // Those of a command that programs what the local status holds for a database or a FAP.
 template <class Type>
 Type& writeCmdArguments(Type& type) {
-  return cmdletArguments(type).constructor({{"db", "Hardware::Pelo::AradTcam::Database"},
-                                            {"fapId", "Hardware::Pelo::FapId"},
-                                            {"localStatus", "Hardware::Pelo::AradTcam::LocalStatus"}});
+  return cmdletArguments(type).constructor(
+      {{"db", "Hardware::Pelo::AradTcam::Database"},
+       {"fapId", "Hardware::Pelo::FapId"},
+       {"localStatus", "Hardware::Pelo::AradTcam::LocalStatus"}});
 }
 
 // Every command class declares its cmdlet length again; a call runs the object's own.
@@ -200,7 +201,8 @@ Mox::MoxType* TcamManager0Cmd::_fwkType() {
 Mox::MoxType* TcamManager1Cmd::_fwkType() {
   return tcamCmdRingTypes().type<TcamManager1Cmd, PeloSchanCmdlet>(
       "TcamManager1Cmd", [](auto& type) {
-        cmdletArguments(type).constructor({{"bank", "U8"}}).listConstructor(&tcamManager1CmdFactory);
+        cmdletArguments(type).constructor({{"bank", "U8"}});
+        type.listConstructor(&tcamManager1CmdFactory);
         dwcWrite(type).flags(0x22001, 0x400).parameter(386, "bank", &TcamManager1Cmd::bank);
       });
 }
@@ -214,12 +216,12 @@ Mox::MoxType* TcamQueryFailureCmd::_fwkType() {
         dwcWrite(type)
             .function(133, "dwc_read", &TcamQueryFailureCmd::dwc_read)
             .plain()
-            .function(
-                138, "readRespFromBuf",
-                [](TcamQueryFailureCmd& cmd, U8* buf) {
-                  cmd.readRespFromBuf(FapId(), reinterpret_cast<Cmdpipe::SchanCmdletBuf const*>(buf));
-                },
-                {{"buf", "Mox::BytePtr"}});
+            .function(138, "readRespFromBuf",
+                      [](TcamQueryFailureCmd& cmd, U8* buf) {
+                        cmd.readRespFromBuf(FapId(),
+                                            reinterpret_cast<Cmdpipe::SchanCmdletBuf const*>(buf));
+                      },
+                      {{"buf", "Mox::BytePtr"}});
       });
 }
 
