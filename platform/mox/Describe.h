@@ -239,8 +239,7 @@ class Described : public MoxType {
   std::vector<std::unique_ptr<AttrSpec>> const& rows() const { return rows_; }
   std::vector<ParamSpec> const& constructorParams() const { return constructorParams_; }
   bool hasValueAttribute() const { return hasValueAttribute_; }
-  // The framework's type flags that the registration sets.
-  U64 registeredTypeFlags() const { return registeredTypeFlags_; }
+  std::vector<U64> const& typeFlagBits() const { return typeFlagBits_; }
 
   // The row of `id` here or in a described base.
   AttrSpec const* rowOf(AttributeId id) const;
@@ -260,7 +259,7 @@ class Described : public MoxType {
   std::vector<ParamSpec> constructorParams_;
   bool hasValueAttribute_ = false;
   bool hasEquality_ = false;
-  U64 registeredTypeFlags_ = 0;
+  std::vector<U64> typeFlagBits_;
 
  private:
   Shape shape_;
@@ -398,6 +397,13 @@ class ObjectIf : public GenericIfPtrInterface {
   T* obj() const override { return object_.get(); }
   void objIs(T* object) {
     if (object != object_.get()) object_ = object;
+  }
+  // An object given as one of a base class: the interface stands for it if it is a T, and for
+  // no object otherwise, so that it never holds what its type cannot describe.
+  template <class B>
+    requires(std::derived_from<T, B> && !std::same_as<T, B>)
+  void objIs(B* object) {
+    objIs(dynamic_cast<T*>(object));
   }
 
   MoxType const* type() const override { return typeOf<T>(); }
@@ -546,7 +552,7 @@ V argumentAt(GenericIf::List const& list, std::vector<ParamSpec> const& params) 
   return argument;
 }
 
-// Every argument is taken and tested before anything is called.
+// Every argument is taken and tested, in order, before anything is called.
 template <class... Args, std::size_t... i>
 std::tuple<Args...> argumentsOf(GenericIf::List const& list, std::vector<ParamSpec> const& params,
                                 String8 const& owner, std::index_sequence<i...>) {
@@ -739,8 +745,8 @@ class Describe {
     return *this;
   }
 
-  // Builds from a generic list, one element per constructor argument. A value type's empty
-  // list gives its default value.
+  // Builds from a generic list, one element per constructor argument; an object argument must
+  // name an object. A value type's empty list gives its default value.
   template <class R, class... Args>
   Describe& listConstructor(R (*factory)(Args...)) {
     MOX_ASSERT(type_.constructorParams_.size() == sizeof...(Args));
@@ -755,6 +761,12 @@ class Describe {
     return *this;
   }
 
+  // A bit of the type flags that the registration sets, in the order declared.
+  Describe& typeFlag(U64 bit) {
+    type_.typeFlagBits_.push_back(bit);
+    return *this;
+  }
+
   // The value attribute of a single-value type.
   Describe& valueAttribute() {
     type_.hasValueAttribute_ = true;
@@ -764,13 +776,6 @@ class Describe {
   // Code 100 on attribute 0 compares the held value with the operand.
   Describe& equality() {
     type_.hasEquality_ = true;
-    return *this;
-  }
-
-  // A flag of the framework's type flags, which the registration sets and then has the
-  // descriptor apply.
-  Describe& typeFlag(U64 flag) {
-    type_.registeredTypeFlags_ |= flag;
     return *this;
   }
 
@@ -821,6 +826,15 @@ class Describe {
         id, name, params, [method](T& object, std::decay_t<Args> const&... args) {
           return (object.*method)(args...);
         });
+  }
+
+  // A function that the type offers in another form than its reflection does, as a callable
+  // `R(T&, Args...)`: a wrapper with the arguments that a generic caller can give.
+  template <class F>
+    requires std::is_class_v<F>
+  Describe& function(AttributeId id, char const* name, F const& f,
+                     std::initializer_list<ParamName> params = {}) {
+    return callable(id, name, f, params, &F::operator());
   }
 
   // A collection of values that carry their key in `keyField`.
@@ -960,6 +974,14 @@ class Describe {
     return *this;
   }
 
+  template <class F, class R, class... Args>
+  Describe& callable(AttributeId id, char const* name, F const& f,
+                     std::initializer_list<ParamName> params, R (F::*)(T&, Args...) const) {
+    return functionRow<R, std::decay_t<Args>...>(
+        id, name, params,
+        [f](T& object, std::decay_t<Args> const&... args) { return f(object, args...); });
+  }
+
   template <class C, class Remove>
   CollectionRow<T, C>& collection(AttributeId id, char const* name, Kind kind,
                                   C const& (T::*all)() const, Remove const& remove,
@@ -1022,6 +1044,12 @@ template <class T>
 class DescribeEnumeration {
  public:
   explicit DescribeEnumeration(TypeOf<T>& type) : type_(type) {}
+
+  // A bit of the type flags that the registration sets before the one of every enumeration.
+  DescribeEnumeration& typeFlag(U64 bit) {
+    type_.typeFlagBits_.push_back(bit);
+    return *this;
+  }
 
   DescribeEnumeration& valueAttribute() {
     type_.hasValueAttribute_ = true;

@@ -17,6 +17,13 @@ std::vector<String8> namespaceOf(std::string_view qualifiedName) {
   return components;
 }
 
+// A bit that was clear makes the type apply its constraints again.
+void typeFlagIs(MoxType& type, U64 bit) {
+  if (type.typeFlags().word & bit) return;
+  type.typeFlagsIs({type.typeFlags().word | bit});
+  type.typeFlagsDoEmbeddedWriteConstraints();
+}
+
 }  // namespace
 
 String8 ParamSpec::text() const {
@@ -65,12 +72,8 @@ void TypeUnit::registerType(IntrospectionReactor& reactor, Described& type) {
   type.sizeIs(type.objectSize());
   if (type.shape() == Shape::value || type.shape() == Shape::enumeration) type.isValueIs(true);
   if (type.shape() == Shape::entity) type.isEntityIs(true);
-  U64 flags = type.registeredTypeFlags();
-  if (type.shape() == Shape::enumeration) flags |= MoxType::embeddedWriteConstraintsFlag;
-  if (flags & ~type.typeFlags().word) {
-    type.typeFlagsIs({type.typeFlags().word | flags});
-    type.typeFlagsDoEmbeddedWriteConstraints();
-  }
+  for (U64 const bit : type.typeFlagBits()) typeFlagIs(type, bit);
+  if (type.shape() == Shape::enumeration) typeFlagIs(type, MoxType::embeddedWriteConstraintsFlag);
   type.hasGenericIfSupportIs(true);
   for (ParamSpec const& argument : type.constructorParams()) {
     type.constructorArgNameQEnq(argument.name);

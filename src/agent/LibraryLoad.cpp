@@ -2,6 +2,7 @@
 // units are built. A unit may ask another's descriptors before that one's step: they are made on
 // first use.
 
+#include "cmds/TcamCmdRingTypes.h"
 #include "kbp/KbpCmdRingTypes.h"
 #include "types/PeloTcamAgentTypes.h"
 
@@ -9,6 +10,7 @@ namespace Hardware::Pelo::AradTcam {
 namespace {
 
 [[maybe_unused]] bool const loaded = [] {
+  loadTcamCmdRingTypes();
   loadPeloTcamAgentTypes();
   Kbp::loadKbpCmdRingTypes();
   return true;

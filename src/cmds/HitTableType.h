@@ -3,6 +3,7 @@
 #include <array>
 
 #include "mox/Enum.h"
+#include "mox/Reflected.h"
 #include "pelo/TcamTypes.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -21,6 +22,11 @@ enum class HitTableType : U32 {
   TableIhbTcamActionHitIndication_30,
   TableIhbTcamActionHitIndication_31,
 };
+
+Mox::MoxType* _fwkType_HitTableType();
+inline Mox::MoxType* fwkTypeOf(HitTableType const*) { return _fwkType_HitTableType(); }
+using HitTableType_GenericIf_ = Mox::GenericIfOf<HitTableType>;
+using HitTableType__Type = Mox::TypeOf<HitTableType>;
 
 constexpr auto enumNames(HitTableType) {
   return Mox::EnumNames{"HitTableType", std::array{

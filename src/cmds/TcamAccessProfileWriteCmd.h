@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cmds/TcamProfileWriteCmd.h"
+#include "mox/Reflected.h"
 
 namespace Hardware::Pelo::AradTcam {
 
@@ -8,6 +9,11 @@ namespace Hardware::Pelo::AradTcam {
 // for each bank of the database's grant on `fapId`, its key size, and its and-bits and or-bits.
 class TcamAccessProfileWriteCmd : public TcamProfileWriteCmd {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<TcamAccessProfileWriteCmd>;
+  using _Type = Mox::TypeOf<TcamAccessProfileWriteCmd>;
+
   TcamAccessProfileWriteCmd(Cmdpipe::Fapmask const& fapmaskIn,
                             Mox::Ptr<Status const> const& peloStatus, Database db, FapId fapId,
                             Mox::Ptr<LocalStatus const> const& localStatus,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cmds/HitTableType.h"
+#include "mox/Reflected.h"
 #include "pelo/PeloSchanCmdlet.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -11,6 +12,11 @@ namespace Hardware::Pelo::AradTcam {
 // numbered table its one bank, as bank 0 of one.
 class TcamActionHitWriteCmd : public PeloSchanCmdlet {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<TcamActionHitWriteCmd>;
+  using _Type = Mox::TypeOf<TcamActionHitWriteCmd>;
+
   // Nothing is checked here; encoding refuses an unknown table, and a run that does not end inside
   // the table.
   TcamActionHitWriteCmd(Cmdpipe::Fapmask const& fapmaskIn, Mox::Ptr<Status const> const& peloStatus,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cmds/TcamWriteCmd.h"
+#include "mox/Reflected.h"
 
 namespace Hardware::Pelo::AradTcam {
 
@@ -9,6 +10,11 @@ namespace Hardware::Pelo::AradTcam {
 // carried, and not used.
 class TcamBankBlockOwnerWriteCmd : public TcamWriteCmd {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<TcamBankBlockOwnerWriteCmd>;
+  using _Type = Mox::TypeOf<TcamBankBlockOwnerWriteCmd>;
+
   using TcamWriteCmd::TcamWriteCmd;
 
   U32 dwc_write() const override;

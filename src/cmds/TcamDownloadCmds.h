@@ -2,6 +2,7 @@
 
 #include "cmdpipe/SchanCmds.h"
 #include "mox/HashMap.h"
+#include "mox/Reflected.h"
 
 namespace Hardware::Pelo::AradTcam {
 
@@ -10,6 +11,11 @@ namespace Hardware::Pelo::AradTcam {
 // records each named coprocessor as served. The download after a FAP interrupt names none.
 class TcamDownloadCmds : public Cmdpipe::SchanCmds {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<TcamDownloadCmds>;
+  using _Type = Mox::TypeOf<TcamDownloadCmds>;
+
   using CopNames = Mox::HashMap<Mox::String8, bool>;
   using MoxCopName = CopNames::Member;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mox/Reflected.h"
 #include "pelo/PeloSchanCmdlet.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -9,6 +10,11 @@ namespace Hardware::Pelo::AradTcam {
 // data buffer, to clear the entries that no database uses.
 class TcamInitWriteCmd : public PeloSchanCmdlet {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<TcamInitWriteCmd>;
+  using _Type = Mox::TypeOf<TcamInitWriteCmd>;
+
   // The values of `tableType`.
   static constexpr U32 accessProfileTable = 0;
   static constexpr U32 pdProfileTable = 10;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mox/Reflected.h"
 #include "pelo/PeloSchanCmdlet.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -8,6 +9,11 @@ namespace Hardware::Pelo::AradTcam {
 // its register 1 names. The parity scanner writes register 1 just before.
 class TcamManager0Cmd : public PeloSchanCmdlet {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<TcamManager0Cmd>;
+  using _Type = Mox::TypeOf<TcamManager0Cmd>;
+
   using PeloSchanCmdlet::PeloSchanCmdlet;
 
   U32 dwc_write() const override;

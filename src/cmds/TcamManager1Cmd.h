@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mox/Reflected.h"
 #include "pelo/PeloSchanCmdlet.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -8,6 +9,11 @@ namespace Hardware::Pelo::AradTcam {
 // The register's other fields, which move and invalidate entries, are written as 0.
 class TcamManager1Cmd : public PeloSchanCmdlet {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<TcamManager1Cmd>;
+  using _Type = Mox::TypeOf<TcamManager1Cmd>;
+
   TcamManager1Cmd(Cmdpipe::Fapmask const& fapmaskIn, Mox::Ptr<Status const> const& peloStatus,
                   U8 bank)
       : PeloSchanCmdlet(fapmaskIn, peloStatus), bank_(bank) {}

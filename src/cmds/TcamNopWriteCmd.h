@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mox/Reflected.h"
 #include "pelo/PeloSchanCmdlet.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -8,6 +9,11 @@ namespace Hardware::Pelo::AradTcam {
 // to program, so that the batch still reaches the ring and completes.
 class TcamNopWriteCmd : public PeloSchanCmdlet {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<TcamNopWriteCmd>;
+  using _Type = Mox::TypeOf<TcamNopWriteCmd>;
+
   using PeloSchanCmdlet::PeloSchanCmdlet;
 
   U32 dwc_write() const override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cmds/TcamProfileWriteCmd.h"
+#include "mox/Reflected.h"
 
 namespace Hardware::Pelo::AradTcam {
 
@@ -8,6 +9,11 @@ namespace Hardware::Pelo::AradTcam {
 // of the database's grant on `fapId`.
 class TcamPdProfileWriteCmd : public TcamProfileWriteCmd {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<TcamPdProfileWriteCmd>;
+  using _Type = Mox::TypeOf<TcamPdProfileWriteCmd>;
+
   TcamPdProfileWriteCmd(Cmdpipe::Fapmask const& fapmaskIn, Mox::Ptr<Status const> const& peloStatus,
                         Database db, FapId fapId, Mox::Ptr<LocalStatus const> const& localStatus,
                         Mox::Ptr<TcamDbInfo const> const& dbInfo)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mox/Reflected.h"
 #include "pelo/PeloSchanCmdlet.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -9,6 +10,11 @@ namespace Hardware::Pelo::AradTcam {
 // nothing of the answer.
 class TcamQueryFailureCmd : public PeloSchanCmdlet {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<TcamQueryFailureCmd>;
+  using _Type = Mox::TypeOf<TcamQueryFailureCmd>;
+
   using PeloSchanCmdlet::PeloSchanCmdlet;
 
   // The header and the address.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cmdpipe/SchanCmds.h"
+#include "mox/Reflected.h"
 #include "pelo/TcamGrant.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -10,6 +11,11 @@ namespace Hardware::Pelo::AradTcam {
 // still has its request identifier.
 class TcamReservationCmds : public Cmdpipe::SchanCmds {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<TcamReservationCmds>;
+  using _Type = Mox::TypeOf<TcamReservationCmds>;
+
   TcamReservationCmds(TcamReqKey const& tcamReqKey, TcamGrant const& grant)
       : tcamReqKey_(tcamReqKey), grant_(grant) {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mox/Reflected.h"
 #include "pelo/PeloSchanCmdlet.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -8,6 +9,11 @@ namespace Hardware::Pelo::AradTcam {
 // machine resets banks by writing their bitmap and then 0.
 class TcamResetBlockWriteCmd : public PeloSchanCmdlet {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<TcamResetBlockWriteCmd>;
+  using _Type = Mox::TypeOf<TcamResetBlockWriteCmd>;
+
   TcamResetBlockWriteCmd(Cmdpipe::Fapmask const& fapmaskIn,
                          Mox::Ptr<Status const> const& peloStatus, U16 bitmap)
       : PeloSchanCmdlet(fapmaskIn, peloStatus), bitmap_(bitmap) {}

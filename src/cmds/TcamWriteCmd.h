@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mox/Reflected.h"
 #include "pelo/PeloSchanCmdlet.h"
 #include "types/AradTcamStatus.h"
 #include "types/LocalStatus.h"
@@ -14,6 +15,11 @@ namespace Hardware::Pelo::AradTcam {
 // fails an assertion. Only the framework's reflection makes one.
 class TcamWriteCmd : public PeloSchanCmdlet {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<TcamWriteCmd>;
+  using _Type = Mox::TypeOf<TcamWriteCmd>;
+
   TcamWriteCmd(Cmdpipe::Fapmask const& fapmaskIn, Mox::Ptr<Status const> const& peloStatus,
                Database db, FapId fapId, Mox::Ptr<LocalStatus const> const& localStatus);
 

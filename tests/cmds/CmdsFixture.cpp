@@ -71,4 +71,11 @@ FapAradTcamStatus& CmdsFixture::record(FapId fapId) const {
   return *found;
 }
 
+Fap3Fixture::Fap3Fixture() {
+  granted(fap(3), db5, 0x2001);
+  granted(FapId::allFap(), db24, 0x0004);
+  record(fap(3)).bankOwnerBitmapIs(0x0123ABCD);
+  record(fap(3)).unallocatedBanksIs(BankMap(0xFFFF0));
+}
+
 }  // namespace CmdsTest

@@ -70,4 +70,23 @@ class CmdsFixture : public testing::Test {
   U32 nextRequestId_ = 1;
 };
 
+// The local status as the commands of FAP 3 find it. Database 5 has profile entry 26, key size 2,
+// and-bits 0xB and or-bits 0x5, and shares the banks of database 24. FAP 3 has banks 0 and 13 of
+// database 5 and bank 2 of the all-FAP grant of database 24, its owner bits are 0x0123ABCD and
+// banks 0 to 3 are allocated.
+class Fap3Fixture : public CmdsFixture {
+ protected:
+  static constexpr Database db5 = db(5);
+  static constexpr Database db24 = db(24);
+
+  Fap3Fixture();
+
+  Mox::Ptr<TcamDbInfo const> const db5Info = dbInfo(db5, {.keySize = static_cast<DbKeySize>(2),
+                                                          .profileIndex = 26,
+                                                          .primaryDb = db24,
+                                                          .andBits = 0xB,
+                                                          .orBits = 0x5});
+  Cmdpipe::Fapmask const mask = faps({3});
+};
+
 }  // namespace CmdsTest

@@ -10,8 +10,6 @@ namespace {
 
 using testing::ElementsAreArray;
 
-constexpr Database db5 = db(5);
-constexpr Database db24 = db(24);
 constexpr U32 dmaAddress = 0x12340000;
 
 using Cmd = Mox::Ptr<Cmdpipe::SchanCmd>;
@@ -32,25 +30,9 @@ void expectRefusals(std::vector<Refusal> const& refusals) {
   }
 }
 
-// One command of each class, for FAP 3. Database 5 has profile entry 26, key size 2, and-bits 0xB
-// and or-bits 0x5, and shares the banks of database 24. FAP 3 has banks 0 and 13 of database 5
-// and bank 2 of the all-FAP grant of database 24, its owner bits are 0x0123ABCD and banks 0 to 3
-// are allocated.
-class TcamCmdRingTypesTest : public CmdsFixture {
+// One command of each class, for FAP 3.
+class TcamCmdRingTypesTest : public Fap3Fixture {
  protected:
-  TcamCmdRingTypesTest() {
-    granted(fap(3), db5, 0x2001);
-    granted(FapId::allFap(), db24, 0x0004);
-    record(fap(3)).bankOwnerBitmapIs(0x0123ABCD);
-    record(fap(3)).unallocatedBanksIs(BankMap(0xFFFF0));
-  }
-
-  Mox::Ptr<TcamDbInfo const> const db5Info = dbInfo(db5, {.keySize = static_cast<DbKeySize>(2),
-                                                          .profileIndex = 26,
-                                                          .primaryDb = db24,
-                                                          .andBits = 0xB,
-                                                          .orBits = 0x5});
-  Cmdpipe::Fapmask const mask = faps({3});
   Cmd const accessProfile =
       tcamAccessProfileWriteCmdFactory(mask, platform, db5, fap(3), localStatus, db5Info);
   Cmd const pdProfile =
