@@ -2,6 +2,10 @@
 // units are built. A unit may ask another's descriptors before that one's step: they are made on
 // first use.
 
+#include "alloc/AradTcamSmTypes.h"
+#include "alloc/ResourceSmTypes.h"
+#include "kbp/KbpLsnSmTypes.h"
+#include "kbp/KbpTcamSmTypes.h"
 #include "types/PeloTcamAgentTypes.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -9,6 +13,10 @@ namespace {
 
 [[maybe_unused]] bool const loaded = [] {
   loadPeloTcamAgentTypes();
+  loadResourceSm();
+  loadAradTcamSm();
+  Kbp::loadKbpTcamSm();
+  Kbp::loadKbpLsnSm();
   return true;
 }();
 
