@@ -55,6 +55,9 @@ template <>
 MoxType* Builtin<U8*>::_fwkType();
 template <>
 MoxType* Builtin<void*>::_fwkType();
+// The activity that a framework object runs on, known by name only.
+template <>
+MoxType* Builtin<ActivityConfig>::_fwkType();
 
 // The descriptor of a C++ type: its own getter, for an enumeration the one that its header
 // names through `fwkTypeOf`, else the framework's.
@@ -171,7 +174,8 @@ struct AttrSpec {
     instantiating,
     map,
     enumerator,
-    frameworkKey
+    frameworkKey,
+    framework
   };
   // How the registration creates the row: in one call, as a keyed collection, or as a function.
   enum class Registration { plain, keyed, function };
@@ -183,7 +187,9 @@ struct AttrSpec {
            kind == Kind::map;
   }
   // Registered only: the dispatch and the names do not know it.
-  bool isRegisteredOnly() const { return kind == Kind::enumerator || kind == Kind::frameworkKey; }
+  bool isRegisteredOnly() const {
+    return kind == Kind::enumerator || kind == Kind::frameworkKey || kind == Kind::framework;
+  }
   // Its changes reach the generic reactors.
   bool notifies() const { return kind == Kind::stored || isCollection(); }
 
@@ -202,6 +208,7 @@ struct AttrSpec {
   String8 keyField;  // the element's attribute that is its key
   std::vector<ParamSpec> parameters;
   std::optional<U32> memberSetting;
+  bool readOnly = false;  // a collection that reflection may look at but not change
 };
 
 // One call of the dispatch.
@@ -662,13 +669,17 @@ class CollectionRow final : public Row<T> {
         Key const key = fromGeneric<Key>(call.index, this->keyName);
         return toGeneric(members(object, call).contains(key), call.isConst);
       }
-      case Op::write: return write(object, call);
+      case Op::write:
+        if (this->readOnly) break;
+        return write(object, call);
       case Op::remove: {
+        if (this->readOnly) break;
         Key const key = fromGeneric<Key>(call.index, this->keyName);
         return toGeneric(remove(this->target(object, call), key), call.isConst);
       }
-      default: GenericIf::throwOpNotSupportedException(this->name, call.op.opId, false);
+      default: break;
     }
+    GenericIf::throwOpNotSupportedException(this->name, call.op.opId, false);
   }
 
   std::unique_ptr<GenericIf::IteratorState> start(T const& object, GenericIf const* key,
@@ -914,6 +925,24 @@ class Describe {
     return registeredOnly(0, name, Kind::frameworkKey, &typeOf<Key>, {0x200001, 0x400});
   }
 
+  // The framework's own members of a state machine, which it answers itself: the activity it runs
+  // on, and its two switches. Registered with number 0; the dispatch does not know them.
+  Describe& frameworkActivity() {
+    return registeredOnly(0, "moxFwkActivity", Kind::framework, &Builtin<ActivityConfig>::_fwkType,
+                          {0x8000001, 0x400});
+  }
+  Describe& frameworkSwitches() {
+    frameworkFunction("hasNotificationActiveIs", {"hasNotificationActiveIs", "bool"});
+    return frameworkFunction("moxDoZombieReactors", {"on", "bool"});
+  }
+
+  // Reflection may look into the last collection but neither write nor remove a member.
+  Describe& readOnly() {
+    MOX_ASSERT(last().isCollection());
+    last().readOnly = true;
+    return *this;
+  }
+
   Describe& flags(U32 low, U32 high) {
     last().flags = {low, high};
     return *this;
@@ -1001,6 +1030,14 @@ class Describe {
                            MoxAttr::AttrFlags flags) {
     auto& row = add<RegisteredRow<T>>(id, name, kind, flags, 0);
     row.type = type;
+    return *this;
+  }
+
+  Describe& frameworkFunction(char const* name, ParamName const& parameter) {
+    auto& row = add<RegisteredRow<T>>(0, name, Kind::framework, {0x1, 0x400}, 8);
+    row.registration = Registration::function;
+    row.type = &Builtin<void*>::_fwkType;
+    row.parameters.push_back({parameter.name, parameter.typeText});
     return *this;
   }
 

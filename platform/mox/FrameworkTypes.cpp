@@ -72,6 +72,18 @@ MoxType* Builtin<void*>::_fwkType() {
   return type;
 }
 
+// No generic object stands for the loop: the type only names what a framework member holds.
+template <>
+MoxType* Builtin<ActivityConfig>::_fwkType() {
+  static MoxType* const type = [] {
+    auto* const made = new MoxType("ActivityConfig", nullptr, nullptr, {});
+    made->referencesLeak();
+    MoxType::typeNodeIs(made, "Mox::ActivityConfig");
+    return made;
+  }();
+  return type;
+}
+
 MoxType* PtrInterface::_fwkType() {
   static MoxType* const type =
       frameworkType<PtrInterface>("PtrInterface", "Mox::PtrInterface", nullptr);

@@ -2,8 +2,12 @@
 // units are built. A unit may ask another's descriptors before that one's step: they are made on
 // first use.
 
+#include "alloc/AradTcamSmTypes.h"
+#include "alloc/ResourceSmTypes.h"
 #include "cmds/TcamCmdRingTypes.h"
 #include "kbp/KbpCmdRingTypes.h"
+#include "kbp/KbpLsnSmTypes.h"
+#include "kbp/KbpTcamSmTypes.h"
 #include "types/PeloTcamAgentTypes.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -12,6 +16,10 @@ namespace {
 [[maybe_unused]] bool const loaded = [] {
   loadTcamCmdRingTypes();
   loadPeloTcamAgentTypes();
+  loadResourceSm();
+  loadAradTcamSm();
+  Kbp::loadKbpTcamSm();
+  Kbp::loadKbpLsnSm();
   Kbp::loadKbpCmdRingTypes();
   return true;
 }();

@@ -44,7 +44,10 @@ struct AradTcamSm::Choice {
 int AradTcamSm::doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) {
   MOX_TRACE(8, "AradTcamSm::", "doTryAllocateBanks", " BanksNeeded: ", banksNeeded,
             " Db:", tcamReqKey.db(), " FapId:", tcamReqKey.fapId());
-  grantedBanksIs(BankMap(localConfig()->request(tcamReqKey).inUse()));
+  requireStatus();
+  requireFapRecords(tcamReqKey);
+  grantedBanksIs(BankMap(
+      requestInUse(localConfig() ? localConfig()->request(tcamReqKey) : LocalTcamRequest())));
   bool const mayFind = banksNeeded != 0 &&
                        banksNeeded <= static_cast<int>(countBanks(freeBanks(tcamReqKey.fapId())));
   if (mayFind) banksNeeded = chooseBanks(tcamReqKey, banksNeeded);
@@ -137,6 +140,8 @@ void AradTcamSm::take(TcamReqKey const& tcamReqKey, BankMap banks) {
 LocalTcamGrant AradTcamSm::doUpdateStatus(TcamReqKey const& tcamReqKey,
                                           TcamAllocationResult errorCode, LocalTcamGrant const& g) {
   MOX_TRACE(8, "AradTcamSm::", "doUpdateStatus", " ", tcamReqKey.db());
+  requireStatus();
+  requireFapRecords(tcamReqKey);
   LocalTcamGrant result = g;
   result.allocationIs(AradBankMap(grantedBanks().value()));
   result.resetBanksIs(AradBankMap(releasedBanks().value()));

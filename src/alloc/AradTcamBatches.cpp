@@ -40,6 +40,7 @@ constexpr AradBankMap extraBanks = AradBankMap::run(14, 2);
 // Exactly one batch, never an empty one: the TCAM manager waits for its completion to publish
 // the grant.
 void AradTcamSm::doEnqueueProfileUpdate(TcamReqKey const& tcamReqKey) {
+  requireStatus();
   ProfileUpdatePlan const plan = profileUpdatePlan(tcamReqKey);
   Mox::Ptr<TcamReservationCmds> const batch = tcamReservationCmdsFactory(tcamReqKey, plan.grant);
   for (auto const& [slice, sliceFaps] : hwPeloStatus()->fapmaskForSlice()) {
@@ -80,6 +81,8 @@ void AradTcamSm::doEnqueueProfileWrite(Mox::Ptr<Cmdpipe::SchanCmds> const& cmds,
                                        Cmdpipe::Fapmask const& fapmask, bool allFaps,
                                        Mox::Ptr<TcamDbInfo const> const& dbInfo) {
   if (!dbInfo) return;
+  if (!cmds) Mox::throwRangeException("doEnqueueProfileWrite: no batch");
+  requireStatus();
   // A 320-bit key whose first entry is the last has no second one: refused at the first FAP
   // that is written, after its own entry.
   for (ProfileWrite const& write : profileWrites(fapmask, allFaps, *dbInfo)) {
@@ -113,6 +116,8 @@ void AradTcamSm::enqueueProfiles(Mox::Ptr<Cmdpipe::SchanCmds> const& cmds,
 
 void AradTcamSm::resetJerichoExtraBanks(Mox::Ptr<Cmdpipe::SchanCmds> const& cmds,
                                         AradBankMap bankMap, Cmdpipe::Fapmask const& fapmask) {
+  if (!cmds) Mox::throwRangeException("resetJerichoExtraBanks: no batch");
+  requireInputs();
   for (auto const& [bank, tables] : extraBankTables) {
     if (!bankMap.has(bank)) continue;
     for (HitTableType const table : tables) enqueueActionHit(cmds, fapmask, table, 0, 1);
@@ -123,6 +128,8 @@ void AradTcamSm::resetJerichoExtraBanks(Mox::Ptr<Cmdpipe::SchanCmds> const& cmds
 void AradTcamSm::doEnqueueTcamProfileDownload(Mox::Ptr<TcamDownloadCmds> const& cmds,
                                               Cmdpipe::Fapmask const& fapmask) {
   MOX_TRACE(8, "AradTcamSm::", "doEnqueueTcamProfileDownload");
+  if (!cmds) Mox::throwRangeException("doEnqueueTcamProfileDownload: no batch");
+  requireStatus();
   Cmdpipe::Fapmask const faps = fapmask & Cmdpipe::Fapmask::allFaps();
   for (FapId const fap : faps) {
     cmds->cmdEnq(tcamBankBlockOwnerWriteCmdFactory(Cmdpipe::Fapmask(fap), hwPeloStatus(),
@@ -151,6 +158,8 @@ void AradTcamSm::enqueueSliceDownload(Mox::Ptr<Cmdpipe::SchanCmds> const& cmds,
 
 void AradTcamSm::doEnqueueResetBanks(Mox::Ptr<TcamDownloadCmds> const& cmds, BankMap bankMap,
                                      Cmdpipe::Fapmask const& fapmask) {
+  if (!cmds) Mox::throwRangeException("doEnqueueResetBanks: no batch");
+  requireStatus();
   UnallocatedBanksReset const reset = unallocatedBanksReset(bankMap, fapmask);
   enqueueResetBlock(cmds, fapmask, reset.banks);
   if (!reset.wholeTcam) {

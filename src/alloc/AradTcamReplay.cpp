@@ -27,11 +27,12 @@ U32 ownerFields(AradBankMap allocation, OwnerBits ownerBits, unsigned banks) {
 
 void AradTcamSm::handleInitialized() {
   MOX_TRACE(8, "AradTcamSm::", "handleInitialized");
+  requireInputs();
   doBaseInit();
+  aradTcamStatusIs(Mox::dynamicCast<AradTcamStatus>(resourceStatus()));
+  requireStatus();
   ownersPending_.clear();
   BankMap const initialFree = maxBankMap().without(grantedBanks());
-  aradTcamStatusIs(Mox::dynamicCast<AradTcamStatus>(resourceStatus()));
-  MOX_ASSERT(aradTcamStatus());
   for (FapId const fap : AllFapIdIter()) {
     aradTcamStatus()->fapResourceStatusIs(fapAradTcamStatusFactory(fap));
     aradTcamStatus()->unallocatedBanksOnFapIs(fap, initialFree);
@@ -91,6 +92,7 @@ void AradTcamSm::handleInitialized() {
 // The fields go to the banks that the restored grant still holds; a grant withdrawn meanwhile
 // has nothing left to own.
 void AradTcamSm::doRestoreBankOwners() {
+  requireStatus();
   for (auto pending = ownersPending_.begin(); pending != ownersPending_.end();) {
     TcamReqKey const key = *pending;
     Mox::Ptr<LocalDbInfo const> const dbInfo = localStatus()->getDbInfo(key);

@@ -56,8 +56,15 @@ Mox::Ptr<TcamSharedDbs> AradTcamSm::sharedDbsIs(Database primaryDb) {
   return group;
 }
 
+void AradTcamSm::requireStatus() {
+  requireInputs();
+  if (!aradTcamStatus()) aradTcamStatusIs(Mox::dynamicCast<AradTcamStatus>(resourceStatus()));
+  if (!aradTcamStatus()) missingInput("aradTcamStatus");
+}
+
 void AradTcamSm::updateTcamSharedDbs() {
   MOX_TRACE(8, "AradTcamSm::", "updateTcamSharedDbs");
+  requireInputs();
   addSharedDbs(*localStatus()->commonStatus());
   Mox::Dir const& pmfInfoDir = *localStatus()->pmfInfoDir();
   for (auto const& [slice, entry] : pmfInfoDir.entityPtr()) {

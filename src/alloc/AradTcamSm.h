@@ -25,6 +25,11 @@ class AradTcamSm : public ResourceSm {
              Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
   ~AradTcamSm() override;
 
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<AradTcamSm>;
+  using _Type = Mox::TypeOf<AradTcamSm>;
+
   // Banks 0 to 13: what a FAP of type 3 has.
   BankMap allFapMaxBankMap() const { return allFapMaxBankMap_; }
   void allFapMaxBankMapIs(BankMap banks) { allFapMaxBankMap_ = banks; }
@@ -84,6 +89,8 @@ class AradTcamSm : public ResourceSm {
  private:
   struct Choice;
 
+  // The on-chip view of the resource status, bound again where reflection cleared it.
+  void requireStatus();
   bool hasFapOfType(TcamReqKey const& tcamReqKey, FapType type) const;
   void addSharedDbs(TcamDbStatusDir const& dbStatus);
   int chooseBanks(TcamReqKey const& tcamReqKey, int banksNeeded);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "mox/MoxType.h"
 #include "mox/Trace.h"
 #include "types/PeloTcamUtils.h"
 
@@ -66,7 +67,35 @@ Mox::Ptr<ResourceSmFapData> ResourceSm::resourceSmFapDataIs(FapId fapId) {
   return record;
 }
 
+void ResourceSm::requireInputs() {
+  if (!localStatus_) missingInput("localStatus");
+  if (!pmfInfo_) missingInput("pmfInfo");
+  if (!hwPeloStatus_) missingInput("hwPeloStatus");
+  if (!cmdRingConfig_) missingInput("cmdRingConfig");
+  if (!resourceStatus_) resourceStatusIs(localStatus_->resource(type_));
+}
+
+void ResourceSm::requireFapRecords(TcamReqKey const& tcamReqKey) const {
+  if (!resourceStatus_) missingInput("resourceStatus");
+  FapId const fapId = tcamReqKey.fapId();
+  if (!fapId.isAllFap()) requireSupported(fapId);
+  for (FapId const fap : AllFapIdIter(fapId)) {
+    if (!resourceStatus_->fapResourceStatus(fap)) {
+      Mox::throwRangeException(Mox::concat(fwkType()->name(), ": no record of FAP ", fap));
+    }
+  }
+}
+
+void ResourceSm::requireSupported(FapId fapId) {
+  if (!fapId.isSupported()) Mox::throwRangeException(Mox::concat("FAP ", fapId, " has no record"));
+}
+
+void ResourceSm::missingInput(char const* input) const {
+  Mox::throwRangeException(Mox::concat(fwkType()->name(), ": no ", input));
+}
+
 void ResourceSm::doBaseInit() {
+  if (!localStatus_) missingInput("localStatus");
   resourceStatusIs(localStatus_->resource(type_));
   for (FapId const fap : AllFapIdIter()) resourceSmFapDataIs(fap);
 }
@@ -93,7 +122,8 @@ FapBankMaps ResourceSm::heldByOtherGrants(TcamReqKey const& tcamReqKey) const {
 TcamAllocationResult ResourceSm::doTryRequest(TcamReqKey const& tcamReqKey) {
   MOX_TRACE(8, "ResourceSm::", "doTryRequest", " type=", type_, " db=", tcamReqKey.db(),
             " fapId=", tcamReqKey.fapId());
-  MOX_ASSERT(tcamReqKey.fapId().isSupported() || tcamReqKey.fapId().isAllFap());
+  requireInputs();
+  requireFapRecords(tcamReqKey);
   LocalTcamGrant const prevGrant = localStatus_->grant(tcamReqKey);
   loadFreeBanks(tcamReqKey, prevGrant);
   releasedBanksIs(BankMap());
@@ -199,7 +229,8 @@ TcamAllocationResult ResourceSm::allocate(TcamReqKey const& tcamReqKey, int bank
 
 // The grant's banks become free on every FAP of the key where no other grant holds them.
 void ResourceSm::doDeleteRequest(TcamReqKey const& tcamReqKey) {
-  MOX_ASSERT(tcamReqKey.fapId().isSupported() || tcamReqKey.fapId().isAllFap());
+  requireInputs();
+  requireFapRecords(tcamReqKey);
   LocalTcamGrant const grant = localStatus_->grant(tcamReqKey);
   BankMap const banks = grantAllocation(grant);
   FapBankMaps const held = heldByOtherGrants(tcamReqKey);

@@ -6,6 +6,7 @@
 #include "cmdpipe/CmdRingConfig.h"
 #include "cmdpipe/Fapmask.h"
 #include "mox/Dir.h"
+#include "mox/Reflected.h"
 #include "mox/StateMachine.h"
 #include "pelo/Status.h"
 #include "types/LocalConfig.h"
@@ -34,6 +35,11 @@ class ResourceSm : public Mox::StateMachine {
   class MoxHwPeloStatus;
 
   ~ResourceSm() override;
+
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<ResourceSm>;
+  using _Type = Mox::TypeOf<ResourceSm>;
 
   ResourceType type() const { return type_; }
   BankMap maxBankMap() const { return maxBankMap_; }
@@ -122,6 +128,15 @@ class ResourceSm : public Mox::StateMachine {
   // Called by doDeleteRequest once the resource status shows the deleted grant's `banks` free
   // again. Nothing by default.
   virtual void doFreeDeletedBanks(TcamReqKey const& tcamReqKey, BankMap banks);
+
+  // Reflection can clear the inputs. A missing resource status is bound again from the local
+  // status; any other missing input refuses the operation, before it changes anything.
+  void requireInputs();
+  // Refuses a key of a FAP that has no record in the resource status, before anything changes.
+  void requireFapRecords(TcamReqKey const& tcamReqKey) const;
+  // Refuses an operation on a FAP outside 0 to 95.
+  static void requireSupported(FapId fapId);
+  [[noreturn]] void missingInput(char const* input) const;
 
   // Queues a batch on the ring, and raises the ring configuration's version by one, as every
   // queued batch does.

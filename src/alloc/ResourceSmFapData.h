@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mox/PtrInterface.h"
+#include "mox/Reflected.h"
 #include "pelo/FapId.h"
 #include "types/BankMap.h"
 
@@ -12,6 +13,11 @@ namespace Hardware::Pelo::AradTcam {
 class ResourceSmFapData : public Mox::PtrInterface {
  public:
   explicit ResourceSmFapData(FapId fapId) : fapId_(fapId) {}
+
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<ResourceSmFapData>;
+  using _Type = Mox::TypeOf<ResourceSmFapData>;
 
   FapId fapId() const { return fapId_; }
 

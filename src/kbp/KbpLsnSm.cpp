@@ -55,9 +55,10 @@ LocalTcamGrant LsnSm::localGrantInit(LocalTcamGrant const& dst, TcamGrant const&
 
 void LsnSm::handleInitialized() {
   MOX_TRACE(8, "Kbp::LsnSm::", "handleInitialized");
+  requireInputs();
   doBaseInit();
   lsnStatusIs(Mox::dynamicCast<LsnStatus>(resourceStatus()));
-  MOX_ASSERT(lsnStatus());
+  requireStatus();
   for (FapId const fap : AllFapIdIter()) lsnStatus()->fapResourceStatusIs(fapLsnStatusFactory(fap));
   // The counters of all-FAP keys.
   lsnStatus()->fapResourceStatusIs(fapLsnStatusFactory(FapId::allFap()));
@@ -82,6 +83,12 @@ void LsnSm::handleInitialized() {
   initializedIs(true);
 }
 
+void LsnSm::requireStatus() {
+  requireInputs();
+  if (!lsnStatus()) lsnStatusIs(Mox::dynamicCast<LsnStatus>(resourceStatus()));
+  if (!lsnStatus()) missingInput("lsnStatus");
+}
+
 // What the KBP TCAM machine's start-up carved on the FAP for the banks held there.
 LsnBankMap LsnSm::carvedOn(FapId fap) const {
   auto const tcam = Mox::dynamicCast<TcamStatus>(localStatus()->resource(ResourceType::kbpTcam));
@@ -91,10 +98,13 @@ LsnBankMap LsnSm::carvedOn(FapId fap) const {
 }
 
 int LsnSm::doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) {
+  requireStatus();
+  requireFapRecords(tcamReqKey);
   FapId const fapId = tcamReqKey.fapId();
   MOX_TRACE(8, "Kbp::LsnSm::", "doTryAllocateBanks", " ", tcamReqKey.db(), " need:", banksNeeded,
             " fapId:", fapId, " free:", Mox::hex(freeBanks(fapId)));
-  grantedBanksIs(BankMap(localConfig()->request(tcamReqKey).kbpLsnInUse()));
+  grantedBanksIs(BankMap(requestInUse(localConfig() ? localConfig()->request(tcamReqKey)
+                                                    : Pelo::AradTcam::LocalTcamRequest())));
   MOX_TRACE(8, "Kbp::LsnSm::", "doTryAllocateBanks", " ", tcamReqKey.db(), " granted ",
             grantedBanks());
   if (banksNeeded == 0) return 0;
@@ -114,6 +124,8 @@ int LsnSm::doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) {
 LocalTcamGrant LsnSm::doUpdateStatus(TcamReqKey const& tcamReqKey, TcamAllocationResult,
                                      LocalTcamGrant const& g) {
   MOX_TRACE(8, "Kbp::LsnSm::", "doUpdateStatus", " ", tcamReqKey.db());
+  requireStatus();
+  requireFapRecords(tcamReqKey);
   LocalTcamGrant result = g;
   result.kbpLsnAllocationIs(LsnBankMap(grantedBanks().value()));
   for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {

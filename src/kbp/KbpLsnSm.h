@@ -22,6 +22,11 @@ class LsnSm : public Pelo::AradTcam::ResourceSm {
         Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
   ~LsnSm() override;
 
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<LsnSm>;
+  using _Type = Mox::TypeOf<LsnSm>;
+
   // The same object as resourceStatus.
   LsnStatus* lsnStatus() const;
   void lsnStatusIs(Mox::Ptr<LsnStatus> const& status);
@@ -59,6 +64,8 @@ class LsnSm : public Pelo::AradTcam::ResourceSm {
                            Cmdpipe::Fapmask const& fapmask) override;
 
  private:
+  // The LSN status, bound again where reflection cleared it.
+  void requireStatus();
   LsnBankMap carvedOn(FapId fap) const;
 
   Mox::Watched<LsnStatus, MoxLsnStatus> lsnStatus_;

@@ -34,7 +34,7 @@ bool TcamSm::heldAnywhere(TcamBank bank, TcamReqKey const& tcamReqKey) const {
 bool TcamSm::usable(LsnBank lsn, TcamReqKey const& tcamReqKey) const {
   if (lsn == udaOnlyLsnBank) return true;
   for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
-    bool const free = lsnUnallocatedBanks_.at(fap.value()).has(lsn.value());
+    bool const free = lsnUnallocatedBanksOnFap(fap).has(lsn.value());
     if (!free && !carvedLsnBanks(udaInfo_, heldBanks(fap)).has(lsn.value())) return false;
   }
   return true;
@@ -49,8 +49,8 @@ bool TcamSm::sharesRecord(TcamReqKey const& tcamReqKey, KbpTcamUdaInfo const& re
 void TcamSm::carve(LsnBank lsn, TcamReqKey const& tcamReqKey) {
   if (lsn == udaOnlyLsnBank) return;
   for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
-    lsnUnallocatedBanksOnFapIs(
-        fap, lsnUnallocatedBanks_.at(fap.value()).without(LsnBankMap::of(lsn.value())));
+    lsnUnallocatedBanksOnFapIs(fap,
+                               lsnUnallocatedBanksOnFap(fap).without(LsnBankMap::of(lsn.value())));
   }
 }
 
@@ -64,10 +64,13 @@ void TcamSm::refreshWorkingCopies(TcamReqKey const& tcamReqKey) {
 }
 
 int TcamSm::doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) {
+  requireStatus();
+  requireFapRecords(tcamReqKey);
   FapId const fapId = tcamReqKey.fapId();
   MOX_TRACE(8, "Kbp::TcamSm::", "doTryAllocateBanks", " ", tcamReqKey.db(), " need:", banksNeeded,
             " FapId:", fapId, " free:", Mox::hex(freeBanks(fapId)));
-  LocalTcamRequest const request = localConfig()->request(tcamReqKey);
+  LocalTcamRequest const request =
+      localConfig() ? localConfig()->request(tcamReqKey) : LocalTcamRequest();
   refreshWorkingCopies(tcamReqKey);
   // The base has freed the released banks in the working banks already, not yet in the status.
   FapLsnMaps carvedBefore{};
@@ -81,8 +84,7 @@ int TcamSm::doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) {
   std::optional<UdaWidth> const width = keyUdaWidth(tcamReqKey);
   if (!width) {
     MOX_TRACE(1, "Kbp::TcamSm::", "doTryAllocateBanks", " refusing db ", tcamReqKey.db(),
-              ": its key size ", localStatus()->getDbInfo(tcamReqKey)->keySize(),
-              " gives no UDA banks");
+              ": its key size gives no UDA banks");
     return banksNeeded;
   }
   if (banksNeeded > static_cast<int>(countBanks(freeBanks(fapId)))) return banksNeeded;
@@ -98,7 +100,7 @@ void TcamSm::releaseUda(TcamReqKey const& tcamReqKey, BankMap released,
     TcamBank const bank(number);
     KbpTcamUdaInfo const* const record = udaInfo_.find(bank);
     if (!record || heldAnywhere(bank, tcamReqKey)) continue;
-    doFreeUda(tcamReqKey, record->uda(), udaWidth_.get(bank));
+    freeUda(tcamReqKey, record->uda(), udaWidth_.get(bank));
     udaInfo_.remove(bank);
     udaWidth_.remove(bank);
   }
@@ -106,7 +108,7 @@ void TcamSm::releaseUda(TcamReqKey const& tcamReqKey, BankMap released,
   for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
     LsnBankMap const uncarved =
         carvedBefore.at(fap.value()).without(carvedLsnBanks(udaInfo_, heldBanks(fap)));
-    LsnBankMap const free = lsnUnallocatedBanks_.at(fap.value());
+    LsnBankMap const free = lsnUnallocatedBanksOnFap(fap);
     MOX_ASSERT_AS(!free.intersects(uncarved), "~unallocatedLsn & bank");
     lsnUnallocatedBanksOnFapIs(fap, free | uncarved);
     givenBack |= uncarved;
@@ -125,7 +127,7 @@ int TcamSm::takeFirstFit(TcamReqKey const& tcamReqKey, U32 requestId, UdaWidth w
       MOX_TRACE(8, "tcam:", bank, " shares uda:", shared->uda());
       carve(lsnOf(shared->uda()), tcamReqKey);
     } else {
-      UdaBank const uda = doAllocateUda(tcamReqKey, width);
+      UdaBank const uda = allocateUda(tcamReqKey, width);
       if (uda == UdaBank::null()) return banksNeeded;
       MOX_TRACE(8, "tcam:", bank, " assigned uda:", uda);
       udaInfo_.put(bank, KbpTcamUdaInfo(tcamReqKey.db(), requestId, bank, uda));
@@ -153,7 +155,26 @@ std::optional<U8> lowestRoom(UdaBankMap inUse, UdaWidth width) {
 
 }  // namespace
 
-UdaBank TcamSm::doAllocateUda(TcamReqKey const& tcamReqKey, UdaWidth width) {
+UdaBank TcamSm::doAllocateUda(TcamReqKey const& tcamReqKey) {
+  requireStatus();
+  requireFapRecords(tcamReqKey);
+  std::optional<UdaWidth> const width = keyUdaWidth(tcamReqKey);
+  return width ? allocateUda(tcamReqKey, *width) : UdaBank::null();
+}
+
+void TcamSm::doFreeUda(TcamReqKey const& tcamReqKey, UdaBank uda) {
+  requireStatus();
+  requireFapRecords(tcamReqKey);
+  if (uda == UdaBank::null()) Mox::throwRangeException("doFreeUda: the null UDA bank");
+  std::optional<UdaWidth> const width = keyUdaWidth(tcamReqKey);
+  UdaBankMap const banks = UdaBankMap::run(offsetOf(uda), width.value_or(0));
+  if (!width || !udaBankMap_.get(lsnOf(uda)).contains(banks)) {
+    Mox::throwRangeException(Mox::concat("doFreeUda: UDA bank ", uda, " is not the key's"));
+  }
+  freeUda(tcamReqKey, uda, *width);
+}
+
+UdaBank TcamSm::allocateUda(TcamReqKey const& tcamReqKey, UdaWidth width) {
   MOX_TRACE(8, "Kbp::TcamSm::", "doAllocateUda", " ", tcamReqKey.db(),
             " FapId:", tcamReqKey.fapId());
   LsnBankMap mapped;
@@ -177,7 +198,7 @@ UdaBank TcamSm::doAllocateUda(TcamReqKey const& tcamReqKey, UdaWidth width) {
   return Pelo::AradTcam::lsnOffsetToUdaBank(lsn, 0);
 }
 
-void TcamSm::doFreeUda(TcamReqKey const& tcamReqKey, UdaBank uda, UdaWidth width) {
+void TcamSm::freeUda(TcamReqKey const& tcamReqKey, UdaBank uda, UdaWidth width) {
   MOX_TRACE(8, "Kbp::TcamSm::", "doFreeUda", " db:", tcamReqKey.db(), " FapId:", tcamReqKey.fapId(),
             " uda:", uda);
   LsnBank lsn;
@@ -197,6 +218,8 @@ void TcamSm::doFreeUda(TcamReqKey const& tcamReqKey, UdaBank uda, UdaWidth width
 LocalTcamGrant TcamSm::doUpdateStatus(TcamReqKey const& tcamReqKey, TcamAllocationResult errorCode,
                                       LocalTcamGrant const& g) {
   MOX_TRACE(8, "Kbp::TcamSm::", "doUpdateStatus", " ", tcamReqKey.db());
+  requireStatus();
+  requireFapRecords(tcamReqKey);
   LocalTcamGrant result = g;
   result.kbpTcamAllocationIs(TcamBankMap(grantedBanks().value()));
   for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
@@ -224,7 +247,7 @@ void TcamSm::doFreeDeletedBanks(TcamReqKey const& tcamReqKey, BankMap banks) {
 void TcamSm::publishUda(TcamReqKey const& tcamReqKey) {
   publishRecordsAndMaps();
   for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
-    lsnStatus()->unallocatedBanksOnFapIs(fap, BankMap(lsnUnallocatedBanks_.at(fap.value())));
+    lsnStatus()->unallocatedBanksOnFapIs(fap, BankMap(lsnUnallocatedBanksOnFap(fap)));
   }
 }
 

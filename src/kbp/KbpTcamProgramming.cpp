@@ -126,6 +126,7 @@ std::vector<TcamReqKey> TcamSm::downloadPlan(Cmdpipe::Fapmask const& fapmask) co
 
 // One batch for the key, whatever the number of its slices, and none without a command.
 void TcamSm::doEnqueueProfileUpdate(TcamReqKey const& tcamReqKey) {
+  requireStatus();
   ProfileUpdatePlan const plan = profileUpdatePlan(tcamReqKey);
   Mox::Ptr<Pelo::AradTcam::TcamReservationCmds> const batch =
       Pelo::AradTcam::tcamReservationCmdsFactory(tcamReqKey, plan.grant);
@@ -135,10 +136,15 @@ void TcamSm::doEnqueueProfileUpdate(TcamReqKey const& tcamReqKey) {
   if (batch->cmdCount() > 0) enqueueCmdBatch(batch);
 }
 
-void TcamSm::doEnqueueProgramWrite(Cmdpipe::SchanCmds& cmds, Cmdpipe::Fapmask const& fapmask,
-                                   U8 programId, TcamDbStatusDir const& tcamDbStatus,
+void TcamSm::doEnqueueProgramWrite(Mox::Ptr<Cmdpipe::SchanCmds> const& cmds,
+                                   Cmdpipe::Fapmask const& fapmask, U8 programId,
+                                   Mox::Ptr<TcamDbStatusDir const> const& tcamDbStatus,
                                    bool allFap) const {
-  enqueueProgramWrites(cmds, programWrites(fapmask, programId, tcamDbStatus, allFap));
+  if (!cmds) Mox::throwRangeException("doEnqueueProgramWrite: no batch");
+  if (!tcamDbStatus) Mox::throwRangeException("doEnqueueProgramWrite: no tcamDbStatus");
+  if (!localStatus()) missingInput("localStatus");
+  if (!hwPeloStatus()) missingInput("hwPeloStatus");
+  enqueueProgramWrites(*cmds, programWrites(fapmask, programId, *tcamDbStatus, allFap));
 }
 
 // The device leaves low-power mode and enables its UDA blocks before the blocks that use them are
@@ -185,6 +191,7 @@ void TcamSm::enqueueProgramWrites(Cmdpipe::SchanCmds& cmds, ProgramWrites const&
 // The download batch carries no KBP writes: each profile update queues a batch of its own.
 void TcamSm::doEnqueueTcamProfileDownload(Mox::Ptr<TcamDownloadCmds> const&,
                                           Cmdpipe::Fapmask const& fapmask) {
+  requireStatus();
   for (TcamReqKey const& key : downloadPlan(fapmask)) doEnqueueProfileUpdate(key);
 }
 

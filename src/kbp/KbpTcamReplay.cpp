@@ -15,16 +15,17 @@ using Pelo::AradTcam::TcamGrant;
 
 void TcamSm::handleInitialized() {
   MOX_TRACE(8, "Kbp::TcamSm::", "handleInitialized");
+  requireInputs();
   doBaseInit();
   tcamStatusIs(Mox::dynamicCast<TcamStatus>(resourceStatus()));
-  MOX_ASSERT(tcamStatus());
+  requireStatus();
   for (FapId const fap : AllFapIdIter()) {
     tcamStatus()->fapResourceStatusIs(fapTcamStatusFactory(fap));
   }
   // The counters of all-FAP keys.
   tcamStatus()->fapResourceStatusIs(fapTcamStatusFactory(FapId::allFap()));
   lsnStatusIs(Mox::dynamicCast<LsnStatus>(localStatus()->resource(ResourceType::kbpLsn)));
-  MOX_ASSERT(lsnStatus());
+  requireStatus();
 
   std::vector<TcamGrant> const restored = restoredGrants(*localStatus(), "Kbp::TcamSm::");
   Pelo::AradTcam::FapBankMaps used{};
@@ -147,7 +148,7 @@ bool TcamSm::reusesPublishedRecord(TcamReqKey const& tcamReqKey, KbpTcamUdaInfo 
 
 void TcamSm::giveFreshUda(TcamReqKey const& tcamReqKey, U32 requestId, TcamBank bank) {
   UdaWidth const width = keyUdaWidth(tcamReqKey).value_or(2);
-  UdaBank const uda = doAllocateUda(tcamReqKey, width);
+  UdaBank const uda = allocateUda(tcamReqKey, width);
   if (uda == UdaBank::null()) {
     MOX_TRACE(0, "Kbp::TcamSm::", "handleInitialized", " bank ", bank, " of db ", tcamReqKey.db(),
               " on fap ", tcamReqKey.fapId(), " has no UDA bank: no room");

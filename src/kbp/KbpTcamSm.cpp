@@ -42,13 +42,33 @@ void TcamSm::lsnStatusIs(Mox::Ptr<LsnStatus> const& status) { lsnStatus_.set(sta
 
 LsnBankMap TcamSm::lsnUnallocatedBanksOnFap(FapId fapId) const {
   LsnBankMap free = LsnBankMap::run(0, LsnBank::numAllocatable);
-  for (FapId const fap : Pelo::AllFapIdIter(fapId)) free &= lsnUnallocatedBanks_.at(fap.value());
+  for (FapId const fap : Pelo::AllFapIdIter(fapId)) {
+    Mox::Ptr<FapKbpTcamSmData> const record = fapKbpTcamSmData(fap);
+    free &= record ? record->lsnUnallocatedBanks() : LsnBankMap();
+  }
   return free;
 }
 
 void TcamSm::lsnUnallocatedBanksOnFapIs(FapId fapId, LsnBankMap bankMap) {
-  MOX_ASSERT(fapId != FapId::allFap());
-  lsnUnallocatedBanks_.at(fapId.value()) = bankMap;
+  fapKbpTcamSmDataIs(fapId)->lsnUnallocatedBanksIs(bankMap);
+}
+
+Mox::Ptr<FapKbpTcamSmData> TcamSm::fapKbpTcamSmDataIs(FapId fapId) {
+  requireSupported(fapId);
+  if (Mox::Ptr<FapKbpTcamSmData> record = fapKbpTcamSmData(fapId)) return record;
+  auto record = Mox::make<FapKbpTcamSmData>(fapId);
+  fapKbpTcamSmData_.put(fapId, record);
+  return record;
+}
+
+void TcamSm::requireStatus() {
+  requireInputs();
+  if (!tcamStatus()) tcamStatusIs(Mox::dynamicCast<TcamStatus>(resourceStatus()));
+  if (!tcamStatus()) missingInput("tcamStatus");
+  if (!lsnStatus()) {
+    lsnStatusIs(Mox::dynamicCast<LsnStatus>(localStatus()->resource(ResourceType::kbpLsn)));
+  }
+  if (!lsnStatus()) missingInput("lsnStatus");
 }
 
 LocalTcamGrant TcamSm::localGrantInit(LocalTcamGrant const& dst,

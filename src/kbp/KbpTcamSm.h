@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "alloc/ResourceSm.h"
+#include "kbp/FapKbpTcamSmData.h"
 #include "kbp/KbpTcamPlans.h"
 #include "kbp/KbpUda.h"
 #include "types/KbpStatus.h"
@@ -42,6 +43,7 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
 
   using UdaBankMaps = Mox::HashMap<LsnBank, UdaBankMap>;
   using UdaWidths = Mox::HashMap<TcamBank, UdaWidth>;
+  using FapData = Mox::HashMap<FapId, Mox::Ptr<FapKbpTcamSmData>>;
 
   // Runs the start-up pass before it returns.
   TcamSm(Mox::Ptr<LocalConfig const> const& localConfig, Mox::Ptr<LocalStatus> const& localStatus,
@@ -49,24 +51,46 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
          Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
   ~TcamSm() override;
 
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<TcamSm>;
+  using _Type = Mox::TypeOf<TcamSm>;
+
   // The same object as resourceStatus.
   TcamStatus* tcamStatus() const;
   void tcamStatusIs(Mox::Ptr<TcamStatus> const& status);
   LsnStatus* lsnStatus() const;
   void lsnStatusIs(Mox::Ptr<LsnStatus> const& status);
 
-  // The working UDA state of the latest decision.
+  // The working UDA state of the latest decision. Every decision starts from the published state
+  // again, so what is stored here lasts only until the next one.
   UdaInfos const& udaInfo() const { return udaInfo_; }
   KbpTcamUdaInfo udaInfo(TcamBank bank) const { return udaInfo_.get(bank); }
+  void udaInfoIs(KbpTcamUdaInfo const& record) { udaInfo_.put(record.tcam(), record); }
+  KbpTcamUdaInfo udaInfoDel(TcamBank bank) { return udaInfo_.remove(bank); }
   UdaBankMaps const& udaBankMap() const { return udaBankMap_; }
   UdaBankMap udaBankMap(LsnBank lsn) const { return udaBankMap_.get(lsn); }
+  void udaBankMapIs(LsnBank lsn, UdaBankMap banks) { udaBankMap_.put(lsn, banks); }
+  UdaBankMap udaBankMapDel(LsnBank lsn) { return udaBankMap_.remove(lsn); }
   // How many UDA banks each published record covers, which its database's information may no
   // longer say.
   UdaWidths const& udaWidth() const { return publishedUdaWidth_; }
 
-  // The working free LSN banks: for the all-FAP identifier those free on every FAP.
+  // The working free LSN banks: for the all-FAP identifier those free on every FAP. A FAP without
+  // a record has none; setting them makes the record again.
   LsnBankMap lsnUnallocatedBanksOnFap(FapId fapId) const;
   void lsnUnallocatedBanksOnFapIs(FapId fapId, LsnBankMap bankMap);
+
+  // The working records of FAPs 0 to 95, which the start-up pass makes.
+  FapData const& fapKbpTcamSmData() const { return fapKbpTcamSmData_; }
+  Mox::Ptr<FapKbpTcamSmData> fapKbpTcamSmData(FapId fapId) const {
+    return fapKbpTcamSmData_.get(fapId);
+  }
+  // The FAP's record, made with no free LSN banks where there is none. Only FAPs 0 to 95 have one.
+  Mox::Ptr<FapKbpTcamSmData> fapKbpTcamSmDataIs(FapId fapId);
+  Mox::Ptr<FapKbpTcamSmData> fapKbpTcamSmDataDel(FapId fapId) {
+    return fapKbpTcamSmData_.remove(fapId);
+  }
 
   bool initialized() const { return initialized_; }
   void initializedIs(bool initialized) { initialized_ = initialized; }
@@ -96,19 +120,23 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   void doEnqueueResetBanks(Mox::Ptr<TcamDownloadCmds> const& cmds, BankMap bankMap,
                            Cmdpipe::Fapmask const& fapmask) override;
 
-  // `width` UDA banks in the working state for a new bank of the key: the lowest offset with room
-  // in the first usable map, else offset 0 of the lowest LSN bank free on every FAP of the key,
-  // which is then carved there. The null UDA bank when there is no room.
-  UdaBank doAllocateUda(TcamReqKey const& tcamReqKey, UdaWidth width);
-  // Gives the `width` UDA banks from `uda` on back to their map, which goes once empty.
-  void doFreeUda(TcamReqKey const& tcamReqKey, UdaBank uda, UdaWidth width);
+  // The UDA banks for a new bank of the key in the working state, as many as its database's key
+  // size gives: the lowest offset with room in the first usable map, else offset 0 of the lowest
+  // LSN bank free on every FAP of the key, which is then carved there. The null UDA bank when
+  // there is no room, or when the key size gives no UDA banks.
+  UdaBank doAllocateUda(TcamReqKey const& tcamReqKey);
+  // Gives the key's UDA banks from `uda` on back to their map, which goes once empty.
+  void doFreeUda(TcamReqKey const& tcamReqKey, UdaBank uda);
 
   // Appends to `cmds` the register writes of logical table `programId` for the FAPs of `fapmask`,
   // the table as `tcamDbStatus` describes it: one pass per FAP, or with `allFap` one pass for all
   // of them that shows the all-FAP grants, followed by one for each FAP with a grant of its own.
-  // Throws RangeException for a program number above 128, before it appends anything.
-  void doEnqueueProgramWrite(Cmdpipe::SchanCmds& cmds, Cmdpipe::Fapmask const& fapmask,
-                             U8 programId, TcamDbStatusDir const& tcamDbStatus, bool allFap) const;
+  // Throws RangeException for a program number above 128, or for a null batch or description,
+  // before it appends anything.
+  void doEnqueueProgramWrite(Mox::Ptr<Cmdpipe::SchanCmds> const& cmds,
+                             Cmdpipe::Fapmask const& fapmask, U8 programId,
+                             Mox::Ptr<TcamDbStatusDir const> const& tcamDbStatus,
+                             bool allFap) const;
 
   // The decisions of the programming operations.
   ProfileUpdatePlan profileUpdatePlan(TcamReqKey const& tcamReqKey) const;
@@ -122,6 +150,10 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   void doFreeDeletedBanks(TcamReqKey const& tcamReqKey, BankMap banks) override;
 
  private:
+  // The KBP TCAM and LSN status, bound again where reflection cleared them.
+  void requireStatus();
+  UdaBank allocateUda(TcamReqKey const& tcamReqKey, UdaWidth width);
+  void freeUda(TcamReqKey const& tcamReqKey, UdaBank uda, UdaWidth width);
   std::optional<UdaWidth> keyUdaWidth(TcamReqKey const& tcamReqKey) const;
   BankMap heldBanks(FapId fap) const;
   bool heldAnywhere(TcamBank bank, TcamReqKey const& tcamReqKey) const;
@@ -158,7 +190,7 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   UdaBankMaps udaBankMap_;
   UdaWidths udaWidth_;
   UdaWidths publishedUdaWidth_;
-  FapLsnMaps lsnUnallocatedBanks_{};
+  FapData fapKbpTcamSmData_;
   bool initialized_ = false;
 };
 

@@ -350,12 +350,12 @@ TEST_F(KbpProfileUpdateTest, TheUpdateTracesEachProgramAndEachSliceItCannotRead)
 // over a program number that names no logical table.
 TEST_F(KbpProfileUpdateTest, TheProgramWritesOfADirectCallAreAppendedToTheBatch) {
   Mox::Ptr<Cmdpipe::SchanCmds> const cmds = Cmdpipe::schanCmdsFactory();
-  kbpTcam->doEnqueueProgramWrite(*cmds, faps({0, 1}), 1, sliceStatus("slice1"), true);
-  kbpTcam->doEnqueueProgramWrite(*cmds, faps({0, 1}), 128, sliceStatus("slice1"), false);
+  kbpTcam->doEnqueueProgramWrite(cmds, faps({0, 1}), 1, &sliceStatus("slice1"), true);
+  kbpTcam->doEnqueueProgramWrite(cmds, faps({0, 1}), 128, &sliceStatus("slice1"), false);
   EXPECT_EQ(writesOf(*cmds), joined({program(faps({0, 1}), 0x8100), program(faps({0}), 0x10000),
                                      program(faps({1}), 0x10000)}));
   EXPECT_THAT(
-      [&] { kbpTcam->doEnqueueProgramWrite(*cmds, faps({0}), 129, sliceStatus("slice1"), true); },
+      [&] { kbpTcam->doEnqueueProgramWrite(cmds, faps({0}), 129, &sliceStatus("slice1"), true); },
       RefusesWith("LtrSet::value < LtrSet::min or > LtrSet::null not allowed"));
   EXPECT_EQ(cmds->cmdCount(), 75U);
   EXPECT_THAT(queued(), IsEmpty());
