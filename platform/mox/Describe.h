@@ -31,8 +31,8 @@
 
 namespace Mox {
 
-// The framework's own descriptors of plain C++ types: bool, U8, U16, U32, U64, int, String8, a
-// byte pointer, and void* for a function without result.
+// The framework's own descriptors of plain C++ types: bool, U8, U16, U32, U64, int, double,
+// String8, a byte pointer, and void* for a function without result.
 template <class T>
 struct Builtin {
   static MoxType* _fwkType();
@@ -50,11 +50,16 @@ MoxType* Builtin<U64>::_fwkType();
 template <>
 MoxType* Builtin<S32>::_fwkType();
 template <>
+MoxType* Builtin<double>::_fwkType();
+template <>
 MoxType* Builtin<String8>::_fwkType();
 template <>
 MoxType* Builtin<U8*>::_fwkType();
 template <>
 MoxType* Builtin<void*>::_fwkType();
+
+// The descriptor of the activity configuration that every state machine lists.
+MoxType* activityConfigType();
 
 // The descriptor of a C++ type: its own getter, for an enumeration the one that its header
 // names through `fwkTypeOf`, else the framework's.
@@ -134,19 +139,27 @@ V fromGeneric(GenericIf const* argument, String8 const& name) {
   }
 }
 
+// Marks an object parameter that must not be null: a null one is refused under its name, before
+// anything is called. Other object parameters take null as a null pointer.
+enum class Required : bool { no, yes };
+inline constexpr Required required = Required::yes;
+
 // A parameter of a function or constructor: its name, and the text of its type where that is not
 // the qualified name of its descriptor.
 struct ParamName {
   ParamName(char const* name) : name(name) {}  // NOLINT(google-explicit-constructor)
-  ParamName(char const* name, char const* typeText) : name(name), typeText(typeText) {}
+  ParamName(char const* name, char const* typeText, Required required = Required::no)
+      : name(name), typeText(typeText), required(required) {}
   String8 name;
   String8 typeText;
+  Required required = Required::no;
 };
 
 struct ParamSpec {
   String8 name;
   String8 typeText;
   MoxType* (*type)() = nullptr;
+  Required required = Required::no;
 
   String8 text() const;
 };
@@ -163,8 +176,10 @@ struct AttrSpec {
     entities,
     instantiating,
     map,
+    instance,
     enumerator,
-    frameworkKey
+    frameworkKey,
+    frameworkEntry
   };
   // How the registration creates the row: in one call, as a keyed collection, or as a function.
   enum class Registration { plain, keyed, function };
@@ -176,7 +191,9 @@ struct AttrSpec {
            kind == Kind::map;
   }
   // Registered only: the dispatch and the names do not know it.
-  bool isRegisteredOnly() const { return kind == Kind::enumerator || kind == Kind::frameworkKey; }
+  bool isRegisteredOnly() const {
+    return kind == Kind::enumerator || kind == Kind::frameworkKey || kind == Kind::frameworkEntry;
+  }
   // Its changes reach the generic reactors.
   bool notifies() const { return kind == Kind::stored || isCollection(); }
 
@@ -528,7 +545,13 @@ class GenericIfOf final : public InterfaceShape<T>::type {
 template <class V, std::size_t i>
 V argumentAt(GenericIf::List const& list, std::vector<ParamSpec> const& params) {
   if (i >= list.size()) GenericIf::throwTypeException(params[i].name);
-  return fromGeneric<V>(list[i].get(), params[i].name);
+  V argument = fromGeneric<V>(list[i].get(), params[i].name);
+  if constexpr (ObjectPointer<V>::value) {
+    if (!argument && params[i].required == Required::yes) {
+      GenericIf::throwTypeException(params[i].name);
+    }
+  }
+  return argument;
 }
 
 // Every argument is taken and tested before anything is called.
@@ -584,6 +607,29 @@ class FunctionRow final : public Row<T> {
       return nullptr;
     } else {
       return toGeneric(std::apply(invoke, arguments), request.isConst);
+    }
+  }
+};
+
+// One object that the owner makes from the arguments of a write and holds: read, made, removed.
+template <class T, class V>
+class InstanceRow final : public Row<T> {
+ public:
+  std::function<V(T const&)> get;
+  std::function<Ptr<GenericIf>(T&, GenericIf::List const&, bool isConst)> make;
+  std::function<V(T&)> remove;
+
+  Ptr<GenericIf> op(T* object, RowCall const& call) const override {
+    using Op = GenericIf::AttributeOp;
+    if (call.index) GenericIf::throwBadIndexAttrException(this->name);
+    switch (call.op.opId) {
+      case Op::read: return toGeneric(get(this->target(object, call)), call.isConst);
+      case Op::write: {
+        GenericIf::List const& arguments = argumentList(call.value);
+        return make(this->target(object, call), arguments, call.isConst);
+      }
+      case Op::remove: return toGeneric(remove(this->target(object, call)), call.isConst);
+      default: GenericIf::throwOpNotSupportedException(this->name, call.op.opId, false);
     }
   }
 };
@@ -686,6 +732,12 @@ struct Method {
   Method(F f) : call(std::move(f)) {}  // NOLINT(google-explicit-constructor)
 };
 
+// One overload of a member function, named by its parameter types, for a row that takes it.
+template <class... Args, class T, class R>
+constexpr auto overloadOf(R (T::*method)(Args...)) {
+  return method;
+}
+
 // A value type's constructor, as a function that a list constructor can call.
 template <class T, class... Args>
 T valueOf(Args... args) {
@@ -713,7 +765,8 @@ class Describe {
   // Constructor arguments as registered, with their type texts.
   Describe& constructor(std::initializer_list<ParamName> arguments) {
     for (ParamName const& argument : arguments) {
-      type_.constructorParams_.push_back({argument.name, argument.typeText});
+      type_.constructorParams_.push_back(
+          {argument.name, argument.typeText, nullptr, argument.required});
     }
     return *this;
   }
@@ -860,6 +913,39 @@ class Describe {
     return *this;
   }
 
+  // One object that the owner makes with `make` from `args` (a write carries them as a list, all
+  // taken before `make` runs), holds, and gives up with `remove`.
+  template <class G, class R, class... Args>
+  Describe& instance(AttributeId id, char const* name, G getter, R (T::*make)(Args...),
+                     Method<T, ResultOf<T, G>> const& remove,
+                     std::initializer_list<ParamName> args = {}) {
+    using V = ResultOf<T, G>;
+    auto& row = add<InstanceRow<T, V>>(id, name, Kind::instance, {0x8220103, 0x10000400}, 2);
+    row.registration = Registration::function;
+    row.type = &typeOf<typename ObjectOrValue<V>::type>;
+    row.parameters = paramsOf<std::decay_t<Args>...>(args);
+    row.get = [getter](T const& object) -> V { return std::invoke(getter, object); };
+    row.make = [make, &row](T& object, GenericIf::List const& list, bool isConst) {
+      auto const arguments = argumentsOf<std::decay_t<Args>...>(list, row.parameters, row.name);
+      auto const made = std::apply(
+          [&](std::decay_t<Args> const&... each) { return (object.*make)(each...); }, arguments);
+      return toGeneric(made, isConst);
+    };
+    row.remove = remove.call;
+    return *this;
+  }
+
+  // The framework's own entries of a state machine, which introspection lists and the framework
+  // serves: its activity first, its two switches last.
+  Describe& frameworkActivity() {
+    return registeredOnly(0, "moxFwkActivity", Kind::frameworkEntry, &activityConfigType,
+                          {0x8200001, 0x400});
+  }
+  Describe& frameworkSwitches() {
+    frameworkSwitch("hasNotificationActiveIs", "hasNotificationActiveIs");
+    return frameworkSwitch("moxDoZombieReactors", "on");
+  }
+
   template <class Key>
   Describe& frameworkKey(char const* name = "fwkKey") {
     return registeredOnly(0, name, Kind::frameworkKey, &typeOf<Key>, {0x200001, 0x400});
@@ -947,13 +1033,23 @@ class Describe {
     return *this;
   }
 
+  Describe& frameworkSwitch(char const* name, char const* parameter) {
+    registeredOnly(0, name, Kind::frameworkEntry, &Builtin<void*>::_fwkType, {0x1, 0x400});
+    last().registration = Registration::function;
+    last().introspection = 8;
+    last().parameters = {{parameter, "bool", &Builtin<bool>::_fwkType}};
+    return *this;
+  }
+
   template <class... Args>
   static std::vector<ParamSpec> paramsOf(std::initializer_list<ParamName> names) {
     MOX_ASSERT(names.size() == sizeof...(Args));
     std::vector<ParamSpec> params;
     MoxType* (*const types[])() = {&typeOf<typename ObjectOrValue<Args>::type>..., nullptr};
     std::size_t i = 0;
-    for (ParamName const& name : names) params.push_back({name.name, name.typeText, types[i++]});
+    for (ParamName const& name : names) {
+      params.push_back({name.name, name.typeText, types[i++], name.required});
+    }
     return params;
   }
 

@@ -2,6 +2,7 @@
 // units are built. A unit may ask another's descriptors before that one's step: they are made on
 // first use.
 
+#include "agent/PeloTcamAgent.h"
 #include "types/PeloTcamAgentTypes.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -9,6 +10,7 @@ namespace {
 
 [[maybe_unused]] bool const loaded = [] {
   loadPeloTcamAgentTypes();
+  loadPeloTcamAgent();
   return true;
 }();
 

@@ -29,6 +29,9 @@ using FapBankMaps = std::array<BankMap, FapId::numSupported>;
 // the local status is the lasting record of which banks are free.
 class ResourceSm : public Mox::StateMachine {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+
   // Both only hold their input: the machine acts when it is called, never on a change.
   class MoxLocalConfig;
   class MoxHwPeloStatus;
