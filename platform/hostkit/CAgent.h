@@ -97,8 +97,6 @@ class CAgent : public Velm::Mounter {
   // The agent's starting work: typically it opens a mount group and closes it.
   virtual void doInit() {}
 
-  // The cell of the supervisor that runs the agent, and the prefix of the cell's own paths, such
-  // as "cell/1". Paths are joined to the prefix as they stand, without a separator.
   Mox::String8 const& agentVelmName() const { return agentVelmName_; }
   void agentVelmNameIs(Mox::String8 const& agentVelmName) {
     update(agentVelmName_, agentVelmName, agentVelmNameAttr, &NotifieeConst::onAgentVelmName);
@@ -163,6 +161,8 @@ class CAgent : public Velm::Mounter {
   void agentDirectoryIs(Mox::Ptr<Mox::Dir> const& agentDirectory) {
     update(agentDirectory_, agentDirectory, agentDirectoryAttr, &NotifieeConst::onAgentDirectory);
   }
+  // The cell of the supervisor that runs the agent, and the prefix of the cell's own paths, such
+  // as "cell/1". Paths are joined to the prefix as they stand, without a separator.
   U16 cellId() const { return cellId_; }
   void cellIdIs(U16 cellId) { update(cellId_, cellId, cellIdAttr, &NotifieeConst::onCellId); }
   U16 sliceId() const { return sliceId_; }
