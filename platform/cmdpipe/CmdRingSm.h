@@ -7,6 +7,7 @@
 #include "cmdpipe/CmdpipeCmdRing.h"
 #include "cmdpipe/CoprocessorStatus.h"
 #include "mox/Clock.h"
+#include "mox/Reflected.h"
 #include "mox/StateMachine.h"
 
 namespace Cmdpipe {
@@ -25,6 +26,9 @@ namespace Cmdpipe {
 // ring runs whether or not a coprocessor is attached.
 class CmdRingSm : public Mox::StateMachine {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+
   class MoxCmdRingConfig;
   class MoxCoprocessorStatus;
   class MoxRunClock;

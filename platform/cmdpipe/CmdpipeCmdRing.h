@@ -4,6 +4,7 @@
 
 #include "cmdpipe/SchanCmdBase.h"
 #include "mox/PtrInterface.h"
+#include "mox/Reflected.h"
 
 namespace Cmdpipe {
 
@@ -13,6 +14,9 @@ namespace Cmdpipe {
 // before the end of the buffer goes to its start.
 class CmdpipeCmdRing : public Mox::PtrInterface {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+
   // Where an entry's cmdlet goes, and the entry's offset.
   struct Entry {
     U32 offset;

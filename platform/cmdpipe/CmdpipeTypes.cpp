@@ -1,7 +1,9 @@
 // The descriptors of the command pipe's types, which reflection knows by name and base.
 
 #include "cmdpipe/CmdRingConfig.h"
+#include "cmdpipe/CmdRingSm.h"
 #include "cmdpipe/CmdRingStatus.h"
+#include "cmdpipe/CmdpipeCmdRing.h"
 #include "cmdpipe/CoprocessorStatus.h"
 #include "cmdpipe/Fapmask.h"
 #include "cmdpipe/SchanCmd.h"
@@ -45,6 +47,14 @@ Mox::MoxType* CoprocessorStatus::_fwkType() {
   return cmdpipeTypes().type<CoprocessorStatus, Mox::Entity>("CoprocessorStatus", byName);
 }
 
+Mox::MoxType* CmdpipeCmdRing::_fwkType() {
+  return cmdpipeTypes().type<CmdpipeCmdRing, Mox::PtrInterface>("CmdpipeCmdRing", byName);
+}
+
+Mox::MoxType* CmdRingSm::_fwkType() {
+  return cmdpipeTypes().type<CmdRingSm, Mox::PtrInterface>("CmdRingSm", byName);
+}
+
 }  // namespace Cmdpipe
 
 namespace {
@@ -58,6 +68,8 @@ Mox::TypeUnit& cmdpipeTypes() {
       {"Cmdpipe::CmdRingConfig", &Cmdpipe::CmdRingConfig::_fwkType},
       {"Cmdpipe::CmdRingStatus", &Cmdpipe::CmdRingStatus::_fwkType},
       {"Cmdpipe::CoprocessorStatus", &Cmdpipe::CoprocessorStatus::_fwkType},
+      {"Cmdpipe::CmdpipeCmdRing", &Cmdpipe::CmdpipeCmdRing::_fwkType},
+      {"Cmdpipe::CmdRingSm", &Cmdpipe::CmdRingSm::_fwkType},
   });
   return unit;
 }

@@ -18,6 +18,9 @@ inline constexpr Seconds never = std::numeric_limits<Seconds>::infinity();
 // the loop moves the time (ActivityLoop.h); on virtual time nothing ever waits for it.
 class Clock : public PtrInterface {
  public:
+  static MoxType* _fwkType();
+  MoxType* fwkType() const override { return _fwkType(); }
+
   static constexpr AttributeId timeAttr = 130;
 
   class NotifieeConst;

@@ -31,8 +31,8 @@
 
 namespace Mox {
 
-// The framework's own descriptors of plain C++ types: bool, U8, U16, U32, U64, int, String8, a
-// byte pointer, and void* for a function without result.
+// The framework's own descriptors of plain C++ types: bool, U8, U16, U32, U64, int, double,
+// String8, a byte pointer, and void* for a function without result.
 template <class T>
 struct Builtin {
   static MoxType* _fwkType();
@@ -49,6 +49,8 @@ template <>
 MoxType* Builtin<U64>::_fwkType();
 template <>
 MoxType* Builtin<S32>::_fwkType();
+template <>
+MoxType* Builtin<double>::_fwkType();
 template <>
 MoxType* Builtin<String8>::_fwkType();
 template <>
@@ -173,6 +175,7 @@ struct AttrSpec {
     entities,
     instantiating,
     map,
+    instance,
     enumerator,
     frameworkKey,
     framework
@@ -616,6 +619,29 @@ class FunctionRow final : public Row<T> {
   }
 };
 
+// One object that the owner makes from the arguments of a write and holds: read, made, removed.
+template <class T, class V>
+class InstanceRow final : public Row<T> {
+ public:
+  std::function<V(T const&)> get;
+  std::function<Ptr<GenericIf>(T&, GenericIf::List const&, bool isConst)> make;
+  std::function<V(T&)> remove;
+
+  Ptr<GenericIf> op(T* object, RowCall const& call) const override {
+    using Op = GenericIf::AttributeOp;
+    if (call.index) GenericIf::throwBadIndexAttrException(this->name);
+    switch (call.op.opId) {
+      case Op::read: return toGeneric(get(this->target(object, call)), call.isConst);
+      case Op::write: {
+        GenericIf::List const& arguments = argumentList(call.value);
+        return make(this->target(object, call), arguments, call.isConst);
+      }
+      case Op::remove: return toGeneric(remove(this->target(object, call)), call.isConst);
+      default: GenericIf::throwOpNotSupportedException(this->name, call.op.opId, false);
+    }
+  }
+};
+
 // A walk over the live collection. It keeps the collection's owner alive, also when it was
 // cloned and outlives the walk that it was cloned from.
 template <class C>
@@ -722,6 +748,12 @@ struct Method {
     requires std::is_invocable_r_v<R, F, T&, Args const&...>
   Method(F f) : call(std::move(f)) {}  // NOLINT(google-explicit-constructor)
 };
+
+// One overload of a member function, named by its parameter types, for a row that takes it.
+template <class... Args, class T, class R>
+constexpr auto overloadOf(R (T::*method)(Args...)) {
+  return method;
+}
 
 // A value type's constructor, as a function that a list constructor can call.
 template <class T, class... Args>
@@ -917,6 +949,28 @@ class Describe {
       put.call(Row<T>::target(object, call), key, value);
       return Ptr<GenericIf>();
     };
+    return *this;
+  }
+
+  // One object that the owner makes with `make` from `args` (a write carries them as a list, all
+  // taken before `make` runs), holds, and gives up with `remove`.
+  template <class G, class R, class... Args>
+  Describe& instance(AttributeId id, char const* name, G getter, R (T::*make)(Args...),
+                     Method<T, ResultOf<T, G>> const& remove,
+                     std::initializer_list<ParamName> args = {}) {
+    using V = ResultOf<T, G>;
+    auto& row = add<InstanceRow<T, V>>(id, name, Kind::instance, {0x8220103, 0x10000400}, 2);
+    row.registration = Registration::function;
+    row.type = &typeOf<typename ObjectOrValue<V>::type>;
+    row.parameters = paramsOf<std::decay_t<Args>...>(args);
+    row.get = [getter](T const& object) -> V { return std::invoke(getter, object); };
+    row.make = [make, &row](T& object, GenericIf::List const& list, bool isConst) {
+      auto const arguments = argumentsOf<std::decay_t<Args>...>(list, row.parameters, row.name);
+      auto const made = std::apply(
+          [&](std::decay_t<Args> const&... each) { return (object.*make)(each...); }, arguments);
+      return toGeneric(made, isConst);
+    };
+    row.remove = remove.call;
     return *this;
   }
 

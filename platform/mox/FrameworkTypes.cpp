@@ -1,6 +1,7 @@
 // The framework's own descriptors: the plain C++ types, PtrInterface, Entity and Dir. They have
 // no attributes of their own; the described types below them do.
 
+#include "mox/Clock.h"
 #include "mox/Describe.h"
 #include "mox/Dir.h"
 
@@ -55,6 +56,12 @@ MoxType* Builtin<S32>::_fwkType() {
 }
 
 template <>
+MoxType* Builtin<double>::_fwkType() {
+  static MoxType* const type = frameworkType<double>("double", "double", nullptr);
+  return type;
+}
+
+template <>
 MoxType* Builtin<String8>::_fwkType() {
   static MoxType* const type = frameworkType<String8>("String8", "Mox::String8", nullptr);
   return type;
@@ -87,6 +94,12 @@ MoxType* Builtin<ActivityConfig>::_fwkType() {
 MoxType* PtrInterface::_fwkType() {
   static MoxType* const type =
       frameworkType<PtrInterface>("PtrInterface", "Mox::PtrInterface", nullptr);
+  return type;
+}
+
+MoxType* Clock::_fwkType() {
+  static MoxType* const type =
+      frameworkType<Clock>("Clock", "Mox::Clock", PtrInterface::_fwkType());
   return type;
 }
 

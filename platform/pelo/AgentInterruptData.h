@@ -3,6 +3,7 @@
 #include "mox/Clock.h"
 #include "mox/Collection.h"
 #include "mox/Entity.h"
+#include "mox/Reflected.h"
 #include "pelo/PeloInterruptData.h"
 
 namespace Pelo::Interrupts {
@@ -12,6 +13,9 @@ namespace Pelo::Interrupts {
 // own machines watch them.
 class AgentInterruptData : public Mox::Entity {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+
   static constexpr Mox::AttributeId interruptAttr = 258;
   static constexpr Mox::AttributeId interruptLastReportedTimeAttr = 259;
 

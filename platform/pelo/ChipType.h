@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mox/Enum.h"
+#include "mox/Reflected.h"
 
 namespace Hardware {
 
@@ -29,6 +30,8 @@ enum class FapType : U32 {
   banks14 = 3,  // chip types 3 and 4
   banks16 = 4,  // chip types 5 and 7 to 10
 };
+Mox::MoxType* _fwkType_FapType();
+inline Mox::MoxType* fwkTypeOf(FapType const*) { return _fwkType_FapType(); }
 
 }  // namespace Pelo
 }  // namespace Hardware

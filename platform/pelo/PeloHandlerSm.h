@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mox/Clock.h"
+#include "mox/Reflected.h"
 #include "mox/StateMachine.h"
 #include "pelo/AgentInterruptData.h"
 #include "pelo/PeloInterruptStatus.h"
@@ -14,6 +15,9 @@ namespace Pelo::Interrupts {
 // quiet period for the agent, and keeps no report back for it.
 class PeloHandlerSm : public Mox::StateMachine {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+
   class MoxPeloInterruptStatus;
 
   // Either input may be null; the handler then passes nothing on.

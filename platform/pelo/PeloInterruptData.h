@@ -7,6 +7,7 @@
 #include "mox/Enum.h"
 #include "mox/HashMap.h"
 #include "mox/Record.h"
+#include "mox/Reflected.h"
 
 namespace Pelo::Interrupts {
 
@@ -18,6 +19,8 @@ enum class PeloInterruptId : U32 {};
 // One interrupt of one FAP, the FAP known by its name.
 class PeloInterruptData {
  public:
+  static Mox::MoxType* _fwkType();
+
   static constexpr char const* typeName = "Pelo::Interrupts::PeloInterruptData";
   static constexpr auto fields() {
     return std::tuple{

@@ -2,6 +2,7 @@
 
 #include "mox/Collection.h"
 #include "mox/Entity.h"
+#include "mox/Reflected.h"
 #include "pelo/PeloInterruptData.h"
 
 namespace Pelo::Interrupts {
@@ -10,6 +11,9 @@ namespace Pelo::Interrupts {
 // interrupt of each FAP was reported. The count moves with every report, so a watcher hears each.
 class PeloInterruptStatus : public Mox::Entity {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+
   static constexpr Mox::AttributeId interruptCountAttr = 258;
 
   class NotifieeConst : public Mox::Observer<PeloInterruptStatus> {

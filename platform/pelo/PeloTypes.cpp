@@ -2,16 +2,22 @@
 // types are known to reflection by name only.
 
 #include "mox/TypeUnit.h"
+#include "pelo/AgentInterruptData.h"
+#include "pelo/ChipType.h"
 #include "pelo/FapId.h"
 #include "pelo/GrantStatus.h"
 #include "pelo/KbpTcamUdaInfo.h"
 #include "pelo/KbpTypes.h"
+#include "pelo/PeloHandlerSm.h"
+#include "pelo/PeloInterruptData.h"
+#include "pelo/PeloInterruptStatus.h"
 #include "pelo/PeloSchanCmdlet.h"
 #include "pelo/Status.h"
 #include "pelo/TcamDbInfo.h"
 #include "pelo/TcamGrant.h"
 #include "pelo/TcamReqKey.h"
 #include "pelo/TcamRequest.h"
+#include "pelo/TcamRequestDir.h"
 #include "pelo/TcamTypes.h"
 
 namespace {
@@ -34,6 +40,8 @@ Mox::MoxType* PeloSchanCmdlet::_fwkType() {
 Mox::MoxType* Status::_fwkType() {
   return peloPlatformTypes().type<Status, Mox::Entity>("Status", byName);
 }
+
+Mox::MoxType* _fwkType_FapType() { return peloPlatformTypes().type<FapType>("FapType", byName); }
 
 }  // namespace Hardware::Pelo
 
@@ -120,6 +128,10 @@ Mox::MoxType* GrantStatus::_fwkType() {
   return peloPlatformTypes().type<GrantStatus, Mox::Entity>("GrantStatus", byName);
 }
 
+Mox::MoxType* TcamRequestDir::_fwkType() {
+  return peloPlatformTypes().type<TcamRequestDir, Mox::Entity>("TcamRequestDir", byName);
+}
+
 }  // namespace Hardware::Pelo::AradTcam
 
 namespace Hardware::Kbp {
@@ -145,6 +157,26 @@ Mox::MoxType* LsnBankMap::_fwkType() {
 
 }  // namespace Hardware::Kbp
 
+namespace Pelo::Interrupts {
+
+Mox::MoxType* PeloInterruptData::_fwkType() {
+  return peloPlatformTypes().type<PeloInterruptData>("PeloInterruptData", byName);
+}
+
+Mox::MoxType* PeloInterruptStatus::_fwkType() {
+  return peloPlatformTypes().type<PeloInterruptStatus, Mox::Entity>("PeloInterruptStatus", byName);
+}
+
+Mox::MoxType* AgentInterruptData::_fwkType() {
+  return peloPlatformTypes().type<AgentInterruptData, Mox::Entity>("AgentInterruptData", byName);
+}
+
+Mox::MoxType* PeloHandlerSm::_fwkType() {
+  return peloPlatformTypes().type<PeloHandlerSm, Mox::PtrInterface>("PeloHandlerSm", byName);
+}
+
+}  // namespace Pelo::Interrupts
+
 namespace OlmTcam {
 
 Mox::MoxType* TcamKeyVersion::_fwkType() {
@@ -162,6 +194,7 @@ Mox::TypeUnit& peloPlatformTypes() {
       {"Hardware::Pelo::FapId", &FapId::_fwkType},
       {"Hardware::Pelo::PeloSchanCmdlet", &PeloSchanCmdlet::_fwkType},
       {"Hardware::Pelo::Status", &Status::_fwkType},
+      {"Hardware::Pelo::FapType", &_fwkType_FapType},
       {"Hardware::Pelo::AradTcam::TcamReqKey", &TcamReqKey::_fwkType},
       {"Hardware::Pelo::AradTcam::TcamRequest", &TcamRequest::_fwkType},
       {"Hardware::Pelo::AradTcam::TcamGrant", &TcamGrant::_fwkType},
@@ -176,6 +209,7 @@ Mox::TypeUnit& peloPlatformTypes() {
       {"Hardware::Pelo::AradTcam::TcamDbInfo", &TcamDbInfo::_fwkType},
       {"Hardware::Pelo::AradTcam::TcamDbStatusDir", &TcamDbStatusDir::_fwkType},
       {"Hardware::Pelo::AradTcam::GrantStatus", &GrantStatus::_fwkType},
+      {"Hardware::Pelo::AradTcam::TcamRequestDir", &TcamRequestDir::_fwkType},
       {"Hardware::Kbp::TcamBank", &Hardware::Kbp::TcamBank::_fwkType},
       {"Hardware::Kbp::LsnBank", &Hardware::Kbp::LsnBank::_fwkType},
       {"Hardware::Kbp::UdaBank", &Hardware::Kbp::UdaBank::_fwkType},
@@ -183,6 +217,10 @@ Mox::TypeUnit& peloPlatformTypes() {
       {"Hardware::Kbp::Kpu", &Hardware::Kbp::Kpu::_fwkType},
       {"Hardware::Kbp::TcamBankMap", &Hardware::Kbp::TcamBankMap::_fwkType},
       {"Hardware::Kbp::LsnBankMap", &Hardware::Kbp::LsnBankMap::_fwkType},
+      {"Pelo::Interrupts::PeloInterruptData", &::Pelo::Interrupts::PeloInterruptData::_fwkType},
+      {"Pelo::Interrupts::PeloInterruptStatus", &::Pelo::Interrupts::PeloInterruptStatus::_fwkType},
+      {"Pelo::Interrupts::AgentInterruptData", &::Pelo::Interrupts::AgentInterruptData::_fwkType},
+      {"Pelo::Interrupts::PeloHandlerSm", &::Pelo::Interrupts::PeloHandlerSm::_fwkType},
       {"OlmTcam::TcamKeyVersion", &OlmTcam::TcamKeyVersion::_fwkType},
   });
   return unit;

@@ -2,6 +2,7 @@
 
 #include "mox/Collection.h"
 #include "mox/Entity.h"
+#include "mox/Reflected.h"
 #include "pelo/TcamRequest.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -9,6 +10,9 @@ namespace Hardware::Pelo::AradTcam {
 // The requests of one client, which writes it. The entity's name is the client's.
 class TcamRequestDir : public Mox::Entity {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+
   static constexpr Mox::AttributeId requestAttr = 258;
   static constexpr Mox::AttributeId tcamKeyVersionAttr = 259;
 

@@ -3,6 +3,7 @@
 #include "mox/Collection.h"
 #include "mox/Entity.h"
 #include "mox/Enum.h"
+#include "mox/Reflected.h"
 
 namespace Redundancy {
 
@@ -24,6 +25,9 @@ enum class RedundancyProtocol : U32 {
 // read. A switchover stage is true once it is complete; a stage not yet reached is absent.
 class RedundancyStatus : public Mox::Entity {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+
   static constexpr Mox::AttributeId protocolAttr = 258;
   static constexpr Mox::AttributeId modeAttr = 259;
   static constexpr Mox::AttributeId switchoverStageAttr = 260;

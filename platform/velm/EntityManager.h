@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "mox/Entity.h"
+#include "mox/Reflected.h"
 #include "velm/Mount.h"
 #include "velm/MountGroup.h"
 #include "velm/Mounter.h"
@@ -14,6 +15,9 @@ namespace Velm {
 // each agent that it starts, over the store that all of them share.
 class EntityManager : public Mox::PtrInterface {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+
   explicit EntityManager(Mox::Ptr<Store> const& store) : store_(store) {}
 
   Mox::Ptr<Store> const& store() const { return store_; }

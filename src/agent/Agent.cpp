@@ -67,14 +67,6 @@ Agent::~Agent() {
 
 Mox::Ptr<Agent> agentFactory(Mox::Name name) { return Mox::make<Agent>(std::move(name)); }
 
-Mox::String8 Agent::attributeString(Mox::AttributeId id) const {
-  static constexpr std::array<char const*, 10> names{
-      "localConfig",   "localStatus",   "aradTcamStatus",      "kbpTcamStatus",      "kbpLsnStatus",
-      "cmdRingConfig", "cmdRingStatus", "attachedCoprocessor", "agentInterruptData", "agentSm"};
-  if (id < localConfigAttr || id > agentSmAttr) return CAgent::attributeString(id);
-  return names.at(static_cast<std::size_t>(id - localConfigAttr));
-}
-
 // The file name's "-%d" is the binary trace's to fill with the process's number.
 void Agent::doInit() {
   MOX_TRACE(0, "Agent::", "doInit");
@@ -151,10 +143,9 @@ void Agent::startWith(Velm::EntityManager const& entityManager) {
     agentInterruptData_->interruptIs(static_cast<::Pelo::Interrupts::PeloInterruptId>(interrupt),
                                      true);
   }
-  agentSmIs(agentSmFactory(requestDir, localConfig_, localStatus_, commonStatus, pmfInfoDir,
-                           grantStatus, cmdRingConfig_, cmdRingStatus_, redundancyStatus(),
-                           agentInterruptData_, fapInterruptStatus, coprocessorStatus,
-                           tcamCoprocessor, attachedCoprocessor_, platform));
+  agentSmIs(requestDir, localConfig_, localStatus_, commonStatus, pmfInfoDir, grantStatus,
+            cmdRingConfig_, cmdRingStatus_, redundancyStatus(), agentInterruptData_,
+            fapInterruptStatus, coprocessorStatus, tcamCoprocessor, attachedCoprocessor_, platform);
 }
 
 template <class T, class... Args>
@@ -266,10 +257,39 @@ Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> Agent::agentInterruptDataIs(
   return namedChildIs(agentInterruptData_, agentInterruptDataAttr, name);
 }
 
-void Agent::agentSmIs(Mox::Ptr<AgentSm> const& machine) {
-  if (machine == agentSm_) return;
+Mox::Ptr<AgentSm> Agent::agentSmIs(
+    Mox::Ptr<Mox::Dir const> const& tcamRequestConfigDir, Mox::Ptr<LocalConfig> const& localConfig,
+    Mox::Ptr<LocalStatus> const& localStatus, Mox::Ptr<TcamDbStatusDir> const& commonStatus,
+    Mox::Ptr<Mox::Dir> const& pmfInfoDir, Mox::Ptr<GrantStatus> const& grantStatus,
+    Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig,
+    Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus,
+    Mox::Ptr<Redundancy::RedundancyStatus const> const& redundancyStatus,
+    Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> const& agentInterruptData,
+    Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> const& fapInterruptStatus,
+    Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& coprocessorStatus,
+    Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor,
+    Mox::Ptr<Cmdpipe::CoprocessorStatus> const& attachedCoprocessor,
+    Mox::Ptr<Status> const& hwPeloStatus) {
+  AgentSm const* const held = agentSm_.get();
+  bool const same =
+      held && held->tcamRequestConfigDir() == tcamRequestConfigDir &&
+      held->localConfig() == localConfig && held->localStatus() == localStatus &&
+      held->commonStatus() == commonStatus && held->pmfInfoDir() == pmfInfoDir &&
+      held->grantStatus() == grantStatus && held->cmdRingConfig() == cmdRingConfig &&
+      held->cmdRingStatus() == cmdRingStatus && held->redundancyStatus() == redundancyStatus &&
+      held->agentInterruptData() == agentInterruptData &&
+      held->fapInterruptStatus() == fapInterruptStatus &&
+      held->coprocessorStatus() == coprocessorStatus &&
+      held->tcamCoprocessor() == tcamCoprocessor &&
+      held->attachedCoprocessor() == attachedCoprocessor && held->hwPeloStatus() == hwPeloStatus;
+  if (same) return agentSm_;
+  Mox::Ptr<AgentSm> const made = agentSmFactory(
+      tcamRequestConfigDir, localConfig, localStatus, commonStatus, pmfInfoDir, grantStatus,
+      cmdRingConfig, cmdRingStatus, redundancyStatus, agentInterruptData, fapInterruptStatus,
+      coprocessorStatus, tcamCoprocessor, attachedCoprocessor, hwPeloStatus);
   agentSmDel();
-  agentSm_ = machine;
+  agentSm_ = made;
+  return agentSm_;
 }
 
 Mox::Ptr<AgentSm> Agent::agentSmDel() {

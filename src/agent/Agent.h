@@ -14,6 +14,11 @@ namespace Hardware::Pelo::AradTcam {
 // the agent owns its entities, which are its children, and the start-up machine.
 class Agent : public Hostkit::CAgent {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<Agent>;
+  using _Type = Mox::TypeOf<Agent>;
+
   static constexpr Mox::AttributeId localConfigAttr = 514;
   static constexpr Mox::AttributeId localStatusAttr = 515;
   static constexpr Mox::AttributeId aradTcamStatusAttr = 516;
@@ -31,9 +36,6 @@ class Agent : public Hostkit::CAgent {
   void doInit() override;
   void doMountsComplete(Velm::MountStatus status,
                         Mox::Ptr<Velm::EntityManager> const& entityManager) override;
-
-  // The name of an attribute of the agent's own, by its identifier; else the base's answer.
-  Mox::String8 attributeString(Mox::AttributeId id) const override;
 
   Mox::Ptr<LocalConfig> const& localConfig() const { return localConfig_; }
   Mox::Ptr<LocalStatus> const& localStatus() const { return localStatus_; }
@@ -80,7 +82,20 @@ class Agent : public Hostkit::CAgent {
   Mox::Ptr<Cmdpipe::CmdRingStatus> cmdRingStatusIs(Mox::Name const& name);
   Mox::Ptr<Cmdpipe::CoprocessorStatus> attachedCoprocessorIs(Mox::Name const& name);
   Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> agentInterruptDataIs(Mox::Name const& name);
-  void agentSmIs(Mox::Ptr<AgentSm> const& machine);
+  Mox::Ptr<AgentSm> agentSmIs(
+      Mox::Ptr<Mox::Dir const> const& tcamRequestConfigDir,
+      Mox::Ptr<LocalConfig> const& localConfig, Mox::Ptr<LocalStatus> const& localStatus,
+      Mox::Ptr<TcamDbStatusDir> const& commonStatus, Mox::Ptr<Mox::Dir> const& pmfInfoDir,
+      Mox::Ptr<GrantStatus> const& grantStatus,
+      Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig,
+      Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus,
+      Mox::Ptr<Redundancy::RedundancyStatus const> const& redundancyStatus,
+      Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> const& agentInterruptData,
+      Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> const& fapInterruptStatus,
+      Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& coprocessorStatus,
+      Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor,
+      Mox::Ptr<Cmdpipe::CoprocessorStatus> const& attachedCoprocessor,
+      Mox::Ptr<Status> const& hwPeloStatus);
 
   // Each returns what it held, detached from the agent; the machine with its notification off.
   Mox::Ptr<LocalConfig> localConfigDel() { return childDel(localConfig_); }

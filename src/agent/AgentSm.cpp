@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <utility>
 
 #include "agent/FatalStartUp.h"
 #include "agent/LogCatalog.h"
@@ -137,6 +138,50 @@ Mox::Ptr<ResourceDir> AgentSm::resourceDirIs() {
   return resourceDir_;
 }
 
+Mox::Ptr<ResourceDir> AgentSm::resourceDirDel() {
+  Mox::Ptr<ResourceDir> removed = std::exchange(resourceDir_, nullptr);
+  if (removed) removed->parentIs(nullptr);
+  return removed;
+}
+
+Mox::Ptr<Cmdpipe::CmdpipeCmdRing> AgentSm::cmdRingIs(Mox::String8 const& name, U32 dmabufSize,
+                                                     U64 const& dmabufRawPtr,
+                                                     U32 dmabufDmaAddress) {
+  if (cmdRing_ && cmdRing_->name() == name && cmdRing_->dmabufSize() == dmabufSize &&
+      cmdRing_->dmabufRawPtr() == dmabufRawPtr &&
+      cmdRing_->dmabufDmaAddress() == dmabufDmaAddress) {
+    return cmdRing_;
+  }
+  auto const ownBuffer = static_cast<U64>(reinterpret_cast<std::uintptr_t>(cmdBuf_));
+  if (!cmdBuf_ || dmabufRawPtr != ownBuffer || dmabufSize != cmdRingSize) {
+    Mox::throwRangeException(
+        Mox::concat("the command ring ", name, " lies outside the buffer ", cmdRingBufName));
+  }
+  cmdRing_ = Mox::make<Cmdpipe::CmdpipeCmdRing>(name, dmabufSize, dmabufRawPtr, dmabufDmaAddress);
+  return cmdRing_;
+}
+
+Mox::Ptr<::Pelo::Interrupts::PeloHandlerSm> AgentSm::fapHandlerSmIs(
+    Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus const> const& peloInterruptStatus,
+    Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> const& agentInterruptData,
+    Mox::Seconds const& quietPeriod) {
+  if (fapHandlerSm_ && fapHandlerSm_->peloInterruptStatus() == peloInterruptStatus &&
+      fapHandlerSm_->agentInterruptData() == agentInterruptData &&
+      fapHandlerSm_->quietPeriod() == quietPeriod) {
+    return fapHandlerSm_;
+  }
+  fapHandlerSm_ = ::Pelo::Interrupts::PeloHandlerSm::PeloHandlerSmIs(
+      peloInterruptStatus, agentInterruptData, quietPeriod);
+  fapHandlerSm_->hasNotificationActiveIs(true);
+  return fapHandlerSm_;
+}
+
+Mox::Ptr<::Pelo::Interrupts::PeloHandlerSm> AgentSm::fapHandlerSmDel() {
+  Mox::Ptr<::Pelo::Interrupts::PeloHandlerSm> removed = std::exchange(fapHandlerSm_, nullptr);
+  if (removed) removed->hasNotificationActiveIs(false);
+  return removed;
+}
+
 void AgentSm::handleInitialized() {
   MOX_TRACE(8, "AgentSm::", "handleInitialized");
   initialized_ = true;
@@ -180,6 +225,7 @@ bool AgentSm::mayWork() const {
 void AgentSm::build() {
   built_ = true;
   try {
+    resourceDirIs();
     initLocalDbInfo();
     resourceDir_->smIs(
         aradTcamSmFactory(localConfig_, localStatus_, pmfInfoDir_, hwPeloStatus(), cmdRingConfig_));
@@ -195,9 +241,7 @@ void AgentSm::build() {
     tcamManagerSm_ = tcamManagerSmFactory(
         localStatus_, grantStatus_, resourceDir_, tcamCoprocessor_, cmdRingConfig_, cmdRingStatus_,
         agentInterruptData_, fapInterruptStatus_, attachedCoprocessor_, hwPeloStatus(), clock);
-    fapHandlerSm_ = ::Pelo::Interrupts::PeloHandlerSm::PeloHandlerSmIs(
-        fapInterruptStatus_, agentInterruptData_, quietPeriod_);
-    fapHandlerSm_->hasNotificationActiveIs(true);
+    fapHandlerSmIs(fapInterruptStatus_, agentInterruptData_, quietPeriod_);
     tcamParitySm_ = tcamParitySmFactory(localStatus_, cmdRingConfig_, cmdRingStatus_,
                                         tcamCoprocessor_, hwPeloStatus(), clock);
     deleteGrantsOfOtherKeyVersions();
@@ -252,7 +296,7 @@ void AgentSm::dropBuilt() {
   cmdRing_ = nullptr;
   tcamRequestInputDirSm_ = nullptr;
   tcamAllocationSm_ = nullptr;
-  resourceDir_->smDelAll();
+  if (resourceDir_) resourceDir_->smDelAll();
 }
 
 void AgentSm::initLocalDbInfo() {
@@ -264,6 +308,7 @@ void AgentSm::initLocalDbInfo() {
       localStatus_->populateLocalDbInfo(dbStatus);
     }
   }
+  if (!resourceDir_) return;
   for (auto const& [type, machine] : resourceDir_->sm()) {
     if (auto const onChip = Mox::dynamicCast<AradTcamSm>(machine)) onChip->updateTcamSharedDbs();
   }

@@ -21,6 +21,11 @@ namespace Hardware::Pelo::AradTcam {
 // it builds.
 class AgentSm : public Mox::StateMachine {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<AgentSm>;
+  using _Type = Mox::TypeOf<AgentSm>;
+
   class MoxRedundancyStatus;
   class MoxHwPeloStatus;
 
@@ -50,20 +55,77 @@ class AgentSm : public Mox::StateMachine {
   Status* hwPeloStatus() const;
   void hwPeloStatusIs(Mox::Ptr<Status> const& status);
 
+  Mox::Ptr<Mox::Dir const> const& tcamRequestConfigDir() const { return tcamRequestConfigDir_; }
+  Mox::Ptr<LocalConfig> const& localConfig() const { return localConfig_; }
+  Mox::Ptr<LocalStatus> const& localStatus() const { return localStatus_; }
+  Mox::Ptr<TcamDbStatusDir> const& commonStatus() const { return commonStatus_; }
+  Mox::Ptr<Mox::Dir> const& pmfInfoDir() const { return pmfInfoDir_; }
+  Mox::Ptr<GrantStatus> const& grantStatus() const { return grantStatus_; }
+  Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig() const { return cmdRingConfig_; }
+  Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus() const { return cmdRingStatus_; }
+  Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> const& agentInterruptData() const {
+    return agentInterruptData_;
+  }
+  Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> const& fapInterruptStatus() const {
+    return fapInterruptStatus_;
+  }
+  Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& coprocessorStatus() const {
+    return coprocessorStatus_;
+  }
+  Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor() const { return tcamCoprocessor_; }
+  Mox::Ptr<Cmdpipe::CoprocessorStatus> const& attachedCoprocessor() const {
+    return attachedCoprocessor_;
+  }
+
+  // Removing the directory leaves the machines that hold it working on it; a later start-up
+  // makes a new one.
   Mox::Ptr<ResourceDir> const& resourceDir() const { return resourceDir_; }
   Mox::Ptr<ResourceDir> resourceDirIs();
+  Mox::Ptr<ResourceDir> resourceDirDel();
+
+  // The ring lies in the agent's own DMA buffer: one over other memory is refused with
+  // RangeException, before anything changes.
   Mox::Ptr<Cmdpipe::CmdpipeCmdRing> const& cmdRing() const { return cmdRing_; }
+  Mox::Ptr<Cmdpipe::CmdpipeCmdRing> cmdRingIs(Mox::String8 const& name, U32 dmabufSize,
+                                              U64 const& dmabufRawPtr, U32 dmabufDmaAddress);
+  Mox::Ptr<Cmdpipe::CmdpipeCmdRing> cmdRingDel() { return std::exchange(cmdRing_, nullptr); }
+
+  // Stored as given: the agent never reads the buffer through it.
   U8* cmdBuf() const { return cmdBuf_; }
+  void cmdBufIs(U8* cmdBuf) { cmdBuf_ = cmdBuf; }
+  // Taken by the interrupt handler when it is made.
   Mox::Seconds quietPeriod() const { return quietPeriod_; }
+  void quietPeriodIs(Mox::Seconds const& quietPeriod) { quietPeriod_ = quietPeriod; }
+
+  // Setting one of these neither starts nor stops the machine: the start-up runs once.
   Mox::Ptr<TcamRequestInputDirSm> const& tcamRequestInputDirSm() const {
     return tcamRequestInputDirSm_;
   }
+  void tcamRequestInputDirSmIs(Mox::Ptr<TcamRequestInputDirSm> const& machine) {
+    tcamRequestInputDirSm_ = machine;
+  }
   Mox::Ptr<TcamAllocationSm> const& tcamAllocationSm() const { return tcamAllocationSm_; }
+  void tcamAllocationSmIs(Mox::Ptr<TcamAllocationSm> const& machine) {
+    tcamAllocationSm_ = machine;
+  }
   Mox::Ptr<TcamParitySm> const& tcamParitySm() const { return tcamParitySm_; }
+  void tcamParitySmIs(Mox::Ptr<TcamParitySm> const& machine) { tcamParitySm_ = machine; }
   Mox::Ptr<TcamManagerSm> const& tcamManagerSm() const { return tcamManagerSm_; }
+  void tcamManagerSmIs(Mox::Ptr<TcamManagerSm> const& machine) { tcamManagerSm_ = machine; }
   Mox::Ptr<Cmdpipe::CmdRingSm> const& cmdRingSm() const { return cmdRingSm_; }
+  void cmdRingSmIs(Mox::Ptr<Cmdpipe::CmdRingSm> const& machine) { cmdRingSm_ = machine; }
+
+  // Keeps the handler it holds while that was made with these; a new one is switched on.
   Mox::Ptr<::Pelo::Interrupts::PeloHandlerSm> const& fapHandlerSm() const { return fapHandlerSm_; }
+  Mox::Ptr<::Pelo::Interrupts::PeloHandlerSm> fapHandlerSmIs(
+      Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus const> const& peloInterruptStatus,
+      Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> const& agentInterruptData,
+      Mox::Seconds const& quietPeriod);
+  // Returns the handler with its notification off.
+  Mox::Ptr<::Pelo::Interrupts::PeloHandlerSm> fapHandlerSmDel();
+
   bool initialized() const { return initialized_; }
+  void initializedIs(bool initialized) { initialized_ = initialized; }
 
   void handleInitialized();
   // The wait, and the one construction once it has ended. A missing status keeps it waiting.

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "mox/Record.h"
+#include "mox/Reflected.h"
 #include "pelo/FapId.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -11,6 +12,10 @@ namespace Hardware::Pelo::AradTcam {
 // past the last of the 16.
 class CurrentBank {
  public:
+  static Mox::MoxType* _fwkType();
+  using GenericIf_ = Mox::GenericIfOf<CurrentBank>;
+  using _Type = Mox::TypeOf<CurrentBank>;
+
   static constexpr char const* typeName = "Hardware::Pelo::AradTcam::CurrentBank";
   static constexpr auto fields() {
     return std::tuple{
@@ -21,6 +26,7 @@ class CurrentBank {
   static constexpr U8 noBank = 16;
 
   CurrentBank() = default;
+  explicit CurrentBank(FapId fapId) : fapId_(fapId) {}
   CurrentBank(FapId fapId, U8 bank) : fapId_(fapId), bank_(bank) {}
 
   FapId fapId() const { return fapId_; }

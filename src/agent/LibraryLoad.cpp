@@ -2,6 +2,7 @@
 // units are built. A unit may ask another's descriptors before that one's step: they are made on
 // first use.
 
+#include "agent/PeloTcamAgent.h"
 #include "alloc/AradTcamSmTypes.h"
 #include "alloc/ResourceSmTypes.h"
 #include "cmds/TcamCmdRingTypes.h"
@@ -16,6 +17,7 @@ namespace {
 [[maybe_unused]] bool const loaded = [] {
   loadTcamCmdRingTypes();
   loadPeloTcamAgentTypes();
+  loadPeloTcamAgent();
   loadResourceSm();
   loadAradTcamSm();
   Kbp::loadKbpTcamSm();

@@ -38,6 +38,7 @@ void TcamManagerSm::handleCoprocessor(Mox::Name const& cop) {
   }
   Brisklog::write("Scheduling Download for coprocessor %p", name);
   MOX_TRACE(0, "Scheduling Download for coprocessor ", name);
+  if (!coprocessorsInDownload_) coprocessorsInDownloadIs(pendingDownloadsName);
   coprocessorsInDownload_->coprocessorIs(name, attached);
   if (downloadTime() == Mox::never) downloadTimeIs(Mox::now() + downloadDelay);
 }
@@ -65,7 +66,7 @@ void TcamManagerSm::handleClock() {
   if (!initialized_) return;
   Mox::Ptr<TcamManagerSm> const self = this;
   MOX_TRACE(8, "TcamManagerSm::", "handleClock");
-  if (coprocessorsInDownload_->coprocessor().empty()) return;
+  if (!coprocessorsInDownload_ || coprocessorsInDownload_->coprocessor().empty()) return;
   std::vector<Mox::Name> names;
   Cmdpipe::Fapmask const faps = takePendingDownloads(names);
   Mox::Ptr<TcamDownloadCmds> const batch = tcamDownloadCmdsFactory();

@@ -63,15 +63,17 @@ void TcamManagerSm::handleTcamGrant(TcamReqKey const& tcamReqKey) {
 }
 
 // A grant that failed for want of database information is decided again under the same request,
-// and so is never a repeat. The allocation decides the same banks for the same request.
+// and so is never a repeat. A forced evaluation may decide a request again, with another outcome:
+// only the same outcome repeats.
 bool TcamManagerSm::repeatsPublished(LocalTcamGrant const& local,
                                      TcamGrant const& published) const {
-  bool const repeats = local.requestId() == published.requestId() &&
-                       local.owner() == published.owner() &&
-                       local.tcamKeyVersion() == published.tcamKeyVersion() &&
-                       published.errorCode() != TcamAllocationResult::noDbInfo;
-  if (repeats) MOX_ASSERT(local.allocation() == published.allocation());
-  return repeats;
+  return local.requestId() == published.requestId() && local.owner() == published.owner() &&
+         local.tcamKeyVersion() == published.tcamKeyVersion() &&
+         published.errorCode() != TcamAllocationResult::noDbInfo &&
+         local.errorCode() == published.errorCode() &&
+         local.allocation() == published.allocation() &&
+         local.kbpTcamAllocation() == published.kbpTcamAllocation() &&
+         local.kbpLsnAllocation() == published.kbpLsnAllocation();
 }
 
 // Every machine queues its batches for the key, which count as in flight until they complete.

@@ -156,6 +156,22 @@ void TcamManagerSm::enqueue(Mox::Ptr<Cmdpipe::SchanCmds> const& batch) {
   cmdRingConfig_->enqVersionInc(1);
 }
 
+Mox::Ptr<Cmdpipe::CoprocessorStatus> TcamManagerSm::coprocessorsInDownloadIs(
+    Mox::Name const& name) {
+  if (coprocessorsInDownload_ && coprocessorsInDownload_->name() == name) {
+    return coprocessorsInDownload_;
+  }
+  coprocessorsInDownloadDel();
+  coprocessorsInDownload_ = Mox::make<Cmdpipe::CoprocessorStatus>(name);
+  return coprocessorsInDownload_;
+}
+
+Mox::Ptr<Cmdpipe::CoprocessorStatus> TcamManagerSm::coprocessorsInDownloadDel() {
+  Mox::Ptr<Cmdpipe::CoprocessorStatus> removed = std::exchange(coprocessorsInDownload_, nullptr);
+  if (removed) removed->parentIs(nullptr);
+  return removed;
+}
+
 std::vector<Mox::Ptr<ResourceSm>> TcamManagerSm::machines() const {
   std::vector<Mox::Ptr<ResourceSm>> all;
   for (auto const& [type, machine] : resourceDir_->sm()) all.push_back(machine);
@@ -166,7 +182,7 @@ void TcamManagerSm::handleInitialized() {
   MOX_TRACE(8, "TcamManagerSm::", "handleInitialized");
   initialized_ = true;
   downloadTimeIs(Mox::never);
-  coprocessorsInDownload_ = Mox::make<Cmdpipe::CoprocessorStatus>("coprocessorsInDownload");
+  coprocessorsInDownloadIs(pendingDownloadsName);
   allocateDataBuffer();
   for (Mox::Ptr<ResourceSm> const& machine : machines()) machine->dataDmaAddrIs(dataDmaAddr_);
   handleTcamGrant();

@@ -27,6 +27,11 @@ namespace Hardware::Pelo::AradTcam {
 // know what is in flight, it watches the ring configuration as well as its five inputs.
 class TcamManagerSm : public Mox::StateMachine {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<TcamManagerSm>;
+  using _Type = Mox::TypeOf<TcamManagerSm>;
+
   class MoxLocalStatus;
   class MoxCmdRingStatus;
   class MoxAgentInterruptData;
@@ -36,6 +41,8 @@ class TcamManagerSm : public Mox::StateMachine {
 
   // The data buffer, zero-filled: the host source of the chips' DMA table initialisation.
   static constexpr U32 dataBufSize = 0x4000;
+  // The name of the entity that holds the coprocessors waiting for their download.
+  static constexpr char const* pendingDownloadsName = "coprocessorsInDownload";
 
   // Runs handleInitialized, which throws when the data buffer cannot be had.
   TcamManagerSm(Mox::Ptr<LocalStatus const> const& localStatus,
@@ -69,13 +76,21 @@ class TcamManagerSm : public Mox::StateMachine {
   Mox::Clock const* clock() const;
   void clockIs(Mox::Ptr<Mox::Clock const> const& clock);
 
+  // Stored as given: the manager keeps using the buffer that it mapped itself.
   U8* dataBuf() const { return dataBuf_; }
+  void dataBufIs(U8* dataBuf) { dataBuf_ = dataBuf; }
   U32 dataDmaAddr() const { return dataDmaAddr_; }
-  // The coprocessors whose download waits for the download timer, each as it was scheduled.
+  void dataDmaAddrIs(U32 dataDmaAddr) { dataDmaAddr_ = dataDmaAddr; }
+  // The coprocessors whose download waits for the download timer, each as it was scheduled. The
+  // setter keeps the entity it holds while that has the name; once removed, the next coprocessor
+  // to download makes a new one.
   Mox::Ptr<Cmdpipe::CoprocessorStatus> const& coprocessorsInDownload() const {
     return coprocessorsInDownload_;
   }
+  Mox::Ptr<Cmdpipe::CoprocessorStatus> coprocessorsInDownloadIs(Mox::Name const& name);
+  Mox::Ptr<Cmdpipe::CoprocessorStatus> coprocessorsInDownloadDel();
   bool initialized() const { return initialized_; }
+  void initializedIs(bool initialized) { initialized_ = initialized; }
 
   // The download timer's wake-up time; never while it is disarmed.
   Mox::Seconds downloadTime() const;

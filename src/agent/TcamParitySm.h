@@ -21,6 +21,11 @@ namespace Hardware::Pelo::AradTcam {
 // bank of the fullest FAP is scanned once per scan interval. The start-up machine owns it.
 class TcamParitySm : public Mox::StateMachine {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<TcamParitySm>;
+  using _Type = Mox::TypeOf<TcamParitySm>;
+
   class MoxTcamCoprocessor;
   class MoxClock;
   using CurrentBanks = Mox::HashMap<FapId, CurrentBank>;
@@ -59,6 +64,7 @@ class TcamParitySm : public Mox::StateMachine {
   Mox::Seconds scanInterval() const { return scanInterval_; }
   void scanIntervalIs(Mox::Seconds interval) { scanInterval_ = interval; }
   bool initialized() const { return initialized_; }
+  void initializedIs(bool initialized) { initialized_ = initialized; }
 
   // The next tick's time; never while the scan is off.
   Mox::Seconds scanTime() const;

@@ -11,6 +11,11 @@ namespace Hardware::Pelo::AradTcam {
 // the directory, and the directory its machines.
 class ResourceDir : public Mox::Entity {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<ResourceDir>;
+  using _Type = Mox::TypeOf<ResourceDir>;
+
   static constexpr Mox::AttributeId smAttr = 258;
 
   class NotifieeConst : public Mox::Observer<ResourceDir> {

@@ -17,6 +17,11 @@ namespace Hardware::Pelo::AradTcam {
 // that start, it is the only writer of the local grants. The start-up machine owns it.
 class TcamAllocationSm : public Mox::StateMachine {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<TcamAllocationSm>;
+  using _Type = Mox::TypeOf<TcamAllocationSm>;
+
   class MoxLocalConfig;
   class MoxLocalStatus;
   class MoxHwPeloStatus;

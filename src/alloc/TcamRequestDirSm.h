@@ -17,6 +17,11 @@ class TcamRequestInputDirSm;
 // withdraws it. The intake machine owns it.
 class TcamRequestDirSm : public Mox::StateMachine {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<TcamRequestDirSm>;
+  using _Type = Mox::TypeOf<TcamRequestDirSm>;
+
   class MoxTcamRequestDir;
 
   // Takes the directory's requests before it returns.

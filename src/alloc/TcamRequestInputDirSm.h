@@ -12,6 +12,11 @@ namespace Hardware::Pelo::AradTcam {
 // machine owns it.
 class TcamRequestInputDirSm : public Mox::StateMachine {
  public:
+  static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const override { return _fwkType(); }
+  using GenericIf_ = Mox::GenericIfOf<TcamRequestInputDirSm>;
+  using _Type = Mox::TypeOf<TcamRequestInputDirSm>;
+
   class MoxInputDir;
   using RequestDirSms = Mox::HashMap<Mox::String8, Mox::Ptr<TcamRequestDirSm>>;
 
