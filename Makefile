@@ -2,7 +2,7 @@
 PRESET ?= release
 SOURCES = $(shell find $(wildcard platform src sim host tests bench) -name '*.h' -o -name '*.cpp')
 
-.PHONY: build test run configure format lint clean
+.PHONY: build test run bench configure format lint clean
 
 build: configure
 	cmake --build --preset $(PRESET)
@@ -20,6 +20,14 @@ run: build
 	    >$$out || exit 1; \
 	  cat $$out; diff -u examples/$$name.expected $$out || exit 1; \
 	done
+
+# Measures the agent's speed and memory on the release build, and sets each figure beside its
+# goal; a run takes a few minutes. It is no test: nothing fails on a missed goal.
+bench:
+	@scripts/install-packages bench
+	@$(MAKE) --no-print-directory configure PRESET=release
+	cmake --build --preset release --target pelo-bench
+	bench/figures build/release
 
 configure:
 	@scripts/install-packages $(PRESET)

@@ -37,6 +37,7 @@ class Collection : private HashMap<Key, Value, Order> {
   using Map::find;
   using Map::get;
   using Map::iteratorAt;
+  using Map::readEach;
   using Map::size;
 
   // For taking a working copy.

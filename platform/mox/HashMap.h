@@ -142,6 +142,13 @@ class HashMap {
     return value ? *value : Value();
   }
 
+  // Reads every member in order, in place: for a walk that changes nothing, so `read` must neither
+  // change the map nor call what could. A walk that may change it takes the iterators.
+  template <class Read>
+  void readEach(Read const& read) const {
+    for (auto const& [place, value] : tree_) read(place.second, value);
+  }
+
   IteratorConst begin() const { return {*this, tree_.begin()}; }
   IteratorConst end() const { return {}; }
 

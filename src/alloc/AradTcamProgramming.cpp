@@ -151,7 +151,6 @@ FapResets AradTcamSm::resetsPerFap(TcamReqKey const& tcamReqKey, LocalTcamGrant 
   bool const replaying = !initialAllocBanks.empty() || !initialResetBanks.empty();
   std::array<Coverage, FapId::numSupported> coverage{};
   if (replaying) coverage = coverageOf(*localStatus());
-  FapBankMaps const held = heldByOtherGrants(tcamReqKey);
   FapResets resets{};
   for (FapId const fap : faps) {
     AradBankMap banks = asked;
@@ -159,7 +158,15 @@ FapResets AradTcamSm::resetsPerFap(TcamReqKey const& tcamReqKey, LocalTcamGrant 
       Coverage const& covered = coverage.at(fap.value());
       banks = banks.without(covered.allocated) | (covered.reset & grant.allocation());
     }
-    resets.at(fap.value()) = banks.without(kept).without(AradBankMap(held.at(fap.value()).value()));
+    resets.at(fap.value()) = banks.without(kept);
+  }
+  // No reset touches a bank that another grant holds; with nothing to reset, the walk over the
+  // grants that finds them is saved.
+  if (std::ranges::all_of(resets, [](AradBankMap banks) { return banks.empty(); })) return resets;
+  FapBankMaps const held = heldByOtherGrants(tcamReqKey);
+  for (FapId const fap : faps) {
+    AradBankMap& banks = resets.at(fap.value());
+    banks = banks.without(AradBankMap(held.at(fap.value()).value()));
   }
   return resets;
 }

@@ -106,14 +106,14 @@ LocalTcamRequest ResourceSm::requestOf(TcamReqKey const& tcamReqKey) const {
 
 FapBankMaps ResourceSm::heldByOtherGrants(TcamReqKey const& tcamReqKey) const {
   FapBankMaps held{};
-  for (auto const& [key, grant] : localStatus_->grant()) {
-    if (key == tcamReqKey || grant.requestId() == 0) continue;
+  localStatus_->grant().readEach([&](TcamReqKey const& key, LocalTcamGrant const& grant) {
+    if (key == tcamReqKey || grant.requestId() == 0) return;
     BankMap const banks = grantAllocation(grant);
-    if (banks.empty()) continue;
+    if (banks.empty()) return;
     for (FapId const fap : AllFapIdIter(key.fapId())) {
       if (fap.isSupported()) held[fap.value()] |= banks;
     }
-  }
+  });
   return held;
 }
 

@@ -1,4 +1,5 @@
 #include <compare>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -8,6 +9,7 @@
 namespace {
 
 using testing::ElementsAre;
+using testing::Pair;
 
 template <class Key, class Value>
 std::vector<Key> keysOf(Mox::HashMap<Key, Value> const& map) {
@@ -70,6 +72,14 @@ TEST(HashMapTest, AWalkGoesOnFromItsKeyThroughInsertionsAndRemovals) {
   map.clear();
   EXPECT_FALSE(++it);
   EXPECT_FALSE(map.iteratorAt(3));
+}
+
+TEST(HashMapTest, ReadingEachMemberInPlaceFollowsTheOrderOfAWalk) {
+  Mox::HashMap<U32, U32> map;
+  for (U32 const key : {7, 3, 5, 1}) map.put(key, key * 10);
+  std::vector<std::pair<U32, U32>> read;
+  map.readEach([&](U32 key, U32 value) { read.emplace_back(key, value); });
+  EXPECT_THAT(read, ElementsAre(Pair(1, 10), Pair(5, 50), Pair(3, 30), Pair(7, 70)));
 }
 
 TEST(HashMapTest, PutReportsOnlyAChangeAndRemoveAnswersTheDefaultForAnAbsentKey) {

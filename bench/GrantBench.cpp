@@ -1,0 +1,143 @@
+// Request to published grant on a full chassis, through the ring and the simulated chips.
+
+#include <benchmark/benchmark.h>
+
+#include "bench/FullChassis.h"
+#include "bench/Resident.h"
+#include "mox/Exception.h"
+
+namespace Bench {
+namespace {
+
+constexpr U32 numFillers = 1000;
+constexpr FapId measuredFap = FapId(FullChassis::numFaps - 1);  // one of the FAPs with 10 fillers
+constexpr FapId allFaps = FapId::allFap();
+constexpr U32 measuredBanks = 1;
+
+// While it lives, exceptions that notifications swallow are counted, not printed.
+class SwallowedExceptions {
+ public:
+  SwallowedExceptions()
+      : former_(Mox::exceptionSinkIs([this](Mox::String8 const&) { ++count_; })) {}
+  SwallowedExceptions(SwallowedExceptions const&) = delete;
+  SwallowedExceptions& operator=(SwallowedExceptions const&) = delete;
+  ~SwallowedExceptions() { Mox::exceptionSinkIs(former_); }
+
+  unsigned count() const { return count_; }
+
+ private:
+  unsigned count_ = 0;
+  Mox::ExceptionSink former_;
+};
+
+// The one call that the instruction counts take in: `bench/figures` names it to callgrind.
+[[gnu::noinline]] void measuredGrant(FullChassis& chassis, FapId fapId) {
+  chassis.request(fapId, FullChassis::measuredDb, measuredBanks);
+}
+
+void measuredWithdrawal(FullChassis& chassis, FapId fapId) {
+  chassis.withdraw(fapId, FullChassis::measuredDb);
+  chassis.forgetCmdlets();
+}
+
+// What is measured must happen: the grant published, then gone, and nothing swallowed. This also
+// warms up what a first grant makes once.
+bool grantsAndWithdraws(benchmark::State& state, FullChassis& chassis, FapId fapId) {
+  SwallowedExceptions const swallowed;
+  chassis.request(fapId, FullChassis::measuredDb, measuredBanks);
+  bool const granted = chassis.published(fapId, FullChassis::measuredDb, measuredBanks);
+  measuredWithdrawal(chassis, fapId);
+  bool const withdrawn = !chassis.published(fapId, FullChassis::measuredDb, measuredBanks);
+  if (granted && withdrawn && swallowed.count() == 0) return true;
+  state.SkipWithError("the measured grant was not published and withdrawn");
+  return false;
+}
+
+// Each iteration is one grant beside `fillers` others; its withdrawal is not timed.
+void grantOn(benchmark::State& state, FapId fapId, U32 fillers) {
+  FullChassis chassis;
+  chassis.fill(fillers);
+  if (!grantsAndWithdraws(state, chassis, fapId)) return;
+  for (auto _ : state) {
+    measuredGrant(chassis, fapId);
+    state.PauseTiming();
+    measuredWithdrawal(chassis, fapId);
+    state.ResumeTiming();
+  }
+}
+
+BENCHMARK_CAPTURE(grantOn, oneFapEmpty, measuredFap, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(grantOn, oneFapBeside1000, measuredFap, numFillers)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(grantOn, allFapsEmpty, allFaps, 0)->Unit(benchmark::kMicrosecond);
+
+// For callgrind, which counts the instructions inside measuredGrant alone: a fixed number of
+// grants, so that the count of one is the total over the iterations.
+BENCHMARK_CAPTURE(grantOn, instructionsOneFap, measuredFap, 0)->Iterations(100);
+BENCHMARK_CAPTURE(grantOn, instructionsAllFaps, allFaps, 0)->Iterations(20);
+
+// Each iteration makes the grants; their withdrawal is not timed.
+void makeGrants(benchmark::State& state) {
+  FullChassis chassis;
+  for (auto _ : state) {
+    chassis.fill(numFillers);
+    state.PauseTiming();
+    chassis.unfill(numFillers);
+    chassis.forgetCmdlets();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(makeGrants)->Name("make1000Grants")->Unit(benchmark::kMillisecond);
+
+// Each iteration restarts the agent over the grants and waits until it has replayed them.
+void restartOverGrants(benchmark::State& state) {
+  FullChassis chassis;
+  chassis.fill(numFillers);
+  SwallowedExceptions const swallowed;
+  for (auto _ : state) {
+    chassis.restart();
+    state.PauseTiming();
+    chassis.forgetCmdlets();
+    state.ResumeTiming();
+  }
+  if (chassis.numPublished() != numFillers || swallowed.count() != 0) {
+    state.SkipWithError("the restart did not keep the grants");
+  }
+}
+BENCHMARK(restartOverGrants)->Name("restart1000Grants")->Unit(benchmark::kMillisecond);
+
+// Request and withdrawal cycles, each of one bank on the next FAP.
+void cycles(FullChassis& chassis, U32 from, U32 to) {
+  for (U32 cycle = from; cycle < to; ++cycle) {
+    FapId const fapId(cycle % FullChassis::numFaps);
+    measuredGrant(chassis, fapId);
+    measuredWithdrawal(chassis, fapId);
+  }
+}
+
+// Resident memory after the first thousand cycles and after a million. Run it in a process of
+// its own, so that no other measure has grown the heap before.
+void residentMemory(benchmark::State& state) {
+  constexpr U32 first = 1000;
+  constexpr U32 all = 1000000;
+  for (auto _ : state) {
+    FullChassis chassis;
+    SwallowedExceptions const swallowed;
+    cycles(chassis, 0, first);
+    double const afterFirst = residentMiB();
+    cycles(chassis, first, all);
+    double const afterAll = residentMiB();
+    state.counters["rssAfter1000MiB"] = afterFirst;
+    state.counters["rssAfter1000000MiB"] = afterAll;
+    state.counters["peakMiB"] = peakResidentMiB();
+    if (chassis.numPublished() != 0 || swallowed.count() != 0) {
+      state.SkipWithError("a cycle left a grant or swallowed an exception");
+    }
+  }
+}
+BENCHMARK(residentMemory)->Name("memory1000000Cycles")->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace Bench
+
+BENCHMARK_MAIN();
