@@ -142,7 +142,8 @@ Mox::MoxType* TcamAllocationSm::_fwkType() {
 
 Mox::MoxType* CurrentBank::_fwkType() {
   return peloTcamAgentTypes().type<CurrentBank>("CurrentBank", [](auto& type) {
-    type.constructor({{"fapId", "Hardware::Pelo::FapId"}})
+    type.typeFlag(0x1)
+        .constructor({{"fapId", "Hardware::Pelo::FapId"}})
         .listConstructor(&Mox::valueOf<CurrentBank, FapId>)
         .equality()
         .parameter(2, "fapId", &CurrentBank::fapId)

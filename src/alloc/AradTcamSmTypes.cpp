@@ -12,10 +12,15 @@ namespace {
 
 Mox::TypeUnit& aradTcamSmTypes();
 
+// A type flag that introspection clients see on the on-chip machine alone; its meaning is the
+// framework's.
+constexpr U64 aradTcamSmTypeFlag = U64{1} << 61;
+
 }  // namespace
 
 Mox::MoxType* AradTcamSm::_fwkType() {
   return aradTcamSmTypes().type<AradTcamSm, ResourceSm>("AradTcamSm", [](auto& type) {
+    type.typeFlag(aradTcamSmTypeFlag);
     describeResourceMachine<AradTcamSm>(type, &aradTcamSmFactory)
         .stored(258, "allFapMaxBankMap", &AradTcamSm::allFapMaxBankMap,
                 &AradTcamSm::allFapMaxBankMapIs)

@@ -74,6 +74,25 @@ TEST(PeloTcamAgentTypesTest, GapsNameNothingAndTheFrameworkEntriesCarryNoNumber)
   }
 }
 
+// Of the unit's nine types, the current bank alone carries a type flag.
+TEST(PeloTcamAgentTypesTest, TheCurrentBankAloneCarriesATypeFlag) {
+  for (auto const& [type, flags] :
+       std::vector<std::pair<char const*, U64>>{{"TcamRequestDirSm", 0},
+                                                {"TcamRequestInputDirSm", 0},
+                                                {"ResourceDir", 0},
+                                                {"TcamAllocationSm", 0},
+                                                {"CurrentBank", 0x1},
+                                                {"TcamParitySm", 0},
+                                                {"TcamManagerSm", 0},
+                                                {"AgentSm", 0},
+                                                {"Agent", 0}}) {
+    Mox::MoxType const* const described =
+        Mox::MoxType::typeNode(std::string("Hardware::Pelo::AradTcam::") + type);
+    ASSERT_NE(described, nullptr) << type;
+    EXPECT_EQ(described->typeFlags().word, flags) << type;
+  }
+}
+
 class AgentReflectionTest : public testing::Test {
  protected:
   Mox::Ptr<Agent> agent = agentFactory("agent");

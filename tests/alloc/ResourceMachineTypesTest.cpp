@@ -120,6 +120,8 @@ TEST_F(ResourceMachineTypesTest, TheRegistrationNumbersTheBaseWithoutGapsAndClos
       (std::vector<Mox::MoxAttr::Parameter>{{"cmds", "Hardware::Pelo::AradTcam::TcamDownloadCmds"},
                                             {"bankMap", "Hardware::Pelo::AradTcam::BankMap"},
                                             {"fapmask", "Cmdpipe::Fapmask"}}));
+  EXPECT_EQ(base.typeFlags().word, 0U);
+  EXPECT_EQ(AradTcamSm::_fwkType()->typeFlags().word, 0x2000000000000000U);
   // A replacement keeps the base's number but not its flags.
   EXPECT_EQ(AradTcamSm::_fwkType()->attrScope().attr("requestInUse")->flags(),
             (Mox::MoxAttr::AttrFlags{0x20001, 0x400}));
