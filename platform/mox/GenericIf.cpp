@@ -8,9 +8,9 @@ namespace Mox {
 
 void* GenericIf::voidPtrIs(MoxType const*) const { throwTypeException(type()->name()); }
 
-AttributeId GenericIf::attributeId(String8 const&) const { return noAttribute; }
-
 String8 GenericIf::attributeString(AttributeId id) const { return type()->attributeName(id); }
+
+AttributeId GenericIf::attributeId(String8 const&) const { return noAttribute; }
 
 Ptr<GenericIf> GenericIf::attributeOp(AttributeOp const& op, Ptr<GenericIf const> const&,
                                       Ptr<GenericIf> const&) {

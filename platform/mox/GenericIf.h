@@ -100,18 +100,15 @@ class GenericIf : public PtrInterface::NotifieeConst {
   // The held value or object, if the interface stands for `expected` or for one of its bases.
   virtual void* voidPtrIs(MoxType const* expected) const;
 
-  // The framework answers no name and no number that a type does not declare.
-  virtual AttributeId attributeId(String8 const& name) const;
+  // The framework answers no number and no name that a type does not declare.
   virtual String8 attributeString(AttributeId id) const;
+  virtual AttributeId attributeId(String8 const& name) const;
 
   // `index` carries a key, an argument list or an operand; `value` what is written.
   virtual Ptr<GenericIf> attributeOp(AttributeOp const& op, Ptr<GenericIf const> const& index,
                                      Ptr<GenericIf> const& value);
 
   virtual String8 strRep() const { return {}; }
-
-  virtual Ptr<GenericIf> clone() = 0;
-  Ptr<GenericIf const> clone() const { return const_cast<GenericIf*>(this)->clone(); }
 
   virtual AttributeIteratorConst attributeIteratorConst(AttributeId id) const;
   virtual AttributeIteratorConst attributeIteratorKeyConst(AttributeId id,
@@ -125,6 +122,9 @@ class GenericIf : public PtrInterface::NotifieeConst {
       AttributeIteratorConst const& it) const;
   bool attributeIterator_nonNull(AttributeIteratorConst const& it) const;
   void attributeIterator_iterDel(AttributeIteratorConst& it) const;
+
+  virtual Ptr<GenericIf> clone() = 0;
+  Ptr<GenericIf const> clone() const { return const_cast<GenericIf*>(this)->clone(); }
 
   // Generic notification. A client hears through its listener what arrives here.
   using Listener = std::function<void(AttributeId, Ptr<GenericIf const> const& key)>;

@@ -3,6 +3,8 @@
 
 #include "types/PeloTcamAgentTypes.h"
 
+#include "mox/Concat.h"
+#include "mox/Exception.h"
 #include "mox/TypeUnit.h"
 #include "types/AradTcamStatus.h"
 #include "types/BankMap.h"
@@ -20,6 +22,22 @@ namespace Hardware::Pelo::AradTcam {
 namespace {
 
 Mox::TypeUnit& peloTcamAgentTypes();
+
+// A generic caller may name any FAP and any map, while the status asserts what its machines keep
+// to: one FAP that has a record, and banks of the status's kind. A generic call is refused first.
+void refuseFreeBanksOf(ResourceStatus const& status, FapId fapId, BankMap const* banks = nullptr) {
+  Mox::String8 const& name = status.fwkType()->name();
+  if (fapId.isAllFap()) {
+    Mox::throwRangeException(Mox::concat(name, ": FAP ", fapId, " is all FAPs"));
+  }
+  if (!status.fapResourceStatus(fapId)) {
+    Mox::throwRangeException(Mox::concat(name, ": no record of FAP ", fapId));
+  }
+  if (banks && !(*banks <= status.maxBankMap())) {
+    Mox::throwRangeException(
+        Mox::concat(name, ": banks ", *banks, " beyond ", status.maxBankMap()));
+  }
+}
 
 }  // namespace
 
@@ -130,7 +148,8 @@ Mox::MoxType* FapResourceStatus::_fwkType() {
       });
 }
 
-// `maxBankMap` has a setter, but reflection only reads it.
+// `maxBankMap` has a setter, but reflection only reads it. The free banks of one FAP are refused
+// for a FAP or a map that the status does not hold.
 Mox::MoxType* ResourceStatus::_fwkType() {
   return peloTcamAgentTypes().type<ResourceStatus, Mox::Entity>("ResourceStatus", [](auto& type) {
     type.constructor({{"type", "Hardware::Pelo::AradTcam::ResourceType"}})
@@ -141,9 +160,18 @@ Mox::MoxType* ResourceStatus::_fwkType() {
                   &ResourceStatus::fapResourceStatusIs, &ResourceStatus::fapResourceStatusDel,
                   "fapId")
         .flags(0x9a22143, 0x400)
-        .function(261, "unallocatedBanksOnFapIs", &ResourceStatus::unallocatedBanksOnFapIs,
+        .function(261, "unallocatedBanksOnFapIs",
+                  [](ResourceStatus& status, FapId fapId, BankMap banks) {
+                    refuseFreeBanksOf(status, fapId, &banks);
+                    status.unallocatedBanksOnFapIs(fapId, banks);
+                  },
                   {"fapId", "bankMap"})
-        .function(262, "unallocatedBanksOnFap", &ResourceStatus::unallocatedBanksOnFap, {"fapId"});
+        .function(262, "unallocatedBanksOnFap",
+                  [](ResourceStatus& status, FapId fapId) {
+                    refuseFreeBanksOf(status, fapId);
+                    return status.unallocatedBanksOnFap(fapId);
+                  },
+                  {"fapId"});
   });
 }
 

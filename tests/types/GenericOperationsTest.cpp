@@ -71,6 +71,10 @@ TEST_F(GenericOperationsTest, ARefusalNamesTheFirstTestThatFails) {
     char const* outcome;
   };
   Mox::Ptr<Mox::GenericIf> const valueList = list({u32Of(1)});
+  Mox::Ptr<AradTcamStatus> const resource = aradTcamStatusFactory();
+  resource->fapResourceStatusIs(fapAradTcamStatusFactory(FapId(5)));
+  resource->fapResourceStatusIs(fapAradTcamStatusFactory(FapId::allFap()));
+  Mox::Ptr<Mox::GenericIf> const resourceIf = genericOf(resource);
   Case const cases[] = {
       {readOnly, 267, Op::write, key(1, 2), nullptr,
        "const: attempting to modify a const instance"},
@@ -102,6 +106,14 @@ TEST_F(GenericOperationsTest, ARefusalNamesTheFirstTestThatFails) {
       {writable, 272, Op::read, list({key(1, 2), key(1, 2)}), nullptr,
        "unknown argument: getDbInfo"},
       {writable, 273, Op::read, list({}), nullptr, "type: dbStatus"},
+      {resourceIf, 262, Op::read, list({generic(FapId(9))}), nullptr,
+       "range: AradTcamStatus: no record of FAP 9"},
+      {resourceIf, 261, Op::read, list({generic(FapId(9)), generic(BankMap(0x1))}), nullptr,
+       "range: AradTcamStatus: no record of FAP 9"},
+      {resourceIf, 261, Op::read, list({generic(FapId::allFap()), generic(BankMap(0x1))}), nullptr,
+       "range: AradTcamStatus: FAP 2046 is all FAPs"},
+      {resourceIf, 261, Op::read, list({generic(FapId(5)), generic(BankMap(0x10000))}), nullptr,
+       "range: AradTcamStatus: banks 65536 beyond 65535"},
       {writable, 12, Op::read, nullptr, nullptr, "unknown attribute: LocalStatus"},
       {generic(ResourceType::kbpTcam), 2, Op::read, nullptr, nullptr,
        "unknown attribute: ResourceType"},
@@ -119,6 +131,7 @@ TEST_F(GenericOperationsTest, ARefusalNamesTheFirstTestThatFails) {
   EXPECT_TRUE(status->grant().empty());
   EXPECT_TRUE(status->invariantDb().empty());
   EXPECT_TRUE(status->localDbInfo().empty());
+  EXPECT_EQ(resource->unallocatedBanksOnFap(FapId(5)), BankMap(0xFFFF));
 }
 
 TEST_F(GenericOperationsTest, ScalarsAreReadAndWrittenThroughTheirAccessors) {
