@@ -1,6 +1,7 @@
 #pragma once
 
 #include <set>
+#include <vector>
 
 #include "mox/StateMachine.h"
 #include "pelo/TcamRequestDir.h"
@@ -50,6 +51,7 @@ class TcamRequestDirSm : public Mox::StateMachine {
                 LocalTcamGrant const& grant);
   void take(TcamReqKey const& tcamReqKey, TcamRequest const& client, LocalTcamRequest const& local);
   void handleCatching(TcamReqKey const& tcamReqKey);
+  std::vector<TcamReqKey> grantsWithoutRequest() const;
 
   Mox::Watched<TcamRequestDir const, MoxTcamRequestDir> tcamRequestDir_;
   Mox::Ptr<LocalConfig> localConfig_;
