@@ -80,6 +80,10 @@ std::vector<U32> udaBanksOf(KbpTcamUdaInfo const& info) {
   return {first};
 }
 
+bool failedWithoutBanks(TcamGrant const& grant) {
+  return grant.requestId() != 0 && grant.failed() && grant.allocation().empty();
+}
+
 bool systemDb(Database database) {
   return std::ranges::find(systemDbs, database) != std::end(systemDbs);
 }
@@ -700,9 +704,11 @@ void SimulationWorld::checkChips() {
 }
 
 // A profile shows the FAP's own grant of the database, else the all-FAP one, with the grant of
-// the database whose banks it shares. The owner fields of a reserved bank of the system databases
-// are left out: whichever of them took the bank last wrote them, and the bank stays with the other
-// when that one lets it go.
+// the database whose banks it shares. A failed grant is published without being programmed, so
+// where a FAP's own grant failed before it held a bank, the profile still shows the all-FAP grant
+// that was programmed last; the check passes over it. The owner fields of a reserved bank of the
+// system databases are left out: whichever of them took the bank last wrote them, and the bank
+// stays with the other when that one lets it go.
 void SimulationWorld::checkChip(FapId fapId, CardCase const& card) {
   ChipLayout const& layout = layoutOf(card.chipType);
   Sim::Chip const& chip = *theSwitch().chassis()->chip(fapId);
@@ -720,7 +726,8 @@ void SimulationWorld::checkChip(FapId fapId, CardCase const& card) {
   U32 const pdMask = (1U << layout.banks) - 1;
   for (DbCase const& dbCase : dbCases()) {
     TcamDbInfo::Properties const& info = dbCase.info;
-    if (info.storage != DbStorage::onChip) continue;
+    if (info.storage != DbStorage::onChip || failedWithoutBanks(published.grant({fapId, info.db})))
+      continue;
     AradBankMap banks = grantOn(info.db).allocation();
     if (info.primaryDb != Database::dbNone) banks |= grantOn(info.primaryDb).allocation();
     bool const pairs = info.keySize == DbKeySize::bits320;
