@@ -302,29 +302,24 @@ std::string SimulationWorld::report() const {
 
 // The actions.
 
+// Every database has the same information in common and in each slice: a database that shares
+// another's banks is programmed with them only where its slice names it, and a KBP database is
+// downloaded only where its slice does.
 void SimulationWorld::setUp() {
   for (DbCase const& dbCase : dbCases()) {
     TcamDbInfo::Properties const& info = dbCase.info;
-    std::vector<U32> programs(info.programs.begin(), info.programs.end());
-    act(Mox::concat("db ", Mox::numberOf(info.db), " storage=", Mox::numberOf(info.storage),
-                    " keySize=", Mox::numberOf(info.keySize), " profileIndex=",
-                    info.profileIndex.value(), " ownerBits=", Mox::numberOf(info.ownerBits),
-                    " reservedBank=", hex(info.reservedBank.value()),
-                    " primaryDb=", Mox::numberOf(info.primaryDb), " andBits=", U32{info.andBits},
-                    " orBits=", U32{info.orBits}, " kpu=", U32{info.kpu.value()},
-                    programs.empty() ? "" : " programs=", listOf(programs)),
-        [&] { commonDbInfo(info.db, info); });
-  }
-  // A database that shares another's banks has its profiles programmed with the other's grants
-  // only where its slice's own information names it.
-  for (DbCase const& dbCase : dbCases()) {
-    if (dbCase.kind != Kind::sharesBanks) continue;
+    std::vector<U32> const programs(info.programs.begin(), info.programs.end());
+    std::string const line = Mox::concat(
+        "db ", Mox::numberOf(info.db), " storage=", Mox::numberOf(info.storage),
+        " keySize=", Mox::numberOf(info.keySize), " profileIndex=", info.profileIndex.value(),
+        " ownerBits=", Mox::numberOf(info.ownerBits),
+        " reservedBank=", hex(info.reservedBank.value()),
+        " primaryDb=", Mox::numberOf(info.primaryDb), " andBits=", U32{info.andBits},
+        " orBits=", U32{info.orBits}, " kpu=", U32{info.kpu.value()},
+        programs.empty() ? "" : " programs=", listOf(programs));
+    act(line, [&] { commonDbInfo(info.db, info); });
     for (CardCase const& card : cardCases()) {
-      TcamDbInfo::Properties const& info = dbCase.info;
-      act(Mox::concat("db ", Mox::numberOf(info.db), " slice=", card.slice, " profileIndex=",
-                      info.profileIndex.value(), " ownerBits=", Mox::numberOf(info.ownerBits),
-                      " primaryDb=", Mox::numberOf(info.primaryDb)),
-          [&] { sliceDbInfo(card.slice, info.db, info); });
+      act(line + " slice=" + card.slice, [&] { sliceDbInfo(card.slice, info.db, info); });
     }
   }
   for (CardCase const& card : cardCases()) cardIs(card);

@@ -224,7 +224,8 @@ std::pair<U64, U64> seedRange(char const* text) {
   U64 first = 1000;
   U64 last = ~U64{0};
   char dash = 0;
-  if (in >> first && in >> dash && dash == '-') in >> last;
+  U64 given = 0;
+  if (in >> first && in >> dash && dash == '-' && in >> given) last = given;
   return {first, last};
 }
 
