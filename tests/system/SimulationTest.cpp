@@ -237,11 +237,14 @@ TEST(LongSimulationTest, PlaysTheSeedsOrTheMinutesThatTheEnvironmentGives) {
   auto const end = std::chrono::steady_clock::now() + std::chrono::duration<double, std::ratio<60>>(
                                                           minutes ? std::atof(minutes) : 1e9);
   U64 played = 0;
+  U64 failed = 0;
   for (U64 seed = first; seed <= last && std::chrono::steady_clock::now() < end; ++seed, ++played) {
     std::string const failure = playSeed(seed);
-    ASSERT_TRUE(failure.empty()) << failure;
+    if (!failure.empty()) ++failed;
+    EXPECT_TRUE(failure.empty()) << failure;
   }
-  std::cout << "played " << played << " histories from seed " << first << '\n';
+  std::cout << "played " << played << " histories from seed " << first << ", " << failed
+            << " failed\n";
 }
 
 }  // namespace
