@@ -181,18 +181,6 @@ void TcamRequestDirSm::handleTcamRequest() {
   std::vector<TcamReqKey> const withdrawals(heldBackWithdrawals_.begin(),
                                             heldBackWithdrawals_.end());
   for (TcamReqKey const& key : withdrawals) handleCatching(key);
-  for (TcamReqKey const& key : grantsWithoutRequest()) handleCatching(key);
-}
-
-// A request that the client removed while no agent ran leaves only its grant, restored at start:
-// the directory holds nothing under its key, which is a withdrawal like any other.
-std::vector<TcamReqKey> TcamRequestDirSm::grantsWithoutRequest() const {
-  std::vector<TcamReqKey> keys;
-  if (!tcamRequestDir()) return keys;
-  for (auto const& [key, grant] : localStatus_->grant()) {
-    if (grant.owner() == name() && !tcamRequestDir()->request().contains(key)) keys.push_back(key);
-  }
-  return keys;
 }
 
 // One client's oversized request does not keep the others out.

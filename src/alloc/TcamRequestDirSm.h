@@ -1,7 +1,6 @@
 #pragma once
 
 #include <set>
-#include <vector>
 
 #include "mox/StateMachine.h"
 #include "pelo/TcamRequestDir.h"
@@ -51,7 +50,6 @@ class TcamRequestDirSm : public Mox::StateMachine {
                 LocalTcamGrant const& grant);
   void take(TcamReqKey const& tcamReqKey, TcamRequest const& client, LocalTcamRequest const& local);
   void handleCatching(TcamReqKey const& tcamReqKey);
-  std::vector<TcamReqKey> grantsWithoutRequest() const;
 
   Mox::Watched<TcamRequestDir const, MoxTcamRequestDir> tcamRequestDir_;
   Mox::Ptr<LocalConfig> localConfig_;

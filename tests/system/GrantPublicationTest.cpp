@@ -81,21 +81,6 @@ TEST_F(GrantPublicationTest, AWithdrawalTakenInAtStartUpIsPublishedWhenTheManage
   EXPECT_EQ(published(fap(3), qosDb).allocation(), AradBankMap(0x3));
 }
 
-// The restored grant is all that is left of such a request; while the clients disagree on the key
-// version it stays, like every request.
-TEST_F(GrantPublicationTest, ARequestRemovedWhileNoAgentRanIsWithdrawnOnceTheClientsAgree) {
-  request(fap(3), aclDb, 2);
-  stop();
-  theSwitch().client("acl").requestDel({fap(3), aclDb});
-  theSwitch().client("qos").tcamKeyVersionIs(OlmTcam::TcamKeyVersion(7));
-  start();
-  EXPECT_EQ(published(fap(3), aclDb).allocation(), AradBankMap(0x3));
-  theSwitch().client("qos").tcamKeyVersionIs(OlmTcam::TcamKeyVersion::unstated());
-  run();
-  EXPECT_THAT(publishedGrants(), IsEmpty());
-  EXPECT_EQ(agent->aradTcamStatus()->unallocatedBanksOnFap(fap(3)), allAradTcamBanks);
-}
-
 TEST_F(GrantPublicationTest, AGrantWhoseCommandsTheRingRefusedIsNotPublished) {
   card("slice2", {8}, static_cast<Hardware::ChipType>(6));
   SwallowedExceptions swallowed;
