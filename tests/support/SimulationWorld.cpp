@@ -514,8 +514,17 @@ void SimulationWorld::settle() {
   waitFor("0.01");
 }
 
+// An exception to the release of every bank: a request that its client removed while no agent ran,
+// or while the clients disagreed on the key version and the agent then restarted, leaves a
+// restored grant that no request names, and the agent keeps it until the client withdraws the key
+// while it runs. Such a client sends the key once more, for no banks, and withdraws it.
 void SimulationWorld::withdrawEverything() {
   for (auto const& [client, key] : sentRequests()) withdraw(client, key);
+  for (TcamGrant const& grant : publishedGrants()) {
+    TcamReqKey const key = grant.tcamReqKey();
+    requestIs(caseOf(key.db()), key, Ask{});
+    withdraw(caseOf(key.db()).client, key);
+  }
   waitFor("0.01");
 }
 
