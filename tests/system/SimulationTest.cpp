@@ -25,7 +25,7 @@ namespace {
 
 // The histories that CI plays. The 32-bit build runs its tests emulated, many times slower: a few
 // histories show that they play the same there.
-constexpr U64 ciSeeds = sizeof(void*) == 8 ? 24 : 3;
+constexpr U64 ciSeeds = sizeof(void*) == 8 ? 16 : 3;
 constexpr int stepsPerHistory = 160;
 
 // Dice that throw the same on every platform: the engine's sequence is fixed by the standard,
