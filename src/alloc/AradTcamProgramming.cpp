@@ -253,7 +253,10 @@ UnallocatedBanksReset AradTcamSm::unallocatedBanksReset(BankMap bankMap,
             " fapmask=", fapmask);
   FapId const fap = fapmask.nextFapId(FapId(Cmdpipe::Fapmask::noFap));
   FapType const type = hwPeloStatus()->fapType(fap);
-  if (type == FapType::banks14) bankMap &= allFapMaxBankMap();
+  // A FAP that the platform does not know now may be back, of either type, when the ring runs: it
+  // gets the banks that every type has, since a chip of the first group has no register bits for
+  // banks 14 and 15.
+  if (type != FapType::banks16) bankMap &= allFapMaxBankMap();
   bool const wholeTcam = bankMap == allAradTcamBanks;
   return {AradBankMap(bankMap.value() & allAradTcamBanks.value()), wholeTcam,
           wholeTcam && type == FapType::banks16};

@@ -95,6 +95,11 @@ TEST_F(AradTcamDownloadTest, AResetOfUnallocatedBanksKeepsToWhatTheFapHas) {
   for (unsigned bank = 0; bank < 12; ++bank) {
     type3Hits.push_back("hit 0 bank " + std::to_string(bank) + " x1 {1}");
   }
+  // FAP 40 is not there: its card may be back with a chip of either group when the ring runs.
+  std::vector<std::string> withoutType = {"reset 0x3fff {40}", "reset 0x0 {40}"};
+  for (unsigned bank = 0; bank < 12; ++bank) {
+    withoutType.push_back("hit 0 bank " + std::to_string(bank) + " x1 {40}");
+  }
   for (auto const& [bankMap, fapId, commands] : std::vector<Case>{
            {0xFFFF,
             fap(0),
@@ -103,6 +108,7 @@ TEST_F(AradTcamDownloadTest, AResetOfUnallocatedBanksKeepsToWhatTheFapHas) {
              "hit 3 bank 0 x1 {0}", "hit 4 bank 0 x1 {0}", "hit 5 bank 0 x1 {0}",
              "hit 6 bank 0 x1 {0}", "hit 7 bank 0 x1 {0}", "hit 8 bank 0 x1 {0}"}},
            {0xFFFF, fap(1), type3Hits},
+           {0xFFFF, fap(40), withoutType},
            {0x5,
             fap(0),
             {"reset 0x5 {0}", "reset 0x0 {0}", "hit 0 bank 0 x1 {0}", "hit 0 bank 2 x1 {0}"}},

@@ -1,0 +1,799 @@
+#include "support/SimulationWorld.h"
+
+#include <sstream>
+
+#include "cmdpipe/SchanBus.h"
+#include "cmdpipe/SchanCmdBase.h"
+#include "types/KbpStatus.h"
+
+namespace AgentTest {
+
+using Hardware::ChipType;
+using Hardware::Kbp::LsnBankMap;
+using Hardware::Kbp::TcamBankMap;
+
+namespace {
+
+// Where the chips keep what the agent programs, as their data sheets lay it out.
+struct ChipLayout {
+  ChipType chipType;
+  U32 resetBlock;
+  U32 bankOwner;
+  U32 accessProfile;  // plus the profile index
+  U32 pdProfile;      // plus the profile index
+  unsigned banks;
+};
+
+constexpr ChipLayout chipLayouts[] = {
+    {ChipType::model3, 0x303, 0x304, 0x19d0000, 0x19e0000, 14},
+    {ChipType::model5, 0x523, 0x524, 0x1c100000, 0x1c200000, 16},
+};
+
+ChipLayout const& layoutOf(ChipType chipType) {
+  for (ChipLayout const& layout : chipLayouts) {
+    if (layout.chipType == chipType) return layout;
+  }
+  throw std::logic_error("the cast has a chip without a layout");
+}
+
+constexpr U32 ownerFieldBits = 2;
+constexpr U32 lsnUdaBanks = 32;
+constexpr Database systemDbs[] = {Database::dbSystem, Database::dbSystem6};
+
+BankMap allocationOf(TcamGrant const& grant, Kind kind) {
+  switch (kind) {
+    case Kind::kbpTcam: return BankMap(grant.kbpTcamAllocation().value());
+    case Kind::kbpLsn: return BankMap(grant.kbpLsnAllocation().value());
+    default: return BankMap(grant.allocation().value());
+  }
+}
+
+U32 numberOf(FapId fapId) { return fapId.isAllFap() ? allFapsNumber : fapId.value(); }
+
+bool covers(TcamReqKey const& key, FapId fapId) {
+  return key.fapId().isAllFap() || key.fapId() == fapId;
+}
+
+std::string hex(U32 value) {
+  std::ostringstream text;
+  text << "0x" << std::hex << value;
+  return text.str();
+}
+
+std::string listOf(std::vector<U32> const& numbers) {
+  std::string text;
+  for (U32 const number : numbers) text += (text.empty() ? "" : ",") + std::to_string(number);
+  return text;
+}
+
+DbCase const& caseOf(Database database) {
+  for (DbCase const& dbCase : SimulationWorld::dbCases()) {
+    if (dbCase.db() == database) return dbCase;
+  }
+  throw std::logic_error("a database outside the cast");
+}
+
+// The UDA banks that serve one KBP TCAM bank: two neighbours for key size 1, one for key size 3.
+std::vector<U32> udaBanksOf(KbpTcamUdaInfo const& info) {
+  U32 const first = info.uda().value();
+  if (caseOf(info.db()).info.keySize == DbKeySize::udaPair) return {first, first + 1};
+  return {first};
+}
+
+bool failedWithoutBanks(TcamGrant const& grant) {
+  return grant.requestId() != 0 && grant.failed() && grant.allocation().empty();
+}
+
+bool systemDb(Database database) {
+  return std::ranges::find(systemDbs, database) != std::end(systemDbs);
+}
+
+// The system databases take their reserved banks whoever holds them, so two of them share one.
+bool mayShare(Database held, Database taker, unsigned bank) {
+  return systemDb(held) && systemDb(taker) && caseOf(held).info.reservedBank.has(bank) &&
+         caseOf(taker).info.reservedBank.has(bank);
+}
+
+// What the access profile of a database holds for its banks: two action bits per bank, for the
+// first bank of each pair of a 320-bit key, and the second entry of such a key one bank up.
+U32 actionBitsOf(AradBankMap banks, bool pairs, bool secondEntry) {
+  U32 bits = 0;
+  for (unsigned const bank : banks) {
+    if (!pairs || bank % 2 == 0) bits |= 3U << (ownerFieldBits * bank);
+  }
+  return secondEntry ? bits << 2 : bits;
+}
+
+// The PD profile names the banks, the first of each pair among banks 0 to 11 for a 320-bit key.
+U32 pdBitsOf(AradBankMap banks, bool pairs, bool secondEntry) {
+  constexpr U32 secondsOfFirstFitPairs = 0xAAA;
+  U32 bits = banks.value();
+  if (!pairs) return bits;
+  bits &= ~secondsOfFirstFitPairs;
+  return secondEntry ? bits << 1 : bits;
+}
+
+}  // namespace
+
+// The S-channel as the chips see it: it tells the world of every bank reset and of every
+// download's final read, and remembers through which block each address was written.
+class ChipWatch : public Cmdpipe::SchanBus {
+ public:
+  ChipWatch(SimulationWorld& world, Mox::Ptr<Cmdpipe::SchanBus> chips)
+      : world_(world), chips_(std::move(chips)) {}
+
+  U32 blockOf(U32 address) const {
+    auto const found = blocks_.find(address);
+    return found == blocks_.end() ? 0 : found->second;
+  }
+
+  void cmdletIs(FapId fapId, std::span<U32 const> cmdlet, std::span<U32> answer) override {
+    note(fapId, cmdlet);
+    chips_->cmdletIs(fapId, cmdlet, answer);
+  }
+
+ private:
+  void note(FapId fapId, std::span<U32 const> cmdlet) {
+    using Cmdpipe::SchanOpcode;
+    Sim::Chip const* const chip = world_.theSwitch().chassis()->chip(fapId);
+    if (!chip || cmdlet.size() < 2) return;
+    Cmdpipe::SchanHeader const header = Cmdpipe::SchanHeader::of(cmdlet[0]);
+    switch (header.opcode) {
+      case SchanOpcode::registerWrite:
+      case SchanOpcode::tableWrite:
+        blocks_[cmdlet[1]] = header.destinationBlock;
+        if (cmdlet[1] == layoutOf(chip->chipType()).resetBlock && cmdlet.size() > 2) {
+          world_.resetSeen(fapId, AradBankMap(static_cast<U16>(cmdlet[2])));
+        }
+        return;
+      case SchanOpcode::dmaTableWrite:
+        if (isAccessProfile(chip->chipType(), cmdlet[1])) world_.downloaded_.insert(fapId.value());
+        for (U32 entry = 0; cmdlet.size() > 4 && entry < cmdlet[4]; ++entry) {
+          blocks_[cmdlet[1] + entry] = header.destinationBlock;
+        }
+        return;
+      default: return;
+    }
+  }
+
+  // Only a download clears the profile entries that no database uses, and only on the FAPs of the
+  // slices that were there when it was queued.
+  static bool isAccessProfile(ChipType chipType, U32 address) {
+    U32 const base = layoutOf(chipType).accessProfile;
+    return address >= base && address < base + DbProfileIndex::limit;
+  }
+
+  SimulationWorld& world_;  // which owns the watch
+  Mox::Ptr<Cmdpipe::SchanBus> chips_;
+  std::map<U32, U32> blocks_;
+};
+
+Ask::Banks& Ask::of(Kind kind) {
+  switch (kind) {
+    case Kind::kbpTcam: return kbpTcam;
+    case Kind::kbpLsn: return kbpLsn;
+    default: return onChip;
+  }
+}
+
+// The cast. Databases 9 and 23 are system databases that share their reserved bank 12; 20 shares
+// the banks of 5; 7 has 320-bit keys; 40 and 41 are KBP TCAM databases of both UDA widths, and 42
+// asks for LSN banks.
+std::vector<DbCase> const& SimulationWorld::dbCases() {
+  using Hardware::Kbp::Kpu;
+  static std::vector<DbCase> const cases = {
+      {"acl",
+       Kind::onChip,
+       {.db = db(5), .profileIndex = DbProfileIndex(1), .ownerBits = OwnerBits(1), .andBits = 3}},
+      {"qos",
+       Kind::onChip,
+       {.db = db(7),
+        .keySize = DbKeySize::bits320,
+        .profileIndex = DbProfileIndex(2),
+        .ownerBits = OwnerBits(2)}},
+      {"pbr",
+       Kind::onChip,
+       {.db = db(11), .profileIndex = DbProfileIndex(5), .ownerBits = OwnerBits(3), .orBits = 5}},
+      {"sys",
+       Kind::onChip,
+       {.db = Database::dbSystem,
+        .profileIndex = DbProfileIndex(6),
+        .ownerBits = OwnerBits(1),
+        .reservedBank = AradBankMap(0x1000)}},
+      {"sys",
+       Kind::onChip,
+       {.db = Database::dbSystem6,
+        .profileIndex = DbProfileIndex(7),
+        .ownerBits = OwnerBits(2),
+        .reservedBank = AradBankMap(0x1000)}},
+      {"acl",
+       Kind::sharesBanks,
+       {.db = db(20),
+        .profileIndex = DbProfileIndex(8),
+        .ownerBits = OwnerBits(1),
+        .primaryDb = db(5)}},
+      {"fib",
+       Kind::kbpTcam,
+       {.db = db(40),
+        .storage = DbStorage::kbp,
+        .keySize = DbKeySize::udaPair,
+        .kpu = Kpu(0),
+        .programs = {3}}},
+      {"fib",
+       Kind::kbpTcam,
+       {.db = db(41),
+        .storage = DbStorage::kbp,
+        .keySize = DbKeySize::bits320,
+        .kpu = Kpu(1),
+        .programs = {3}}},
+      {"lpm",
+       Kind::kbpLsn,
+       {.db = db(42),
+        .storage = DbStorage::kbp,
+        .keySize = DbKeySize::udaPair,
+        .kpu = Kpu(0),
+        .programs = {4}}},
+  };
+  return cases;
+}
+
+std::vector<CardCase> const& SimulationWorld::cardCases() {
+  static std::vector<CardCase> const cases = {
+      {"slice1", {0, 1}, FapType::banks16, ChipType::model5},
+      {"slice2", {2, 3}, FapType::banks14, ChipType::model3},
+  };
+  return cases;
+}
+
+std::vector<CoprocessorCase> const& SimulationWorld::coprocessorCases() {
+  static std::vector<CoprocessorCase> const cases = {{"cop0", 1, {0, 1, 2, 3}},
+                                                     {"cop1", 2, {2, 3}}};
+  return cases;
+}
+
+std::vector<std::string> const& SimulationWorld::clientNames() {
+  static std::vector<std::string> const names = {"acl", "qos", "pbr", "sys", "fib", "lpm"};
+  return names;
+}
+
+BankMap SimulationWorld::allBanksOf(Kind kind) {
+  switch (kind) {
+    case Kind::kbpTcam: return allKbpTcamBanks;
+    case Kind::kbpLsn: return allKbpLsnBanks;
+    default: return allAradTcamBanks;
+  }
+}
+
+SimulationWorld::SimulationWorld(U64 seed)
+    : seed_(seed),
+      formerSink_(Mox::exceptionSinkIs(
+          [this](Mox::String8 const& report) { swallowed_.push_back(report); })),
+      watch_(Mox::make<ChipWatch>(*this, theSwitch().chassis())) {
+  Cmdpipe::schanBusIs(watch_);
+}
+
+SimulationWorld::~SimulationWorld() {
+  stop();
+  Cmdpipe::schanBusIs(theSwitch().chassis());
+  Mox::exceptionSinkIs(formerSink_);
+}
+
+template <class Action>
+void SimulationWorld::act(std::string const& line, Action const& action) {
+  if (!failure_.empty()) return;
+  script_ += line + '\n';
+  try {
+    action();
+  } catch (std::exception const& error) {
+    fail(Mox::concat("it threw: ", error.what()));
+  }
+  checkThroughout();
+}
+
+void SimulationWorld::fail(std::string const& what) {
+  if (failure_.empty()) failure_ = what;
+}
+
+std::string SimulationWorld::report() const {
+  if (failure_.empty()) return "";
+  return Mox::concat("seed ", seed_, ": ", failure_, "\nafter this history, for pelo-tcam-host:\n",
+                     script_, "show\n");
+}
+
+// The actions.
+
+// Every database has the same information in common and in each slice: a database that shares
+// another's banks is programmed with them only where its slice names it, and a KBP database is
+// downloaded only where its slice does.
+void SimulationWorld::setUp() {
+  for (DbCase const& dbCase : dbCases()) {
+    TcamDbInfo::Properties const& info = dbCase.info;
+    std::vector<U32> const programs(info.programs.begin(), info.programs.end());
+    std::string const line = Mox::concat(
+        "db ", Mox::numberOf(info.db), " storage=", Mox::numberOf(info.storage),
+        " keySize=", Mox::numberOf(info.keySize), " profileIndex=", info.profileIndex.value(),
+        " ownerBits=", Mox::numberOf(info.ownerBits),
+        " reservedBank=", hex(info.reservedBank.value()),
+        " primaryDb=", Mox::numberOf(info.primaryDb), " andBits=", U32{info.andBits},
+        " orBits=", U32{info.orBits}, " kpu=", U32{info.kpu.value()},
+        programs.empty() ? "" : " programs=", listOf(programs));
+    act(line, [&] { commonDbInfo(info.db, info); });
+    for (CardCase const& card : cardCases()) {
+      act(line + " slice=" + card.slice, [&] { sliceDbInfo(card.slice, info.db, info); });
+    }
+  }
+  for (CardCase const& card : cardCases()) cardIs(card);
+  coprocessorIs(coprocessorCases().front(), 1);
+  startAgent();
+  waitFor("0.01");
+}
+
+void SimulationWorld::requestIs(DbCase const& dbCase, TcamReqKey const& key, Ask const& ask) {
+  U32 const requestId = nextRequestId_++;
+  std::string line =
+      Mox::concat("request ", dbCase.client,
+                  " fap=", key.fapId().isAllFap() ? "all" : std::to_string(key.fapId().value()),
+                  " db=", Mox::numberOf(key.db()), " requestId=", requestId);
+  auto const field = [&line](char const* name, U32 value, bool asHex = false) {
+    if (value != 0) line += Mox::concat(' ', name, '=', asHex ? hex(value) : std::to_string(value));
+  };
+  field("numBanks", ask.onChip.count);
+  field("inUse", ask.onChip.inUse.value(), true);
+  field("numKbpTcamBanks", ask.kbpTcam.count);
+  field("kbpTcamInUse", ask.kbpTcam.inUse.value(), true);
+  field("numKbpLsnBanks", ask.kbpLsn.count);
+  field("kbpLsnInUse", ask.kbpLsn.inUse.value(), true);
+  field("tcamKeyVersion", ask.keyVersion);
+  sent_[key] = {requestId, ask};
+  act(line, [&] {
+    theSwitch()
+        .client(dbCase.client)
+        .requestIs(
+            TcamRequest(key, requestId, AradBankMap(static_cast<U16>(ask.onChip.inUse.value())),
+                        ask.onChip.count, TcamBankMap(ask.kbpTcam.inUse.value()), ask.kbpTcam.count,
+                        LsnBankMap(static_cast<U8>(ask.kbpLsn.inUse.value())), ask.kbpLsn.count,
+                        OlmTcam::TcamKeyVersion(ask.keyVersion)));
+    run();
+  });
+}
+
+void SimulationWorld::withdraw(std::string const& client, TcamReqKey const& key) {
+  sent_[key] = {0, Ask{}};
+  act(Mox::concat("withdraw ", client,
+                  " fap=", key.fapId().isAllFap() ? "all" : std::to_string(key.fapId().value()),
+                  " db=", Mox::numberOf(key.db())),
+      [&] {
+        theSwitch().client(client).requestDel(key);
+        run();
+      });
+}
+
+void SimulationWorld::cardIs(CardCase const& card) {
+  act(Mox::concat("slice ", card.slice, " faps=", listOf(card.faps), " fapType=",
+                  Mox::numberOf(card.fapType), " chipType=", Mox::numberOf(card.chipType)),
+      [&] {
+        std::vector<FapId> ids;
+        for (U32 const number : card.faps) {
+          ids.push_back(fap(number));
+          downloaded_.erase(number);
+        }
+        theSwitch().cardIs(card.slice, ids, card.fapType, card.chipType);
+        run();
+      });
+}
+
+void SimulationWorld::cardDel(CardCase const& card) {
+  act("remove slice " + card.slice, [&] {
+    theSwitch().cardDel(card.slice);
+    run();
+  });
+}
+
+void SimulationWorld::coprocessorIs(CoprocessorCase const& coprocessor, U64 genId) {
+  act(Mox::concat("coprocessor ", coprocessor.name, " faps=", listOf(coprocessor.faps),
+                  " coprocessorId=", coprocessor.id, " genId=", genId),
+      [&] {
+        Cmdpipe::Fapmask mask;
+        for (U32 const number : coprocessor.faps) mask.fapIdIs(fap(number), true);
+        theSwitch().coprocessors()->coprocessorIs(
+            coprocessor.name, Cmdpipe::Coprocessor(coprocessor.id, genId, mask));
+        run();
+      });
+}
+
+void SimulationWorld::coprocessorDel(CoprocessorCase const& coprocessor) {
+  act("remove coprocessor " + coprocessor.name, [&] {
+    theSwitch().coprocessors()->coprocessorDel(coprocessor.name);
+    run();
+  });
+}
+
+void SimulationWorld::interrupt(U32 fapNumber, U32 interruptId) {
+  act(Mox::concat("interrupt fap=", fapNumber, " id=", interruptId), [&] {
+    theSwitch().interruptIs(fap(fapNumber), interruptId);
+    run();
+  });
+}
+
+void SimulationWorld::clientVersionIs(std::string const& client, U32 version) {
+  act(Mox::concat("client ", client, " tcamKeyVersion=", version), [&] {
+    theSwitch().client(client).tcamKeyVersionIs(OlmTcam::TcamKeyVersion(version));
+    run();
+  });
+}
+
+void SimulationWorld::ringHold() {
+  act("ring hold", [&] { ring().hold(); });
+}
+
+void SimulationWorld::ringStep() {
+  act("ring step", [&] { ring().step(); });
+}
+
+void SimulationWorld::ringRun() {
+  act("ring run", [&] { ring().run(); });
+}
+
+void SimulationWorld::stopAgent() {
+  act("stop", [&] {
+    stop();
+    before_.clear();
+    for (TcamGrant const& grant : publishedGrants()) before_[grant.tcamReqKey()] = grant;
+  });
+}
+
+void SimulationWorld::startAgent() {
+  act("start", [&] {
+    downloaded_.clear();
+    start();
+  });
+}
+
+void SimulationWorld::waitFor(std::string const& seconds) {
+  act("wait " + seconds, [&] { wait(std::stod(seconds)); });
+}
+
+// What the clients know.
+
+BankMap SimulationWorld::knownBanks(TcamReqKey const& key, Kind kind) {
+  TcamGrant const published = theSwitch().grantStatus()->grant(key);
+  auto const sent = sent_.find(key);
+  if (published.requestId() == 0 || sent == sent_.end()) return {};
+  auto [requestId, ask] = sent->second;
+  BankMap const banks = allocationOf(published, kind);
+  return published.requestId() == requestId ? banks : banks & ask.of(kind).inUse;
+}
+
+BankMap SimulationWorld::foreignBanks(TcamReqKey const& key, Kind kind) {
+  BankMap held = allocationOf(theSwitch().grantStatus()->grant(key), kind);
+  if (running()) held |= allocationOf(localGrant(key.fapId(), key.db()), kind);
+  return allBanksOf(kind).without(held);
+}
+
+std::vector<std::pair<std::string, TcamReqKey>> SimulationWorld::sentRequests() {
+  std::vector<std::pair<std::string, TcamReqKey>> sent;
+  for (std::string const& client : clientNames()) {
+    auto const dir = theSwitch().requests()->entity<TcamRequestDir>(client);
+    if (!dir) continue;
+    for (auto const& [key, request] : dir->request()) sent.emplace_back(client, key);
+  }
+  return sent;
+}
+
+bool SimulationWorld::present(CardCase const& card) {
+  return !theSwitch().platform()->fapName(fap(card.faps.front())).empty();
+}
+
+bool SimulationWorld::attached(CoprocessorCase const& coprocessor) {
+  return theSwitch().coprocessors()->coprocessor().contains(coprocessor.name);
+}
+
+std::vector<U32> SimulationWorld::presentFaps() {
+  std::vector<U32> faps;
+  for (CardCase const& card : cardCases()) {
+    if (present(card)) faps.insert(faps.end(), card.faps.begin(), card.faps.end());
+  }
+  return faps;
+}
+
+// The end of a history.
+
+void SimulationWorld::settle() {
+  U32 const current = theSwitch().platform()->tcamKeyVersion().value();
+  for (std::string const& client : clientNames()) {
+    auto const dir = theSwitch().requests()->entity<TcamRequestDir>(client);
+    if (dir && !dir->tcamKeyVersion().agreesWith(OlmTcam::TcamKeyVersion(current))) {
+      clientVersionIs(client, 0);
+    }
+  }
+  for (CardCase const& card : cardCases()) {
+    if (!present(card)) cardIs(card);
+  }
+  if (!running()) startAgent();
+  ringRun();
+  waitFor("0.01");
+}
+
+// An exception to the release of every bank: a request that its client removed while no agent ran,
+// or while the clients disagreed on the key version and the agent then restarted, leaves a
+// restored grant that no request names, and the agent keeps it until the client withdraws the key
+// while it runs. Such a client sends the key once more, for no banks, and withdraws it.
+void SimulationWorld::withdrawEverything() {
+  for (auto const& [client, key] : sentRequests()) withdraw(client, key);
+  for (TcamGrant const& grant : publishedGrants()) {
+    TcamReqKey const key = grant.tcamReqKey();
+    requestIs(caseOf(key.db()), key, Ask{});
+    withdraw(caseOf(key.db()).client, key);
+  }
+  waitFor("0.01");
+}
+
+// The invariants.
+
+void SimulationWorld::checkThroughout() {
+  for (std::string const& report : swallowed_) fail("an exception was swallowed: " + report);
+  swallowed_.clear();
+  if (!exits.empty()) fail(Mox::concat("the agent asked to exit with ", exits.front()));
+  if (!running() || !built()) return;
+  for (Kind const kind : {Kind::onChip, Kind::kbpTcam, Kind::kbpLsn}) checkBankRecords(kind);
+  checkUdaBanks();
+  checkDecisions();
+  before_.clear();
+  for (auto const& [key, grant] : agent->localStatus()->grant()) before_[key] = grant;
+}
+
+// On each FAP, a bank is free exactly when no grant holds it, and one grant holds it, but for a
+// reserved bank that system databases share. The seven LSN banks are free, granted or carved into
+// UDA banks for the KBP TCAM banks held there, and only one of these.
+void SimulationWorld::checkBankRecords(Kind kind) {
+  static constexpr ResourceType types[] = {ResourceType::aradTcam, ResourceType::kbpTcam,
+                                           ResourceType::kbpLsn};
+  LocalStatus const& status = *agent->localStatus();
+  auto const records = status.resource(types[static_cast<unsigned>(kind)]);
+  auto const kbpTcam =
+      Mox::dynamicCast<Hardware::Kbp::TcamStatus const>(status.resource(ResourceType::kbpTcam));
+  for (auto const& [fapId, record] : records->fapResourceStatus()) {
+    if (!fapId.isSupported()) continue;
+    std::map<unsigned, Database> holder;
+    BankMap held;
+    BankMap carved;
+    for (auto const& [key, grant] : status.grant()) {
+      if (grant.requestId() == 0 || !covers(key, fapId)) continue;
+      for (unsigned const bank : allocationOf(grant, kind)) {
+        if (held.has(bank) && !mayShare(holder[bank], key.db(), bank)) {
+          fail(Mox::concat("bank ", bank, " of kind ", static_cast<int>(kind), " on FAP ", fapId,
+                           " has two holders, databases ", Mox::numberOf(holder[bank]), " and ",
+                           Mox::numberOf(key.db())));
+        }
+        holder[bank] = key.db();
+      }
+      held |= allocationOf(grant, kind);
+      if (kind != Kind::kbpLsn) continue;
+      for (unsigned const bank : allocationOf(grant, Kind::kbpTcam)) {
+        KbpTcamUdaInfo const info =
+            kbpTcam->udaInfo(Hardware::Kbp::TcamBank(static_cast<U8>(bank)));
+        if (info == KbpTcamUdaInfo()) {
+          fail(Mox::concat("KBP bank ", bank, " held on FAP ", fapId, " has no UDA bank"));
+          continue;
+        }
+        for (U32 const uda : udaBanksOf(info)) {
+          if (uda / lsnUdaBanks < Hardware::Kbp::LsnBank::numAllocatable)
+            carved |= BankMap::of(uda / lsnUdaBanks);
+        }
+      }
+    }
+    if (held.intersects(carved)) {
+      fail(Mox::concat("LSN banks ", hex(held.value()), " granted on FAP ", fapId,
+                       " meet the carved ones ", hex(carved.value())));
+    }
+    BankMap const free = allBanksOf(kind).without(held | carved);
+    if (record->unallocatedBanks() != free) {
+      fail(Mox::concat("FAP ", fapId, " has free banks ", hex(record->unallocatedBanks().value()),
+                       " of kind ", static_cast<int>(kind), " where its grants leave ",
+                       hex(free.value())));
+    }
+  }
+}
+
+void SimulationWorld::checkUdaBanks() {
+  auto const kbpTcam = Mox::dynamicCast<Hardware::Kbp::TcamStatus const>(
+      agent->localStatus()->resource(ResourceType::kbpTcam));
+  std::map<U32, unsigned> servedBank;
+  for (auto const& [bank, info] : kbpTcam->udaInfo()) {
+    for (U32 const uda : udaBanksOf(info)) {
+      auto const [at, fresh] = servedBank.emplace(uda, bank.value());
+      if (!fresh) {
+        fail(Mox::concat("UDA bank ", uda, " serves KBP banks ", at->second, " and ",
+                         U32{bank.value()}));
+      }
+    }
+  }
+}
+
+// A grant of the request in force has the count that it asked for of each kind and holds the
+// banks that it keeps in use, a 320-bit key's in pairs; a failed grant keeps the banks it had.
+void SimulationWorld::checkDecisions() {
+  for (auto const& [key, grant] : agent->localStatus()->grant()) {
+    if (grant.requestId() == 0) continue;
+    if (grant.failed()) {
+      auto const was = before_.find(key);
+      TcamGrant const previous = was == before_.end() ? TcamGrant() : was->second;
+      if (static_cast<TcamGrant const&>(grant) == previous) continue;
+      for (Kind const kind : {Kind::onChip, Kind::kbpTcam, Kind::kbpLsn}) {
+        if (allocationOf(grant, kind) != allocationOf(previous, kind)) {
+          fail(Mox::concat("the failed grant of db ", Mox::numberOf(key.db()), " on FAP ",
+                           numberOf(key.fapId()), " has banks ",
+                           hex(allocationOf(grant, kind).value()), " where it had ",
+                           hex(allocationOf(previous, kind).value())));
+        }
+      }
+      continue;
+    }
+    LocalTcamRequest const request = agent->localConfig()->request(key);
+    if (request.requestId() != grant.requestId() || request.requestor() != grant.owner()) continue;
+    Ask::Banks const asked[] = {
+        {request.numBanks(), BankMap(request.inUse().value())},
+        {request.numKbpTcamBanks(), BankMap(request.kbpTcamInUse().value())},
+        {request.numKbpLsnBanks(), BankMap(request.kbpLsnInUse().value())}};
+    for (Kind const kind : {Kind::onChip, Kind::kbpTcam, Kind::kbpLsn}) {
+      BankMap const banks = allocationOf(grant, kind);
+      Ask::Banks const& wanted = asked[static_cast<unsigned>(kind)];
+      if (banks.numBanks() != wanted.count || !banks.contains(wanted.inUse)) {
+        fail(Mox::concat("the grant of db ", Mox::numberOf(key.db()), " on FAP ",
+                         numberOf(key.fapId()), " has banks ", hex(banks.value()), " for ",
+                         wanted.count, " banks keeping ", hex(wanted.inUse.value())));
+      }
+    }
+    if (caseOf(key.db()).info.keySize == DbKeySize::bits320) {
+      U32 const banks = grant.allocation().value();
+      if (((banks >> 1) & 0x555) != (banks & 0x555)) {
+        fail(Mox::concat("the 320-bit grant of db ", Mox::numberOf(key.db()), " has banks ",
+                         hex(banks), ", not in pairs"));
+      }
+    }
+  }
+}
+
+// No reset touches a bank that a client keeps in use and that its published grant holds.
+void SimulationWorld::resetSeen(FapId fapId, AradBankMap banks) {
+  for (auto const& [client, key] : sentRequests()) {
+    if (!covers(key, fapId)) continue;
+    TcamRequest const request = theSwitch().client(client).request(key);
+    TcamGrant const published = theSwitch().grantStatus()->grant(key);
+    AradBankMap const wiped = banks & request.inUse() & published.allocation();
+    if (published.requestId() != 0 && !wiped.empty()) {
+      fail(Mox::concat("a reset of banks ", hex(banks.value()), " on FAP ", fapId, " wipes ",
+                       hex(wiped.value()), " that ", client, " keeps in use for db ",
+                       Mox::numberOf(key.db())));
+    }
+  }
+}
+
+// What is published is what was decided, and the chips hold it: on FAPs whose profiles were
+// downloaded since their card arrived and the agent started, since a grant that did not change
+// is not programmed again.
+void SimulationWorld::checkSettled() {
+  if (!failure_.empty()) return;
+  std::map<TcamReqKey, TcamGrant> local;
+  for (auto const& [key, grant] : agent->localStatus()->grant()) local[key] = grant;
+  std::map<TcamReqKey, TcamGrant> published;
+  for (TcamGrant const& grant : publishedGrants()) published[grant.tcamReqKey()] = grant;
+  if (local != published) {
+    for (auto const& [key, grant] : local) {
+      if (published[key] != grant) {
+        fail(Mox::concat("db ", Mox::numberOf(key.db()), " on FAP ", numberOf(key.fapId()),
+                         " is published as ", published[key].str(), " where it was granted ",
+                         grant.str()));
+      }
+    }
+    fail("a published grant has no local one");
+  }
+  auto const kbpTcam = Mox::dynamicCast<Hardware::Kbp::TcamStatus const>(
+      agent->localStatus()->resource(ResourceType::kbpTcam));
+  std::map<unsigned, KbpTcamUdaInfo> localUda;
+  for (auto const& [bank, info] : kbpTcam->udaInfo()) localUda[bank.value()] = info;
+  std::map<unsigned, KbpTcamUdaInfo> publishedUda;
+  for (auto const& [bank, info] : theSwitch().grantStatus()->udaInfo())
+    publishedUda[bank.value()] = info;
+  if (localUda != publishedUda) fail("the published UDA information is not the local one");
+  checkChips();
+}
+
+void SimulationWorld::checkChips() {
+  for (CardCase const& card : cardCases()) {
+    for (U32 const number : card.faps) {
+      if (downloaded_.contains(number)) checkChip(fap(number), card);
+    }
+  }
+}
+
+// A profile shows the FAP's own grant of the database, else the all-FAP one, with the grant of
+// the database whose banks it shares. A failed grant is published without being programmed, so
+// where a FAP's own grant failed before it held a bank, the profile still shows the all-FAP grant
+// that was programmed last; the check passes over it. The owner fields of a reserved bank of the
+// system databases are left out: whichever of them took the bank last wrote them, and the bank
+// stays with the other when that one lets it go.
+void SimulationWorld::checkChip(FapId fapId, CardCase const& card) {
+  ChipLayout const& layout = layoutOf(card.chipType);
+  Sim::Chip const& chip = *theSwitch().chassis()->chip(fapId);
+  auto const word = [&](U32 address) {
+    Sim::Chip::Words const words = chip.entry(watch_->blockOf(address), address);
+    return words.empty() ? 0 : words.front();
+  };
+  GrantStatus const& published = *theSwitch().grantStatus();
+  auto const grantOn = [&](Database database) {
+    TcamGrant const own = published.grant({fapId, database});
+    return own != TcamGrant() ? own : published.grant({allFaps, database});
+  };
+  U32 const actionMask =
+      layout.banks == 16 ? 0xFFFFFFFF : (1U << (ownerFieldBits * layout.banks)) - 1;
+  U32 const pdMask = (1U << layout.banks) - 1;
+  for (DbCase const& dbCase : dbCases()) {
+    TcamDbInfo::Properties const& info = dbCase.info;
+    if (info.storage != DbStorage::onChip || failedWithoutBanks(published.grant({fapId, info.db})))
+      continue;
+    AradBankMap banks = grantOn(info.db).allocation();
+    if (info.primaryDb != Database::dbNone) banks |= grantOn(info.primaryDb).allocation();
+    bool const pairs = info.keySize == DbKeySize::bits320;
+    for (bool const second : pairs ? std::vector{false, true} : std::vector{false}) {
+      U32 const index = info.profileIndex.value() + (second ? 1 : 0);
+      U32 const action = word(layout.accessProfile + index) & actionMask;
+      U32 const pd = word(layout.pdProfile + index) & pdMask;
+      if (action != (actionBitsOf(banks, pairs, second) & actionMask) ||
+          pd != (pdBitsOf(banks, pairs, second) & pdMask)) {
+        fail(Mox::concat("FAP ", fapId, " has the profiles ", hex(action), " and ", hex(pd),
+                         " at entry ", index, " for db ", Mox::numberOf(info.db), " of banks ",
+                         hex(banks.value())));
+      }
+    }
+  }
+  U32 const owners = word(layout.bankOwner);
+  std::map<unsigned, std::vector<Database>> holders;
+  for (auto const& [key, grant] : published.grant()) {
+    if (grant.requestId() == 0 || !covers(key, fapId)) continue;
+    for (unsigned const bank : grant.allocation()) holders[bank].push_back(key.db());
+  }
+  for (auto const& [bank, dbs] : holders) {
+    if (bank >= layout.banks || dbs.size() != 1 || systemDb(dbs.front())) continue;
+    U32 const field = owners >> (ownerFieldBits * bank) & 3;
+    if (field != Mox::numberOf(caseOf(dbs.front()).info.ownerBits)) {
+      fail(Mox::concat("FAP ", fapId, " has owner bits ", field, " for bank ", bank, " of db ",
+                       Mox::numberOf(dbs.front())));
+    }
+  }
+}
+
+void SimulationWorld::checkAllFree() {
+  if (!failure_.empty()) return;
+  LocalStatus const& status = *agent->localStatus();
+  for (auto const& [key, grant] : status.grant()) fail("a local grant is left: " + grant.str());
+  if (!publishedGrants().empty()) fail("published grants are left");
+  if (!theSwitch().grantStatus()->udaInfo().empty()) fail("published UDA information is left");
+  static constexpr std::pair<ResourceType, Kind> kinds[] = {{ResourceType::aradTcam, Kind::onChip},
+                                                            {ResourceType::kbpTcam, Kind::kbpTcam},
+                                                            {ResourceType::kbpLsn, Kind::kbpLsn}};
+  for (auto const& [type, kind] : kinds) {
+    for (auto const& [fapId, record] : status.resource(type)->fapResourceStatus()) {
+      if (fapId.isSupported() && record->unallocatedBanks() != allBanksOf(kind)) {
+        fail(Mox::concat("FAP ", fapId, " keeps banks ",
+                         hex(allBanksOf(kind).without(record->unallocatedBanks()).value()),
+                         " of kind ", static_cast<int>(kind), " with no grant"));
+      }
+    }
+  }
+  auto const lsn =
+      Mox::dynamicCast<Hardware::Kbp::LsnStatus const>(status.resource(ResourceType::kbpLsn));
+  // Offsets 24 to 31 of LSN bank 7 are no UDA banks, and stay taken for good.
+  constexpr U32 noUdaBanksOfLsn7 = 0xFF000000;
+  for (auto const& [bank, udaBanks] : lsn->udaBankMap()) {
+    bool const udaOnly = bank == Hardware::Kbp::LsnBank(7);
+    if (udaBanks.value() != (udaOnly ? noUdaBanksOfLsn7 : 0)) {
+      fail(Mox::concat("LSN bank ", U32{bank.value()}, " keeps UDA banks ", hex(udaBanks.value())));
+    }
+  }
+  auto const kbpTcam =
+      Mox::dynamicCast<Hardware::Kbp::TcamStatus const>(status.resource(ResourceType::kbpTcam));
+  if (!kbpTcam->udaInfo().empty()) fail("local UDA information is left");
+}
+
+}  // namespace AgentTest

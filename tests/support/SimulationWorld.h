@@ -1,0 +1,146 @@
+#pragma once
+
+// The world of the random histories: a fixed cast of databases, cards, coprocessors and clients on
+// the simulated switch, the actions a history is made of, each written down as a line of a script
+// for pelo-tcam-host as it is played, and the invariants that are checked after every action and
+// once the history has settled. The dice and the choice of actions are the history's own.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/AgentFixture.h"
+
+namespace AgentTest {
+
+class ChipWatch;
+
+// The kind of bank a database is asked for; a database that shares another's banks is asked for
+// none of its own, and such a request is ignored.
+enum class Kind { onChip, kbpTcam, kbpLsn, sharesBanks };
+
+struct DbCase {
+  std::string client;
+  Kind kind;
+  TcamDbInfo::Properties info;
+
+  Database db() const { return info.db; }
+};
+
+struct CardCase {
+  std::string slice;
+  std::vector<U32> faps;
+  FapType fapType;
+  Hardware::ChipType chipType;
+};
+
+struct CoprocessorCase {
+  std::string name;
+  U32 id;
+  std::vector<U32> faps;
+};
+
+// What a request asks of each kind of bank.
+struct Ask {
+  struct Banks {
+    U32 count = 0;
+    BankMap inUse;
+  };
+  Banks onChip;
+  Banks kbpTcam;
+  Banks kbpLsn;
+  U32 keyVersion = 0;
+
+  Banks& of(Kind kind);
+};
+
+inline constexpr U32 allFapsNumber = 2046;
+
+class SimulationWorld : public AgentFixture {
+ public:
+  static std::vector<DbCase> const& dbCases();
+  static std::vector<CardCase> const& cardCases();
+  static std::vector<CoprocessorCase> const& coprocessorCases();
+  static std::vector<std::string> const& clientNames();
+  static BankMap allBanksOf(Kind kind);
+
+ protected:
+  explicit SimulationWorld(U64 seed);
+  ~SimulationWorld() override;
+
+  // The actions. Each is written to the script, played, and followed by the checks of the
+  // invariants that hold throughout.
+  void setUp();
+  void requestIs(DbCase const& dbCase, TcamReqKey const& key, Ask const& ask);
+  void withdraw(std::string const& client, TcamReqKey const& key);
+  void cardIs(CardCase const& card);
+  void cardDel(CardCase const& card);
+  void coprocessorIs(CoprocessorCase const& coprocessor, U64 genId);
+  void coprocessorDel(CoprocessorCase const& coprocessor);
+  void interrupt(U32 fapNumber, U32 interruptId);
+  void clientVersionIs(std::string const& client, U32 version);
+  void ringHold();
+  void ringStep();
+  void ringRun();
+  void stopAgent();
+  void startAgent();
+  void waitFor(std::string const& seconds);
+
+  // What the clients know: the banks of the key's published grant that the client may keep in
+  // use. It answers its latest request with all of them; an older one only with those that the
+  // latest request kept.
+  BankMap knownBanks(TcamReqKey const& key, Kind kind);
+  // The banks that neither the published nor the local grant of the key holds.
+  BankMap foreignBanks(TcamReqKey const& key, Kind kind);
+  // Every key that a client has a request under.
+  std::vector<std::pair<std::string, TcamReqKey>> sentRequests();
+  bool present(CardCase const& card);
+  bool attached(CoprocessorCase const& coprocessor);
+  std::vector<U32> presentFaps();
+  bool running() const { return agent != nullptr; }
+
+  // The end of a history: the faults stop and the ring drains; then every client withdraws.
+  void settle();
+  void checkSettled();
+  void withdrawEverything();
+  void checkAllFree();
+
+  std::string const& failure() const { return failure_; }
+  // Empty without a failure; else the failure, the seed and the script.
+  std::string report() const;
+
+ private:
+  friend class ChipWatch;
+
+  void TestBody() override {}
+
+  // Writes the line, plays the action and checks.
+  template <class Action>
+  void act(std::string const& line, Action const& action);
+  void fail(std::string const& what);
+
+  void checkThroughout();
+  void checkBankRecords(Kind kind);
+  void checkUdaBanks();
+  void checkDecisions();
+  void checkChips();
+  void checkChip(FapId fapId, CardCase const& card);
+  void resetSeen(FapId fapId, AradBankMap banks);
+
+  U64 seed_;
+  std::string script_;
+  std::string failure_;
+  std::vector<std::string> swallowed_;
+  Mox::ExceptionSink formerSink_;
+  Mox::Ptr<ChipWatch> watch_;
+  U32 nextRequestId_ = 1;
+  // What each key's latest request kept in use, and its identifier; 0 once withdrawn.
+  std::map<TcamReqKey, std::pair<U32, Ask>> sent_;
+  // The local grants after the last action, or the published ones while no agent runs.
+  std::map<TcamReqKey, TcamGrant> before_;
+  // FAPs whose profiles were downloaded since their card arrived and the agent started.
+  std::set<U32> downloaded_;
+};
+
+}  // namespace AgentTest

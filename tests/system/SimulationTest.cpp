@@ -1,0 +1,252 @@
+// Random histories of the whole agent on the simulated chassis, with virtual time. A seed gives a
+// history: clients ask for, grow, shrink, withdraw and garble their requests for all three kinds
+// of bank, the ring is held and stepped, cards and coprocessors come and go, interrupts arrive,
+// clients state other key versions and the agent restarts. After every step the invariants of the
+// bank records hold; once the faults stop and the ring drains, what is published is what the agent
+// decided and what the chips were told. A failure prints its seed and the history as a script for
+// pelo-tcam-host.
+//
+// PELO_SIMULATION_SEEDS=FIRST-LAST plays other seeds, and PELO_SIMULATION_MINUTES=M plays seeds
+// from FIRST on (or from 1000) until M minutes have passed.
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include <gmock/gmock.h>
+
+#include "support/SimulationWorld.h"
+
+namespace AgentTest {
+namespace {
+
+// The histories that CI plays. The 32-bit build runs its tests emulated, many times slower: a few
+// histories show that they play the same there.
+constexpr U64 ciSeeds = sizeof(void*) == 8 ? 16 : 3;
+constexpr int stepsPerHistory = 160;
+
+// Dice that throw the same on every platform: the engine's sequence is fixed by the standard,
+// where the library's distributions are not.
+class Dice {
+ public:
+  explicit Dice(U64 seed) : engine_(seed) {}
+
+  U32 below(U32 count) { return static_cast<U32>(engine_() % count); }
+  U32 between(U32 low, U32 high) { return low + below(high - low + 1); }
+  bool chance(U32 percent) { return below(100) < percent; }
+  template <class T>
+  T const& pick(std::vector<T> const& among) {
+    return among[below(static_cast<U32>(among.size()))];
+  }
+
+ private:
+  std::mt19937_64 engine_;
+};
+
+// One history: the world it plays on and the dice that choose its actions.
+class History : public SimulationWorld {
+ public:
+  explicit History(U64 seed) : SimulationWorld(seed), dice_(seed) {}
+
+  // The steps, the settling and its checks, the withdrawal of everything and the last checks.
+  // Empty when every invariant held; else what broke, with the seed and the script.
+  std::string play(int steps) {
+    setUp();
+    for (int step = 0; step < steps && failure().empty(); ++step) playOneStep();
+    settle();
+    checkSettled();
+    withdrawEverything();
+    checkAllFree();
+    return report();
+  }
+
+ private:
+  void playOneStep() {
+    U32 const roll = dice_.below(100);
+    if (roll < 40) return request(false);
+    if (roll < 46) return request(true);
+    if (roll < 58) return withdrawOne();
+    if (roll < 62) return ringHold();
+    if (roll < 68) return ringStep();
+    if (roll < 72) return ringRun();
+    if (roll < 76) return cardComesOrGoes();
+    if (roll < 80) return coprocessorChanges();
+    if (roll < 82) return interruptOne();
+    if (roll < 85) return clientStatesAVersion();
+    if (roll < 89) return restart();
+    waitFor(dice_.chance(50) ? "0.001" : "11");
+  }
+
+  // A client asks for banks of its database's kind on one FAP or on all. A sound request keeps
+  // some of the banks it knows it holds, and asks for at least as many; a garbled one does not.
+  void request(bool garbled) {
+    DbCase const& dbCase = dice_.pick(dbCases());
+    TcamReqKey const key = keyFor(dbCase);
+    Ask ask;
+    Ask::Banks& banks = ask.of(dbCase.kind);
+    banks.inUse = keptBanks(key, dbCase);
+    banks.count = std::max(wantedBanks(dbCase), banks.inUse.numBanks());
+    if (garbled) garble(dbCase, key, ask);
+    ask.keyVersion = dice_.chance(20) ? platform().tcamKeyVersion().value() : 0;
+    requestIs(dbCase, key, ask);
+  }
+
+  TcamReqKey keyFor(DbCase const& dbCase) {
+    static std::vector<U32> const keyFaps = {0, 1, 2, 3, allFapsNumber};
+    U32 const number = dice_.pick(keyFaps);
+    return {number == allFapsNumber ? allFaps : fap(number), dbCase.db()};
+  }
+
+  // Mostly a few banks; now and then more than a FAP has left, so that the banks run out.
+  U32 wantedBanks(DbCase const& dbCase) {
+    bool const greedy = dice_.chance(8);
+    switch (dbCase.kind) {
+      case Kind::kbpTcam: return greedy ? dice_.between(20, 28) : dice_.between(1, 6);
+      case Kind::kbpLsn: return greedy ? 7 : dice_.between(1, 3);
+      default: break;
+    }
+    if (dbCase.info.keySize == DbKeySize::bits320) return 2 * (greedy ? 6 : dice_.between(1, 2));
+    if (!dbCase.info.reservedBank.empty()) return dice_.between(1, 2);
+    return greedy ? dice_.between(8, 12) : dice_.between(0, 4);
+  }
+
+  // A 320-bit database keeps its banks in pairs.
+  BankMap keptBanks(TcamReqKey const& key, DbCase const& dbCase) {
+    BankMap const known = knownBanks(key, dbCase.kind);
+    if (dice_.chance(30)) return known;
+    unsigned const width = dbCase.info.keySize == DbKeySize::bits320 ? 2 : 1;
+    BankMap kept;
+    for (unsigned const bank : known) {
+      if (bank % width == 0 && dice_.chance(50)) kept |= BankMap::run(bank, width) & known;
+    }
+    return kept;
+  }
+
+  // A bank that the key does not hold marked in use, fewer banks than those in use, two kinds at
+  // once, or an odd count of 320-bit banks.
+  void garble(DbCase const& dbCase, TcamReqKey const& key, Ask& ask) {
+    Ask::Banks& banks = ask.of(dbCase.kind);
+    switch (dice_.below(4)) {
+      case 0: {
+        BankMap const foreign = foreignBanks(key, dbCase.kind);
+        if (foreign.empty()) return;
+        std::vector<unsigned> candidates;
+        for (unsigned const bank : foreign) candidates.push_back(bank);
+        banks.inUse |= BankMap::of(dice_.pick(candidates));
+        banks.count = std::max(banks.count, banks.inUse.numBanks());
+        return;
+      }
+      case 1:
+        if (!banks.inUse.empty()) banks.count = banks.inUse.numBanks() - 1;
+        return;
+      case 2: ask.of(dbCase.kind == Kind::onChip ? Kind::kbpTcam : Kind::onChip).count = 1; return;
+      default:
+        if (dbCase.info.keySize == DbKeySize::bits320) banks.count |= 1;
+        return;
+    }
+  }
+
+  void withdrawOne() {
+    std::vector<std::pair<std::string, TcamReqKey>> const sent = sentRequests();
+    if (sent.empty()) return;
+    auto const& [client, key] = dice_.pick(sent);
+    withdraw(client, key);
+  }
+
+  void cardComesOrGoes() {
+    CardCase const& card = dice_.pick(cardCases());
+    if (present(card)) {
+      cardDel(card);
+    } else {
+      cardIs(card);
+    }
+  }
+
+  void coprocessorChanges() {
+    CoprocessorCase const& coprocessor = dice_.pick(coprocessorCases());
+    if (attached(coprocessor) && dice_.chance(30)) {
+      coprocessorDel(coprocessor);
+    } else {
+      coprocessorIs(coprocessor, dice_.between(1, 3));
+    }
+  }
+
+  void interruptOne() {
+    static std::vector<U32> const interrupts = {10419, 10420, 10435, 10500};
+    std::vector<U32> const faps = presentFaps();
+    if (!faps.empty()) interrupt(dice_.pick(faps), dice_.pick(interrupts));
+  }
+
+  // A client that states another version than the platform's holds every client's requests back
+  // until it agrees again.
+  void clientStatesAVersion() {
+    U32 const current = platform().tcamKeyVersion().value();
+    U32 const version = dice_.chance(50) ? current + 1 : dice_.chance(50) ? current : 0;
+    clientVersionIs(dice_.pick(clientNames()), version);
+  }
+
+  // Whatever the ring holds or has queued is lost with the agent, and the clients may change
+  // their requests while none runs.
+  void restart() {
+    stopAgent();
+    for (U32 change = dice_.below(4); change > 0; --change) {
+      if (dice_.chance(70)) {
+        request(dice_.chance(15));
+      } else {
+        withdrawOne();
+      }
+    }
+    startAgent();
+  }
+
+  Dice dice_;
+};
+
+std::string playSeed(U64 seed) {
+  History history(seed);
+  return history.play(stepsPerHistory);
+}
+
+class SimulationTest : public testing::TestWithParam<U64> {};
+
+TEST_P(SimulationTest, EveryInvariantHoldsThroughARandomHistory) {
+  std::string const failure = playSeed(GetParam());
+  EXPECT_TRUE(failure.empty()) << failure;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SimulationTest, testing::Range(U64{1}, ciSeeds + 1));
+
+// "FIRST-LAST", or a first seed alone.
+std::pair<U64, U64> seedRange(char const* text) {
+  std::istringstream in(text ? text : "");
+  U64 first = 1000;
+  U64 last = ~U64{0};
+  char dash = 0;
+  U64 given = 0;
+  if (in >> first && in >> dash && dash == '-' && in >> given) last = given;
+  return {first, last};
+}
+
+TEST(LongSimulationTest, PlaysTheSeedsOrTheMinutesThatTheEnvironmentGives) {
+  char const* const seeds = std::getenv("PELO_SIMULATION_SEEDS");
+  char const* const minutes = std::getenv("PELO_SIMULATION_MINUTES");
+  if (!seeds && !minutes) GTEST_SKIP() << "set PELO_SIMULATION_SEEDS or PELO_SIMULATION_MINUTES";
+  auto const [first, last] = seedRange(seeds);
+  auto const end = std::chrono::steady_clock::now() + std::chrono::duration<double, std::ratio<60>>(
+                                                          minutes ? std::atof(minutes) : 1e9);
+  U64 played = 0;
+  U64 failed = 0;
+  for (U64 seed = first; seed <= last && std::chrono::steady_clock::now() < end; ++seed, ++played) {
+    std::string const failure = playSeed(seed);
+    if (!failure.empty()) ++failed;
+    EXPECT_TRUE(failure.empty()) << failure;
+  }
+  std::cout << "played " << played << " histories from seed " << first << ", " << failed
+            << " failed\n";
+}
+
+}  // namespace
+}  // namespace AgentTest
