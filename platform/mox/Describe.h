@@ -1247,6 +1247,15 @@ Ptr<GenericIf> TypeOf<T>::genericIf_(PtrInterface* object, bool isConst) const {
 
 // ---- The interfaces' operations ----
 
+// A walk over collection `id` of the object that `self` stands for, from its first member or from
+// `key`. An interface on no object has nothing to walk.
+template <class T>
+GenericIf::AttributeIteratorConst walkOf(GenericIf const& self, T const* object, AttributeId id,
+                                         GenericIf const* key, bool keyed) {
+  if (!object) GenericIf::throwTypeException(self.type()->name());
+  return {&self, id, described<T>().start(*object, id, key, keyed)};
+}
+
 // The registered attributes, the inherited copies among them; then the framework's answer.
 AttributeId registeredAttributeId(MoxType const& type, String8 const& name);
 
@@ -1271,13 +1280,13 @@ Ptr<GenericIf> ValueIf<T>::attributeOp(AttributeOp const& op, Ptr<GenericIf cons
 
 template <class T>
 GenericIf::AttributeIteratorConst ValueIf<T>::attributeIteratorConst(AttributeId id) const {
-  return {this, id, described<T>().start(value_, id, nullptr, false)};
+  return walkOf(*this, &value_, id, nullptr, false);
 }
 
 template <class T>
 GenericIf::AttributeIteratorConst ValueIf<T>::attributeIteratorKeyConst(
     AttributeId id, Ptr<GenericIf const> const& key) const {
-  return {this, id, described<T>().start(value_, id, key.get(), true)};
+  return walkOf(*this, &value_, id, key.get(), true);
 }
 
 template <class T>
@@ -1295,15 +1304,13 @@ Ptr<GenericIf> ObjectIf<T>::attributeOp(AttributeOp const& op, Ptr<GenericIf con
 
 template <class T>
 GenericIf::AttributeIteratorConst ObjectIf<T>::attributeIteratorConst(AttributeId id) const {
-  if (!obj()) throwTypeException(type()->name());
-  return {this, id, described<T>().start(*obj(), id, nullptr, false)};
+  return walkOf(*this, obj(), id, nullptr, false);
 }
 
 template <class T>
 GenericIf::AttributeIteratorConst ObjectIf<T>::attributeIteratorKeyConst(
     AttributeId id, Ptr<GenericIf const> const& key) const {
-  if (!obj()) throwTypeException(type()->name());
-  return {this, id, described<T>().start(*obj(), id, key.get(), true)};
+  return walkOf(*this, obj(), id, key.get(), true);
 }
 
 template <class T>
@@ -1322,15 +1329,13 @@ Ptr<GenericIf> EntityIf<T>::attributeOp(AttributeOp const& op, Ptr<GenericIf con
 
 template <class T>
 GenericIf::AttributeIteratorConst EntityIf<T>::attributeIteratorConst(AttributeId id) const {
-  if (!obj()) throwTypeException(type()->name());
-  return {this, id, described<T>().start(*obj(), id, nullptr, false)};
+  return walkOf(*this, obj(), id, nullptr, false);
 }
 
 template <class T>
 GenericIf::AttributeIteratorConst EntityIf<T>::attributeIteratorKeyConst(
     AttributeId id, Ptr<GenericIf const> const& key) const {
-  if (!obj()) throwTypeException(type()->name());
-  return {this, id, described<T>().start(*obj(), id, key.get(), true)};
+  return walkOf(*this, obj(), id, key.get(), true);
 }
 
 // A change heard by the adapter: delivered at once, or taken for later.
