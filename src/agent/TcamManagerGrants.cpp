@@ -73,7 +73,24 @@ bool TcamManagerSm::repeatsPublished(LocalTcamGrant const& local,
          local.errorCode() == published.errorCode() &&
          local.allocation() == published.allocation() &&
          local.kbpTcamAllocation() == published.kbpTcamAllocation() &&
-         local.kbpLsnAllocation() == published.kbpLsnAllocation();
+         local.kbpLsnAllocation() == published.kbpLsnAllocation() && udaInfoPublished(published);
+}
+
+// A batch that completes after its grant was withdrawn publishes the grant without UDA
+// information, the local one having gone. Should the agent stop before the withdrawal's batch
+// completes, the next start restores that grant with UDA banks of its own: only programming it
+// again puts them on the chips and publishes them.
+bool TcamManagerSm::udaInfoPublished(TcamGrant const& grant) const {
+  auto const kbpStatus =
+      Mox::dynamicCast<Kbp::TcamStatus const>(localStatus()->resource(ResourceType::kbpTcam));
+  if (!kbpStatus) return true;
+  for (U8 bank = 0; bank < Kbp::TcamBank::numAllocatable; ++bank) {
+    if (holdsKbpBank(grant, bank) &&
+        kbpStatus->udaInfo(Kbp::TcamBank(bank)) != grantStatus_->udaInfo(Kbp::TcamBank(bank))) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // Every machine queues its batches for the key, which count as in flight until they complete.

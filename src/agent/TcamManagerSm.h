@@ -135,6 +135,7 @@ class TcamManagerSm : public Mox::StateMachine {
   std::vector<Mox::Ptr<ResourceSm>> machines() const;
   void program(TcamReqKey const& tcamReqKey);
   bool repeatsPublished(LocalTcamGrant const& local, TcamGrant const& published) const;
+  bool udaInfoPublished(TcamGrant const& grant) const;
   void publishUdaInfo(TcamReqKey const& tcamReqKey, TcamGrant const& grant);
   void withdrawStaleUdaInfo(TcamReqKey const& tcamReqKey, TcamGrant const& grant);
   void allocateDataBuffer();

@@ -256,6 +256,25 @@ TEST_F(TcamManagerGrantsTest, UdaInformationIsPublishedOnlyWhereTheAgentHasIt) {
                                     KbpTcamUdaInfo(db36, 1, Kbp::TcamBank(0), Kbp::UdaBank(224))}));
 }
 
+TEST_F(TcamManagerGrantsTest, ARestoredGrantWhoseUdaInformationWasNeverPublishedIsProgrammed) {
+  TcamReqKey const kbpKey{fap3, db36};
+  TcamGrant const grant(kbpKey, 1, "acl", TcamAllocationResult::granted, {}, Kbp::TcamBankMap(0x1),
+                        {}, current);
+  KbpTcamUdaInfo const info(db36, 1, Kbp::TcamBank(0), Kbp::UdaBank(224));
+  grantStatus->grantIs(grant);
+  local(grant);
+  kbpStatus->udaInfoIs(info);
+  startManager();
+  ASSERT_EQ(machine->queued.size(), 1U);
+  completeAll();
+  EXPECT_THAT(grantStatus->udaInfo(), ElementsAre(std::pair{Kbp::TcamBank(0), info}));
+
+  // Published with its information, the same grant is a repeat.
+  machine->queued.clear();
+  manager->handleTcamGrant();
+  EXPECT_THAT(machine->queued, IsEmpty());
+}
+
 TEST_F(TcamManagerGrantsTest, AWithdrawalSparesTheUdaInformationOfBanksThatAnotherGrantHolds) {
   TcamReqKey const fap3Key{fap3, db36};
   TcamReqKey const fap4Key{FapId(4), db36};

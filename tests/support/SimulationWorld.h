@@ -132,6 +132,9 @@ class SimulationWorld : public AgentFixture {
   std::string script_;
   std::string failure_;
   std::vector<std::string> swallowed_;
+  // A request for more KBP TCAM banks than there are is refused by an exception that the request
+  // intake logs and swallows, as it always has; only that one is expected.
+  bool oversizedSent_ = false;
   Mox::ExceptionSink formerSink_;
   Mox::Ptr<ChipWatch> watch_;
   U32 nextRequestId_ = 1;
