@@ -6,6 +6,8 @@ namespace KbpTest {
 namespace {
 
 using testing::Contains;
+using testing::ElementsAre;
+using testing::StartsWith;
 
 constexpr auto refused = TcamAllocationResult::notEnoughBanks;
 
@@ -77,6 +79,32 @@ TEST_F(KbpLsnSmTest, AnUpdateGetsItsReleasedBankBackFirst) {
   putLsn(fap(0), a, 1, 0x2);
   EXPECT_EQ(lsnAllocation(fap(0), a), 0x2U);
   EXPECT_EQ(lsnFree(fap(0)), 0x7DU);
+}
+
+// LSN banks need no programming: the three operations only trace.
+TEST_F(KbpLsnSmTest, TheDecisionAndTheOperationsThatQueueNothingAreTraced) {
+  start();
+  putLsn(fap(1), a, 1);
+  TraceCapture traces({8});
+  putLsn(fap(1), a, 3, 0x1);
+  U64 const batches = cmdRingConfig->enqVersion();
+  kbpLsn->doEnqueueProfileUpdate({fap(1), a});
+  kbpLsn->doEnqueueTcamProfileDownload(nullptr, faps({0, 2}));
+  kbpLsn->doEnqueueResetBanks(nullptr, BankMap(0x2A), faps({3}));
+  EXPECT_EQ(cmdRingConfig->enqVersion(), batches);
+  std::vector<std::string> machineLines;
+  for (std::string const& line : traces.take()) {
+    if (line.starts_with("Kbp::LsnSm::")) machineLines.push_back(line);
+  }
+  EXPECT_THAT(
+      machineLines,
+      ElementsAre("Kbp::LsnSm::doTryAllocateBanks 70 need:2 fapId:1 free:7e",
+                  "Kbp::LsnSm::doTryAllocateBanks 70 granted 1", "Kbp::LsnSm::doUpdateStatus 70",
+                  StartsWith("Kbp::LsnSm::doUpdateStatus 70 granted 7 "
+                             "Value('Hardware::Pelo::AradTcam::TcamGrant', "),
+                  "Kbp::LsnSm::doEnqueueProfileUpdate 70",
+                  "Kbp::LsnSm::doEnqueueTcamProfileDownload",
+                  "Kbp::LsnSm::doEnqueueResetBanks bankMap=0x2a fapmask={3}"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ namespace {
 using Hardware::Kbp::LsnBank;
 using Hardware::Kbp::UdaBankMap;
 using testing::Contains;
+using testing::ElementsAre;
 
 constexpr auto granted = TcamAllocationResult::granted;
 constexpr auto refused = TcamAllocationResult::notEnoughBanks;
@@ -171,6 +172,30 @@ TEST_F(KbpTcamBankChoiceTest, TheChoiceIsTraced) {
   auto const lines = traces.take();
   EXPECT_THAT(lines, Contains("Kbp::TcamSm::doTryAllocateBanks 41 need:1 FapId:0 free:fffffff"));
   EXPECT_THAT(lines, Contains("tcam:0 assigned uda:224"));
+}
+
+// A new LSN bank for the first bank, room in it for the second; a withdrawal empties it.
+TEST_F(KbpTcamBankChoiceTest, CarvingAndGivingBackAreTraced) {
+  start();
+  lsnStatus->udaBankMapIs(LsnBank(7), UdaBankMap(~0U));
+  TraceCapture traces({8});
+  put(fap(2), N, 2);
+  withdraw(fap(2), N);
+  std::vector<std::string> machineLines;
+  for (std::string const& line : traces.take()) {
+    for (char const* prefix : {"Kbp::TcamSm::", "tcam:", " in lsn:", "new lsn:", "free lsn:"}) {
+      if (line.starts_with(prefix)) machineLines.push_back(line);
+    }
+  }
+  EXPECT_THAT(
+      machineLines,
+      ElementsAre("Kbp::TcamSm::doTryAllocateBanks 41 need:2 FapId:2 free:fffffff",
+                  "Kbp::TcamSm::doAllocateUda 41 FapId:2", "new lsn:0 allocate bank:0",
+                  "tcam:0 assigned uda:0", "Kbp::TcamSm::doAllocateUda 41 FapId:2",
+                  " in lsn:0 allocate bank:1", "tcam:1 assigned uda:1",
+                  "Kbp::TcamSm::doUpdateStatus 41", "Kbp::TcamSm::doFreeUda db:41 FapId:2 uda:0",
+                  " in lsn:0 free bank:0", "Kbp::TcamSm::doFreeUda db:41 FapId:2 uda:1",
+                  " in lsn:0 free bank:1", "free lsn:0"));
 }
 
 // Keys on different FAPs: one table of records, and LSN banks carved per FAP.

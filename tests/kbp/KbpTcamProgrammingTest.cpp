@@ -372,6 +372,19 @@ TEST_F(KbpProfileUpdateTest, ADownloadQueuesABatchOfItsOwnForEachUpdate) {
   EXPECT_EQ(download->cmdCount(), 0U);
 }
 
+// Released KBP blocks are not disabled: the reset only traces.
+TEST_F(KbpProfileUpdateTest, ABankResetQueuesNothing) {
+  Mox::Ptr<TcamDownloadCmds> const download = tcamDownloadCmdsFactory();
+  TraceCapture traces({8});
+  kbpTcam->doEnqueueResetBanks(download, BankMap(0xF0), faps({2}));
+  kbpTcam->doEnqueueResetBanks(nullptr, BankMap(), faps({}));
+  EXPECT_THAT(traces.take(),
+              ElementsAre("Kbp::TcamSm::doEnqueueResetBanks bankMap=0xf0 fapmask={2}",
+                          "Kbp::TcamSm::doEnqueueResetBanks bankMap=0x0 fapmask={}"));
+  EXPECT_EQ(download->cmdCount(), 0U);
+  EXPECT_THAT(queued(), IsEmpty());
+}
+
 // The real ring behind the machines' ring configuration, and a simulated chip of type 5 at each
 // FAP 0 to 3, whose KBPs keep what the ring's cmdlets write.
 class KbpTcamRingTest : public KbpTcamProgrammingTest {
