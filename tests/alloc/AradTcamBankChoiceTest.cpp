@@ -189,6 +189,17 @@ TEST_F(AradTcamAllocationTest, ABankStaysInUseWhileAnotherGrantHoldsIt) {
   EXPECT_EQ(freeBanks(fap(0)), 0xFFFFU);
 }
 
+// Reflection can clear the configuration and then ask for banks: there is then no request, and so
+// no bank in use.
+TEST_F(AradTcamAllocationTest, AClearedConfigurationKeepsNoBankInUse) {
+  start();
+  put(fap(0), db5, 2, 0);
+  put(fap(0), db5, 3, 0x3);
+  aradTcam->localConfigIs(nullptr);
+  EXPECT_EQ(aradTcam->doTryAllocateBanks({fap(0), db5}, 1), 0);
+  EXPECT_EQ(aradTcam->grantedBanks(), BankMap(0x8));
+}
+
 TEST_F(AradTcamAllocationTest, TheOwnerFieldsOfBanks14And15SurviveOtherGrantsExceptOnType3) {
   published(fap(0), db(6), 1, 0xC000, "acl");
   published(fap(2), db(6), 1, 0x8000, "acl");
