@@ -176,10 +176,10 @@ TEST_F(TcamAllocationSmTest, ASliceLackingItsSlotOrItsInformationDecidesNothing)
   pmfInfo->entityIs<Mox::Dir>("slice3");
   platform->slotInfoIs("slice3", {SlotState::absent});
   platform->slotInfoIs("slice3", {SlotState::ready});
-  EXPECT_THAT(traces.take(), ElementsAre("Slice slice3 is not initialized",
-                                         "pmfInfoSliceDir for slice slice3 not exist",
-                                         "Slice slice3 is not initialized",
-                                         "dbInfo for slice slice3 not exist"));
+  EXPECT_THAT(
+      traces.take(),
+      ElementsAre("Slice slice3 is not initialized", "pmfInfoSliceDir for slice slice3 not exist",
+                  "Slice slice3 is not initialized", "dbInfo for slice slice3 not exist"));
   EXPECT_FALSE(localStatus->grant().contains({fap(4), db(8)}));
   allocationSm->hwPeloStatusIs(nullptr);
   EXPECT_THAT([&] { allocationSm->handleSlotInfo("slice3"); },
