@@ -46,25 +46,24 @@ int AradTcamSm::doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded
             " Db:", tcamReqKey.db(), " FapId:", tcamReqKey.fapId());
   requireStatus();
   requireFapRecords(tcamReqKey);
-  grantedBanksIs(BankMap(
-      requestInUse(localConfig() ? localConfig()->request(tcamReqKey) : LocalTcamRequest())));
+  AradBankMap const inUse = requestOf(tcamReqKey).inUse();
+  grantedBanksIs(BankMap(inUse));
   bool const mayFind = banksNeeded != 0 &&
                        banksNeeded <= static_cast<int>(countBanks(freeBanks(tcamReqKey.fapId())));
-  if (mayFind) banksNeeded = chooseBanks(tcamReqKey, banksNeeded);
+  if (mayFind) banksNeeded = chooseBanks(tcamReqKey, inUse, banksNeeded);
   MOX_TRACE(8, "AradTcamSm::", "doTryAllocateBanks", " Granted bank(s): 0x",
             Mox::hex(grantedBanks()), " Db:", tcamReqKey.db(), " on FapId:", tcamReqKey.fapId());
   return banksNeeded;
 }
 
 // A refusal returns what was asked for, and doTryRequest gives back what was taken.
-int AradTcamSm::chooseBanks(TcamReqKey const& tcamReqKey, int banksNeeded) {
+int AradTcamSm::chooseBanks(TcamReqKey const& tcamReqKey, AradBankMap inUse, int banksNeeded) {
   if (auto const record = aradTcamStatus()->fapResourceStatus(tcamReqKey.fapId())) {
     record->numAllocRequestsInc(1);
   }
   Mox::Ptr<LocalDbInfo const> const dbInfo = localStatus()->getDbInfo(tcamReqKey);
   MOX_ASSERT(dbInfo);
-  Choice choice{tcamReqKey, *dbInfo, localConfig()->request(tcamReqKey).inUse(), banksNeeded,
-                static_cast<int>(dbInfo->banksNeeded())};
+  Choice choice{tcamReqKey, *dbInfo, inUse, banksNeeded, static_cast<int>(dbInfo->banksNeeded())};
   if (banksNeeded % choice.width != 0) {
     MOX_TRACE(1, "Refusing an odd number of banks, ", banksNeeded, ", for the 320-bit db ",
               tcamReqKey.db());

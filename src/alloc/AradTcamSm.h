@@ -93,7 +93,7 @@ class AradTcamSm : public ResourceSm {
   void requireStatus();
   bool hasFapOfType(TcamReqKey const& tcamReqKey, FapType type) const;
   void addSharedDbs(TcamDbStatusDir const& dbStatus);
-  int chooseBanks(TcamReqKey const& tcamReqKey, int banksNeeded);
+  int chooseBanks(TcamReqKey const& tcamReqKey, AradBankMap inUse, int banksNeeded);
   bool takeReservedBanks(Choice& choice);
   bool mayTakeFirstFit(Choice const& choice) const;
   void takeFirstFit(Choice& choice);

@@ -137,13 +137,14 @@ class ResourceSm : public Mox::StateMachine {
   // Refuses an operation on a FAP outside 0 to 95.
   static void requireSupported(FapId fapId);
   [[noreturn]] void missingInput(char const* input) const;
+  // The request under the key; a cleared configuration holds none.
+  LocalTcamRequest requestOf(TcamReqKey const& tcamReqKey) const;
 
   // Queues a batch on the ring, and raises the ring configuration's version by one, as every
   // queued batch does.
   void enqueueCmdBatch(Mox::Ptr<Cmdpipe::SchanCmds> const& batch);
 
  private:
-  LocalTcamRequest requestOf(TcamReqKey const& tcamReqKey) const;
   void loadFreeBanks(TcamReqKey const& tcamReqKey, LocalTcamGrant const& prevGrant);
   bool hasDbInfo(TcamReqKey const& tcamReqKey) const;
   void emptyFreeBanks(TcamReqKey const& tcamReqKey);

@@ -92,6 +92,8 @@ void TcamAllocationSm::handleSlotInfo(Mox::String8 const& sliceName) {
   if (!initialized_) return;
   Mox::Ptr<TcamAllocationSm> const self = this;
   MOX_TRACE(8, "TcamAllocationSm::", "handleSlotInfo", " handling slice ", sliceName);
+  // Only reflection can clear the platform status, and with it the reactor that calls here.
+  if (!hwPeloStatus()) Mox::throwRangeException("TcamAllocationSm: no hwPeloStatus");
   if (hwPeloStatus()->slotInfo(sliceName).state != SlotState::ready) {
     MOX_TRACE(0, "Slice ", sliceName, " is not initialized");
     return;

@@ -122,6 +122,29 @@ class AradTcamAllocationTest : public AllocFixture {
   U32 allocRequests(FapId fapId) const { return fapRecord(fapId).numAllocRequests(); }
 };
 
+// The on-chip machine reads only the on-chip fields of requests and grants, all sixteen bits of
+// them, and takes over only the on-chip map of a grant.
+TEST_F(AradTcamAllocationTest, RequestsAndGrantsAreReadAndCopiedByTheirOnChipMapsAlone) {
+  start();
+  AradTcamSm const& sm = *aradTcam;
+  TcamReqKey const key(fap(0), db5);
+  TcamRequest const request(key, 1, AradBankMap(0x8001), 1, Hardware::Kbp::TcamBankMap(0x3), 2,
+                            Hardware::Kbp::LsnBankMap(0x1), 1, OlmTcam::TcamKeyVersion(0));
+  EXPECT_EQ(sm.requestInUse(request), BankMap(0x8001));
+  EXPECT_EQ(sm.requestNumBanks(request), 1U);
+  TcamGrant const src(key, 7, "qos", TcamAllocationResult::granted, AradBankMap(0x0303),
+                      Hardware::Kbp::TcamBankMap(0x30), Hardware::Kbp::LsnBankMap(0x2),
+                      OlmTcam::TcamKeyVersion(5));
+  EXPECT_EQ(sm.grantAllocation(src), BankMap(0x0303));
+  EXPECT_EQ(sm.grantNumBanks(src), 4U);
+  LocalTcamGrant const dst(key, 3, "acl", TcamAllocationResult::noDbInfo, AradBankMap(0x1),
+                           Hardware::Kbp::TcamBankMap(0x1), Hardware::Kbp::LsnBankMap(0x1),
+                           OlmTcam::TcamKeyVersion(0), AradBankMap(0x4));
+  LocalTcamGrant expected = dst;
+  expected.allocationIs(AradBankMap(0x0303));
+  EXPECT_EQ(sm.localGrantInit(dst, src), expected);
+}
+
 TEST_F(AradTcamAllocationTest, AKeptReservedBankIsNotCountedAgain) {
   start();
   put(fap(0), db9, 1);
@@ -187,6 +210,17 @@ TEST_F(AradTcamAllocationTest, ABankStaysInUseWhileAnotherGrantHoldsIt) {
   put(fap(0), db9, 1);
   put(fap(0), db9, 0);
   EXPECT_EQ(freeBanks(fap(0)), 0xFFFFU);
+}
+
+// Reflection can clear the configuration and then ask for banks: there is then no request, and so
+// no bank in use.
+TEST_F(AradTcamAllocationTest, AClearedConfigurationKeepsNoBankInUse) {
+  start();
+  put(fap(0), db5, 2, 0);
+  put(fap(0), db5, 3, 0x3);
+  aradTcam->localConfigIs(nullptr);
+  EXPECT_EQ(aradTcam->doTryAllocateBanks({fap(0), db5}, 1), 0);
+  EXPECT_EQ(aradTcam->grantedBanks(), BankMap(0x8));
 }
 
 TEST_F(AradTcamAllocationTest, TheOwnerFieldsOfBanks14And15SurviveOtherGrantsExceptOnType3) {

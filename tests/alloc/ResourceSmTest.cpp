@@ -5,6 +5,8 @@
 namespace AllocTest {
 namespace {
 
+using testing::IsSupersetOf;
+
 class ResourceSmFapDataTest : public AllocFixture {};
 
 // The records are the working copy: a decision leaves in them what it published.
@@ -32,6 +34,43 @@ TEST_F(ResourceSmFapDataTest, EachFapHasARecordOfItsFreeBanks) {
   aradTcam->doBaseInit();
   EXPECT_EQ(aradTcam->resourceSmFapData().size(), 96U);
   EXPECT_EQ(aradTcam->freeBanks(fap(3)), BankMap(0xFFF8));
+}
+
+class ResourceSmDecisionTest : public AllocFixture {};
+
+// What a decision says, from both the base and the on-chip machine: a shrink, a failure, the two
+// refusals for want of information or PDP mode, a first request with a reserved bank, a withdrawal.
+TEST_F(ResourceSmDecisionTest, EachStepOfADecisionIsTraced) {
+  commonDbInfo(db(5), {});
+  commonDbInfo(db(7), {.reservedBank = 0x2000});
+  commonDbInfo(Database::dbPdpIp, {});
+  start();
+  put(fap(0), db(5), 4);
+  TraceCapture traces({8});
+  put(fap(0), db(5), 2, 0x3);
+  put(fap(0), db(5), 16, 0x3);
+  put(fap(1), db(6), 1);
+  put(fap(1), Database::dbPdpIp, 1);
+  put(fap(2), db(7), 1);
+  withdraw(fap(2), db(7));
+  EXPECT_THAT(
+      traces.take(),
+      IsSupersetOf({
+          "ResourceSm::doTryRequest type=aradTcam db=5 fapId=0",
+          "Updated TcamRequest: 5, type: aradTcam, requestId: 2, requestor: acl, numBanks: 2, "
+          "inUse bitmap: 0x3, old grant bitmap: 0xf",
+          "releasedBanks: 0xc",
+          "AradTcamSm::doTryAllocateBanks BanksNeeded: 0 Db:5 FapId:0",
+          "AradTcamSm::doTryAllocateBanks Granted bank(s): 0x3 Db:5 on FapId:0",
+          "AradTcamSm::doUpdateStatus 5",
+          "Bank allocation failed for db:5 type:aradTcam banksNeeded:4",
+          "Bank allocation failed for db 6 because dbInfo does not exist",
+          "Db 61 not supported as PDP mode is not enabled",
+          "New TcamRequest: 7, type: aradTcam, requestId: 6, requestor: acl, numBanks: 1",
+          "Found reserved bank(s) 0x2000 for db 7 on fap 2",
+          "AradTcamSm::doTryAllocateBanks Granted bank(s): 0x2000 Db:7 on FapId:2",
+          "aradTcam unallocatedBanks:0xffff fapId:2",
+      }));
 }
 
 }  // namespace

@@ -1,3 +1,7 @@
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include "alloc/TcamAllocationSm.h"
@@ -152,6 +156,43 @@ TEST_F(TcamAllocationSmTest, ARequestWaitsForItsFapItsSlotOrAnyDatabaseInformati
   platform->slotInfoIs("slice2", {SlotState::absent});
   platform->slotInfoIs("slice2", {SlotState::ready});
   EXPECT_EQ(allocation(fap(2), db5), 0x1U);
+}
+
+// A slice that is not ready, has no directory or has no information in it is only traced, and the
+// request that waits for it stays undecided.
+TEST_F(TcamAllocationSmTest, ASliceLackingItsSlotOrItsInformationDecidesNothing) {
+  slice("slice3", {4}, FapType::banks16);
+  platform->slotInfoIs("slice3", {SlotState::absent});
+  auto const dir = std::filesystem::temp_directory_path() / ("slices-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  ::setenv("BRISKLOGDIR", dir.c_str(), 1);
+  ASSERT_TRUE(Brisklog::initialize("agent.blg", {32}, nullptr, 0, 24));
+  start();
+  put(fap(4), db(8), 1);
+  TraceCapture traces({0});
+  platform->slotInfoDel("slice3");
+  pmfInfo->entityPtrDel("slice3");
+  platform->slotInfoIs("slice3", {SlotState::ready});
+  pmfInfo->entityIs<Mox::Dir>("slice3");
+  platform->slotInfoIs("slice3", {SlotState::absent});
+  platform->slotInfoIs("slice3", {SlotState::ready});
+  EXPECT_THAT(
+      traces.take(),
+      ElementsAre("Slice slice3 is not initialized", "pmfInfoSliceDir for slice slice3 not exist",
+                  "Slice slice3 is not initialized", "dbInfo for slice slice3 not exist"));
+  EXPECT_FALSE(localStatus->grant().contains({fap(4), db(8)}));
+  allocationSm->hwPeloStatusIs(nullptr);
+  EXPECT_THAT([&] { allocationSm->handleSlotInfo("slice3"); },
+              RefusesWith("TcamAllocationSm: no hwPeloStatus"));
+  Brisklog::finalize();
+  ::unsetenv("BRISKLOGDIR");
+  std::vector<std::string> records;
+  for (auto const& record : Brisklog::readTraceFile(dir / "agent.blg")) {
+    if (record.text.find("slice3") != std::string::npos) records.push_back(record.text);
+  }
+  std::filesystem::remove_all(dir);
+  EXPECT_THAT(records, ElementsAre("pmfInfoSliceDir for slice slice3 not exist",
+                                   "dbInfo for slice slice3 not exist"));
 }
 
 TEST_F(TcamAllocationSmTest, AWithdrawalWhileTheCardIsOutDeletesTheGrant) {
