@@ -142,7 +142,7 @@ FapResets AradTcamSm::resetsPerFap(TcamReqKey const& tcamReqKey, LocalTcamGrant 
                                    TcamGrant const& published, AradBankMap asked,
                                    Cmdpipe::Fapmask const& faps) const {
   AradBankMap kept;
-  LocalTcamRequest const request = localConfig()->request(tcamReqKey);
+  LocalTcamRequest const request = requestOf(tcamReqKey);
   if (grant.requestId() != 0 && request.requestId() == grant.requestId()) kept = request.inUse();
   bool const unchanged = grant.requestId() != 0 && grant.requestId() == published.requestId() &&
                          grant.allocation() == published.allocation();

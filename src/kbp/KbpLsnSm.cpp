@@ -103,8 +103,7 @@ int LsnSm::doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) {
   FapId const fapId = tcamReqKey.fapId();
   MOX_TRACE(8, "Kbp::LsnSm::", "doTryAllocateBanks", " ", tcamReqKey.db(), " need:", banksNeeded,
             " fapId:", fapId, " free:", Mox::hex(freeBanks(fapId)));
-  grantedBanksIs(BankMap(requestInUse(localConfig() ? localConfig()->request(tcamReqKey)
-                                                    : Pelo::AradTcam::LocalTcamRequest())));
+  grantedBanksIs(BankMap(requestInUse(requestOf(tcamReqKey))));
   MOX_TRACE(8, "Kbp::LsnSm::", "doTryAllocateBanks", " ", tcamReqKey.db(), " granted ",
             grantedBanks());
   if (banksNeeded == 0) return 0;

@@ -69,8 +69,7 @@ int TcamSm::doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) {
   FapId const fapId = tcamReqKey.fapId();
   MOX_TRACE(8, "Kbp::TcamSm::", "doTryAllocateBanks", " ", tcamReqKey.db(), " need:", banksNeeded,
             " FapId:", fapId, " free:", Mox::hex(freeBanks(fapId)));
-  LocalTcamRequest const request =
-      localConfig() ? localConfig()->request(tcamReqKey) : LocalTcamRequest();
+  LocalTcamRequest const request = requestOf(tcamReqKey);
   refreshWorkingCopies(tcamReqKey);
   // The base has freed the released banks in the working banks already, not yet in the status.
   FapLsnMaps carvedBefore{};

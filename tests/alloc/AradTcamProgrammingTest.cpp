@@ -121,6 +121,17 @@ TEST_F(AradTcamProgrammingTest, AWithdrawnGrantResetsWhatItsPublishedGrantHeld) 
               ElementsAre("owner db 5 fap 1 {1}", "access db 5 fap 1 {1}", "pd db 5 fap 1 {1}"));
 }
 
+// Reflection can clear the configuration: the grant is programmed as one that keeps no bank in
+// use.
+TEST_F(AradTcamProgrammingTest, AClearedConfigurationProgramsTheGrantWithNoBankKeptInUse) {
+  start();
+  recorded(fap(0), db5, 0x2, 0x1);
+  aradTcam->localConfigIs(nullptr);
+  EXPECT_THAT(programming(fap(0), db5),
+              ElementsAre("owner db 5 fap 0 {0}", "access db 5 fap 0 {0}", "pd db 5 fap 0 {0}",
+                          "reset 0x1 {0}", "reset 0x0 {0}", "hit 0 bank 0 x1 {0}"));
+}
+
 // A batch is queued for every key, so that its completion publishes the grant.
 TEST_F(AradTcamProgrammingTest, AKeyWithNothingToProgramGetsALoneNop) {
   commonDbInfo(db(40), {.storage = DbStorage::kbp});
