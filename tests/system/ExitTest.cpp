@@ -92,5 +92,26 @@ TEST_F(ExitTest, AStartUpThatCannotHaveItsDmaBufferEndsTheProcessAndNeverRunsAga
   EXPECT_FALSE(built());
 }
 
+// A machine that the agent let go, or one marked for deletion, must not end the process.
+TEST_F(ExitTest, AMachineSwitchedOffOrMarkedHearsNoNewKeyVersionUntilItIsBack) {
+  auto const nextKeyVersion = [this] {
+    platform().tcamKeyVersionIs(OlmTcam::TcamKeyVersion(platform().tcamKeyVersion().value() + 1));
+  };
+  start();
+  Mox::Ptr<AgentSm> const removed = agent->agentSmDel();
+  EXPECT_FALSE(removed->hasNotificationActive());
+  nextKeyVersion();
+  EXPECT_THAT(exits, IsEmpty());
+  removed->hasNotificationActiveIs(true);
+  nextKeyVersion();
+  EXPECT_THAT(exits, ElementsAre(0));
+  removed->moxDoZombieReactors(true);
+  nextKeyVersion();
+  EXPECT_THAT(exits, ElementsAre(0));
+  removed->moxDoZombieReactors(false);
+  nextKeyVersion();
+  EXPECT_THAT(exits, ElementsAre(0, 0));
+}
+
 }  // namespace
 }  // namespace AgentTest
