@@ -113,5 +113,23 @@ TEST_F(ExitTest, AMachineSwitchedOffOrMarkedHearsNoNewKeyVersionUntilItIsBack) {
   EXPECT_THAT(exits, ElementsAre(0, 0));
 }
 
+// Another platform status may hold other TCAM profiles; the first one after none is the agent's
+// own.
+TEST_F(ExitTest, AnotherPlatformStatusCountsAsANewKeyVersionAndAFirstOneDoesNot) {
+  start();
+  Mox::Ptr<Status> const former = &platform();
+  Mox::Ptr<Status> const other = Mox::make<Status>("other");
+  agentSm().hwPeloStatusIs(other);
+  agentSm().hwPeloStatusIs(other);
+  EXPECT_THAT(exits, ElementsAre(0));
+  agentSm().hwPeloStatusIs(nullptr);
+  EXPECT_EQ(agentSm().hwPeloStatus(), nullptr);
+  other->tcamKeyVersionIs(OlmTcam::TcamKeyVersion(7));
+  agentSm().hwPeloStatusIs(former);
+  EXPECT_THAT(exits, ElementsAre(0));
+  former->tcamKeyVersionIs(OlmTcam::TcamKeyVersion(8));
+  EXPECT_THAT(exits, ElementsAre(0, 0));
+}
+
 }  // namespace
 }  // namespace AgentTest
