@@ -4,7 +4,10 @@
 #include <gmock/gmock.h>
 
 #include "agent/Agent.h"
+#include "agent/CurrentBank.h"
 #include "mox/ActivityLoop.h"
+#include "mox/Exception.h"
+#include "mox/Text.h"
 #include "mox/TypeUnit.h"
 #include "support/Reflection.h"
 
@@ -209,6 +212,29 @@ TEST(CurrentBankReflectionTest, AValueIsComparedAndChangedAsACopy) {
   Mox::Ptr<Mox::GenericIf> const made =
       Mox::typeOf<CurrentBank>()->genericIf(list({generic(FapId(9))}).get(), false);
   EXPECT_EQ(ReflectionTest::valueOf<CurrentBank>(made), CurrentBank(FapId(9), CurrentBank::noBank));
+}
+
+TEST(CurrentBankTextTest, TheTextFormNamesBothFieldsAndReadsThemInAnyOrder) {
+  EXPECT_EQ(Mox::valueToStrep(CurrentBank(FapId(7), 3)),
+            "Value('Hardware::Pelo::AradTcam::CurrentBank', ** {'fapId': 7, 'bank': 3})");
+  EXPECT_EQ(Mox::strepToValue<CurrentBank>(
+                "Value('Hardware::Pelo::AradTcam::CurrentBank', ** {'bank': 4, 'fapId': 9})"),
+            CurrentBank(FapId(9), 4));
+  EXPECT_EQ(Mox::strepToValue<CurrentBank>(
+                "Value('Hardware::Pelo::AradTcam::CurrentBank', ** {'bank': 4})"),
+            CurrentBank(FapId(2048), 4));
+  EXPECT_THAT(
+      [] {
+        Mox::strepToValue<CurrentBank>(
+            "Value('Hardware::Pelo::AradTcam::CurrentBank', ** {'fapId': 9, 'slot': 4})");
+      },
+      testing::ThrowsMessage<Mox::RangeException>("CurrentBank has no such attribute: slot"));
+  EXPECT_THAT(
+      [] {
+        Mox::strepToValue<CurrentBank>(
+            "Value('Hardware::Pelo::AradTcam::CurrentBank', ** {'fapId': 9");
+      },
+      testing::ThrowsMessage<Mox::RangeException>("premature end of value type CurrentBank"));
 }
 
 }  // namespace

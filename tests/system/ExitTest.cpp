@@ -92,5 +92,44 @@ TEST_F(ExitTest, AStartUpThatCannotHaveItsDmaBufferEndsTheProcessAndNeverRunsAga
   EXPECT_FALSE(built());
 }
 
+// A machine that the agent let go, or one marked for deletion, must not end the process.
+TEST_F(ExitTest, AMachineSwitchedOffOrMarkedHearsNoNewKeyVersionUntilItIsBack) {
+  auto const nextKeyVersion = [this] {
+    platform().tcamKeyVersionIs(OlmTcam::TcamKeyVersion(platform().tcamKeyVersion().value() + 1));
+  };
+  start();
+  Mox::Ptr<AgentSm> const removed = agent->agentSmDel();
+  EXPECT_FALSE(removed->hasNotificationActive());
+  nextKeyVersion();
+  EXPECT_THAT(exits, IsEmpty());
+  removed->hasNotificationActiveIs(true);
+  nextKeyVersion();
+  EXPECT_THAT(exits, ElementsAre(0));
+  removed->moxDoZombieReactors(true);
+  nextKeyVersion();
+  EXPECT_THAT(exits, ElementsAre(0));
+  removed->moxDoZombieReactors(false);
+  nextKeyVersion();
+  EXPECT_THAT(exits, ElementsAre(0, 0));
+}
+
+// Another platform status may hold other TCAM profiles; the first one after none is the agent's
+// own.
+TEST_F(ExitTest, AnotherPlatformStatusCountsAsANewKeyVersionAndAFirstOneDoesNot) {
+  start();
+  Mox::Ptr<Status> const former = &platform();
+  Mox::Ptr<Status> const other = Mox::make<Status>("other");
+  agentSm().hwPeloStatusIs(other);
+  agentSm().hwPeloStatusIs(other);
+  EXPECT_THAT(exits, ElementsAre(0));
+  agentSm().hwPeloStatusIs(nullptr);
+  EXPECT_EQ(agentSm().hwPeloStatus(), nullptr);
+  other->tcamKeyVersionIs(OlmTcam::TcamKeyVersion(7));
+  agentSm().hwPeloStatusIs(former);
+  EXPECT_THAT(exits, ElementsAre(0));
+  former->tcamKeyVersionIs(OlmTcam::TcamKeyVersion(8));
+  EXPECT_THAT(exits, ElementsAre(0, 0));
+}
+
 }  // namespace
 }  // namespace AgentTest
