@@ -43,11 +43,14 @@ void AradTcamSm::doEnqueueProfileUpdate(TcamReqKey const& tcamReqKey) {
   requireStatus();
   ProfileUpdatePlan const plan = profileUpdatePlan(tcamReqKey);
   Mox::Ptr<TcamReservationCmds> const batch = tcamReservationCmdsFactory(tcamReqKey, plan.grant);
-  for (auto const& [slice, sliceFaps] : hwPeloStatus()->fapmaskForSlice()) {
+  // Read in place: working out a slice's programming and adding it to the new batch changes no
+  // slice.
+  hwPeloStatus()->fapmaskForSlice().readEach([&](Mox::String8 const& slice,
+                                                 Cmdpipe::Fapmask const& sliceFaps) {
     if (auto const programming = sliceProgramming(tcamReqKey, plan, slice, sliceFaps)) {
       enqueueSliceProgramming(batch, tcamReqKey.db(), tcamReqKey.fapId().isAllFap(), *programming);
     }
-  }
+  });
   if (batch->cmdCount() == 0) {
     MOX_TRACE(8, "AradTcamSm::", "doEnqueueProfileUpdate", " db=", tcamReqKey.db(),
               " No fap found. Enqueue NOP command");
