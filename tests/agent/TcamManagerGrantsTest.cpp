@@ -1,9 +1,13 @@
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include <gmock/gmock.h>
 
 #include "agent/TcamManagerSm.h"
 #include "alloc/InitialBanks.h"
+#include "bufpin/Bufpin.h"
+#include "cmds/TcamDownloadCmds.h"
 #include "cmds/TcamReservationCmds.h"
 #include "mox/ActivityLoop.h"
 #include "support/Capture.h"
@@ -55,18 +59,37 @@ class ProgrammingMachine : public ResourceSm {
   }
 
   void doEnqueueProfileUpdate(TcamReqKey const& key) override {
+    if (refuses) throw Mox::Exception("no programming");
     queued.push_back({key, initialAllocBanks, initialResetBanks});
     cmdRingConfig()->doCmdBatchEnq(tcamReservationCmdsFactory(key, localStatus()->grant(key)));
     cmdRingConfig()->enqVersionInc(1);
   }
 
+  // A download to `faps`, or with banks, the reset of those banks there.
+  struct Download {
+    Cmdpipe::Fapmask faps;
+    BankMap banks;
+
+    bool operator==(Download const&) const = default;
+  };
+  void doEnqueueTcamProfileDownload(Mox::Ptr<TcamDownloadCmds> const&,
+                                    Cmdpipe::Fapmask const& faps) override {
+    downloads.push_back({faps, {}});
+  }
+  void doEnqueueResetBanks(Mox::Ptr<TcamDownloadCmds> const&, BankMap banks,
+                           Cmdpipe::Fapmask const& faps) override {
+    downloads.push_back({faps, banks});
+  }
+
   std::vector<Queued> queued;
+  std::vector<Download> downloads;
+  bool refuses = false;
 };
 
 class TcamManagerGrantsTest : public testing::Test {
  protected:
   TcamManagerGrantsTest() {
-    localStatus->resourceIs(aradTcamStatusFactory());
+    localStatus->resourceIs(onChip);
     localStatus->resourceIs(kbpStatus);
     platform->tcamKeyVersionIs(current);
     resourceDir->smIs(machine);
@@ -91,6 +114,15 @@ class TcamManagerGrantsTest : public testing::Test {
     cmdRingStatus->cmdsCompletedEnq(record);
     cmdRingStatus->completedVersionIs(cmdRingStatus->completedVersion() + 1);
   }
+  // The ring reports the oldest queued batches completed, a record of `batches` for each count.
+  void complete(std::vector<U32> const& records) {
+    for (U32 const batches : records) {
+      auto const record = Mox::make<Cmdpipe::CmdsStatus>(faps({3}));
+      for (U32 n = 0; n < batches; ++n) record->cmdBatchEnq(cmdRingConfig->cmdBatchDeq());
+      cmdRingStatus->cmdsCompletedEnq(record);
+    }
+    cmdRingStatus->completedVersionIs(cmdRingStatus->completedVersion() + 1);
+  }
   // The same, with some of its cmdlets refused.
   void completeRefused(U32 refusals) {
     auto const batch = Mox::dynamicCast<TcamReservationCmds>(cmdRingConfig->cmdBatchDeq());
@@ -108,6 +140,7 @@ class TcamManagerGrantsTest : public testing::Test {
   Mox::Ptr<LocalStatus> localStatus =
       localStatusFactory("localStatus", Mox::make<TcamDbStatusDir>("status"), grantStatus, platform,
                          Mox::make<Mox::Dir>("pmfInfo"));
+  Mox::Ptr<AradTcamStatus> onChip = aradTcamStatusFactory();
   Mox::Ptr<Kbp::TcamStatus> kbpStatus = Kbp::tcamStatusFactory();
   Mox::Ptr<Cmdpipe::CmdRingConfig> cmdRingConfig = Mox::make<Cmdpipe::CmdRingConfig>("config");
   Mox::Ptr<Cmdpipe::CmdRingStatus> cmdRingStatus = Mox::make<Cmdpipe::CmdRingStatus>("status");
@@ -129,6 +162,55 @@ TEST_F(TcamManagerGrantsTest,
   complete();
   EXPECT_EQ(published(), granted(key3, 1, 0x3));
   EXPECT_EQ(cmdRingConfig->completedVersionAck(), 1U);
+}
+
+TEST_F(TcamManagerGrantsTest, EveryBatchOfEveryRecordIsTakenInTheOrderOfTheRing) {
+  TcamReqKey const key4{FapId(4), db5};
+  startManager();
+  local(granted(key3, 1, 0x3));
+  local(granted(key4, 1, 0x4));
+  local(granted(key3, 2, 0x7));
+  local(granted(key4, 2, 0x8));
+  complete({2, 2});
+  EXPECT_EQ(published(key3), granted(key3, 2, 0x7));
+  EXPECT_EQ(published(key4), granted(key4, 2, 0x8));
+  EXPECT_FALSE(cmdRingStatus->cmdsCompletedDeq());
+  EXPECT_EQ(cmdRingConfig->completedVersionAck(), 1U);
+
+  cmdRingStatus->completedVersionIs(7);
+  EXPECT_EQ(cmdRingConfig->completedVersionAck(), 7U);
+}
+
+TEST_F(TcamManagerGrantsTest, TheDataBufferIsZeroedAndEveryMachineHasItsBusAddress) {
+  unsetenv("AGENT_PROCESS_NAME");
+  U32 const bus = bufpin_alloc_func("PeloTcam-data", 0x4000, "@PeloTcamAgent");
+  U8* const host = bufpin_map("PeloTcam-data", 1, 0, 0);
+  ASSERT_TRUE(bus != 0 && host);
+  std::fill(host, host + 0x4000, U8{0xA5});
+  startManager();
+  EXPECT_EQ(manager->dataBuf(), host);
+  EXPECT_TRUE(std::all_of(host, host + 0x4000, [](U8 byte) { return byte == 0; }));
+  EXPECT_EQ(manager->dataDmaAddr(), bus);
+  EXPECT_EQ(machine->dataDmaAddr(), bus);
+}
+
+TEST_F(TcamManagerGrantsTest, AManagerThatCannotHaveItsDataBufferIsNotMade) {
+  unsetenv("AGENT_PROCESS_NAME");
+  ASSERT_NE(bufpin_alloc_func("PeloTcam-data", 0x4000, "@PeloTcamAgent"), 0U);
+  setenv("AGENT_PROCESS_NAME", "someone else", 1);
+  EXPECT_THAT([&] { startManager(); },
+              testing::ThrowsMessage<Mox::Exception>(
+                  testing::StrEq("the DMA buffer PeloTcam-data cannot be allocated")));
+  EXPECT_FALSE(manager);
+  unsetenv("AGENT_PROCESS_NAME");
+}
+
+TEST_F(TcamManagerGrantsTest, AReplayThatThrowsLeavesTheBankMapsEmpty) {
+  startManager();
+  localStatus->grantIs(LocalTcamGrant(granted(key3, 1, 0x3), AradBankMap(0x4)));
+  machine->refuses = true;
+  EXPECT_THROW(manager->handleTcamGrant(), Mox::Exception);
+  EXPECT_TRUE(initialAllocBanks.empty() && initialResetBanks.empty());
 }
 
 TEST_F(TcamManagerGrantsTest, AFailureIsPublishedAtOnceWhenNothingIsInFlight) {
@@ -319,6 +401,25 @@ TEST_F(TcamManagerGrantsTest, ADownloadRecordsTheNamedCoprocessorsThatAreStillTh
   startManager();
   manager->handleDownloadCompleted({"cop0", "gone"}, faps({3}));
   EXPECT_THAT(tcamCoprocessor->coprocessor(), ElementsAre(std::pair{Mox::Name("cop0"), cop0}));
+}
+
+TEST_F(TcamManagerGrantsTest, ADownloadTickResetsTheFreeBanksOfEachFapAfterTheProfiles) {
+  using Download = ProgrammingMachine::Download;
+  for (auto const& [fap, free] : {std::pair<U16, U32>{3, 0xFFF0}, {5, 0xFF00}}) {
+    onChip->fapResourceStatusIs(fapAradTcamStatusFactory(FapId(fap)));
+    onChip->unallocatedBanksOnFapIs(FapId(fap), BankMap(free));
+  }
+  attached->coprocessorIs("cop0", Cmdpipe::Coprocessor(1, 1, faps({3, 5})));
+  startManager();
+  manager->handleClock();
+  EXPECT_THAT(machine->downloads,
+              ElementsAre(Download{faps({3, 5}), {}}, Download{faps({3}), BankMap(0xFFF0)},
+                          Download{faps({5}), BankMap(0xFF00)}));
+  auto const batch = Mox::dynamicCast<TcamDownloadCmds>(cmdRingConfig->cmdBatchDeq());
+  ASSERT_TRUE(batch);
+  EXPECT_TRUE(batch->copName("cop0"));
+  EXPECT_EQ(batch->cmdCount(), 2U);  // a query-failure read of each FAP
+  EXPECT_THAT(manager->coprocessorsInDownload()->coprocessor(), IsEmpty());
 }
 
 }  // namespace

@@ -32,6 +32,18 @@ class CoprocessorDownloadTest : public AgentFixture {
   bool isPublished(Mox::Name const& name) {
     return theSwitch().tcamCoprocessor()->coprocessor().contains(name);
   }
+  // Runs the download tick; the FAPs whose query-failure register it read, one read each.
+  std::vector<FapId> downloadedTo() {
+    theSwitch().chassis()->takeCmdlets();
+    wait(1e-06);
+    std::vector<FapId> readFrom;
+    for (Sim::Chassis::Cmdlet const& cmdlet : theSwitch().chassis()->takeCmdlets()) {
+      if (Cmdpipe::SchanHeader::of(cmdlet.words[0]).opcode == Cmdpipe::SchanOpcode::registerRead) {
+        readFrom.push_back(cmdlet.fap);
+      }
+    }
+    return readFrom;
+  }
 };
 
 TEST_F(CoprocessorDownloadTest, CoprocessorsThatAppearTogetherShareOneDownloadTick) {
@@ -72,17 +84,25 @@ TEST_F(CoprocessorDownloadTest, ANewGenerationOrIdentityIsPublishedAgainOnlyOnce
 
 TEST_F(CoprocessorDownloadTest, ADownloadEndsWithAQueryFailureReadOfEachFapAndThenTheScanStarts) {
   attach("cop0", 1, 1, faps({3, 5, 100}));
-  theSwitch().chassis()->takeCmdlets();
-  wait(1e-06);
-  std::vector<FapId> readFrom;
-  for (Sim::Chassis::Cmdlet const& cmdlet : theSwitch().chassis()->takeCmdlets()) {
-    if (Cmdpipe::SchanHeader::of(cmdlet.words[0]).opcode == Cmdpipe::SchanOpcode::registerRead) {
-      readFrom.push_back(cmdlet.fap);
-    }
-  }
-  EXPECT_THAT(readFrom, ElementsAre(fap(3), fap(5)));  // FAP 100 is none that a chip can have
+  // FAP 100 is none that a chip can have.
+  EXPECT_THAT(downloadedTo(), ElementsAre(fap(3), fap(5)));
   EXPECT_TRUE(isPublished("cop0"));
   EXPECT_NE(scanner().scanTime(), Mox::never);
+}
+
+TEST_F(CoprocessorDownloadTest, ACoprocessorChangedTwiceBeforeTheTickIsDownloadedOnceAsItIsNow) {
+  attach("cop0", 1, 1, faps({3}));
+  attach("cop0", 1, 2, faps({5}));
+  EXPECT_THAT(downloadedTo(), ElementsAre(fap(5)));
+  EXPECT_EQ(theSwitch().tcamCoprocessor()->coprocessor("cop0").genId(), 2U);
+}
+
+TEST_F(CoprocessorDownloadTest, ACoprocessorThatGoesWhileItsDownloadWaitsIsDownloadedButNotPublished) {
+  attach("cop0", 1, 1, faps({3}));
+  theSwitch().coprocessors()->coprocessorDel("cop0");
+  run();
+  EXPECT_THAT(downloadedTo(), ElementsAre(fap(3)));
+  EXPECT_FALSE(isPublished("cop0"));
 }
 
 TEST_F(CoprocessorDownloadTest, ACoprocessorThatGoesIsNoLongerPublishedAtOnce) {
