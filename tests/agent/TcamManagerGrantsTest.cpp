@@ -198,9 +198,8 @@ TEST_F(TcamManagerGrantsTest, AManagerThatCannotHaveItsDataBufferIsNotMade) {
   unsetenv("AGENT_PROCESS_NAME");
   ASSERT_NE(bufpin_alloc_func("PeloTcam-data", 0x4000, "@PeloTcamAgent"), 0U);
   setenv("AGENT_PROCESS_NAME", "someone else", 1);
-  EXPECT_THAT([&] { startManager(); },
-              testing::ThrowsMessage<Mox::Exception>(
-                  testing::StrEq("the DMA buffer PeloTcam-data cannot be allocated")));
+  EXPECT_THAT([&] { startManager(); }, testing::ThrowsMessage<Mox::Exception>(testing::StrEq(
+                                           "the DMA buffer PeloTcam-data cannot be allocated")));
   EXPECT_FALSE(manager);
   unsetenv("AGENT_PROCESS_NAME");
 }

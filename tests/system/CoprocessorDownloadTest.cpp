@@ -97,7 +97,8 @@ TEST_F(CoprocessorDownloadTest, ACoprocessorChangedTwiceBeforeTheTickIsDownloade
   EXPECT_EQ(theSwitch().tcamCoprocessor()->coprocessor("cop0").genId(), 2U);
 }
 
-TEST_F(CoprocessorDownloadTest, ACoprocessorThatGoesWhileItsDownloadWaitsIsDownloadedButNotPublished) {
+TEST_F(CoprocessorDownloadTest,
+       ACoprocessorThatGoesWhileItsDownloadWaitsIsDownloadedButNotPublished) {
   attach("cop0", 1, 1, faps({3}));
   theSwitch().coprocessors()->coprocessorDel("cop0");
   run();
