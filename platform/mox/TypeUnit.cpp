@@ -62,8 +62,20 @@ void TypeUnit::registerTypes() {
 }
 
 void TypeUnit::load() {
-  for (Entry const& entry : types_) MoxType::typeNodeIs(entry.type(), entry.qualifiedName);
+  for (Entry const& entry : types_) {
+    MoxType::typeNodeIs(entry.type(), entry.qualifiedName);
+    for (String8 const& name : ownAttributeNames(*entry.type()))
+      entry.type()->attrScope().attr(name);
+  }
   registerTypes();
+}
+
+std::vector<String8> TypeUnit::ownAttributeNames(MoxType const& type) {
+  auto const& described = static_cast<Described const&>(type);
+  std::vector<String8> names;
+  if (described.shape() == Shape::value) return names;
+  for (auto const& row : described.rows()) names.push_back(row->name);
+  return names;
 }
 
 void TypeUnit::registerType(IntrospectionReactor& reactor, Described& type) {

@@ -30,8 +30,13 @@ class TypeUnit {
   // Describes every type of the unit to introspection, namespace by namespace.
   void registerTypes();
 
-  // The unit's load step: every descriptor and its type node, then the registration.
+  // The unit's load step: every descriptor, its type node and a look-up of its own attributes by
+  // name, then the registration. Before the registration a look-up finds nothing.
   void load();
+
+  // What a type declares itself, in order, the framework's own entries among them: the attributes
+  // that the load step looks up. A value's fields are not looked up.
+  static std::vector<String8> ownAttributeNames(MoxType const& type);
 
   // The descriptor of T, declared by `declare(Describe<T, Base>&)`. The first request runs the
   // unit's registration, which may make it; otherwise it is made here.

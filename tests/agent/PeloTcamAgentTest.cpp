@@ -96,6 +96,36 @@ TEST(PeloTcamAgentTypesTest, TheCurrentBankAloneCarriesATypeFlag) {
   }
 }
 
+// At load each type's own attributes are looked up by name after its type node: ten for the
+// request directory's machine, none for the current bank's fields, and so on, 122 in all.
+TEST(PeloTcamAgentTypesTest, TheLoadLooksUpEachTypesOwnAttributes) {
+  struct Own {
+    char const* type;
+    std::size_t count;
+    char const* first;
+    char const* last;
+  };
+  for (auto const& [type, count, first, last] :
+       {Own{"TcamRequestDirSm", 10, "moxFwkActivity", "moxDoZombieReactors"},
+        Own{"TcamRequestInputDirSm", 10, "moxFwkActivity", "moxDoZombieReactors"},
+        Own{"ResourceDir", 1, "sm", "sm"},
+        Own{"TcamAllocationSm", 12, "moxFwkActivity", "moxDoZombieReactors"},
+        Own{"CurrentBank", 0, "", ""},
+        Own{"TcamParitySm", 16, "moxFwkActivity", "moxDoZombieReactors"},
+        Own{"TcamManagerSm", 27, "moxFwkActivity", "moxDoZombieReactors"},
+        Own{"AgentSm", 34, "moxFwkActivity", "moxDoZombieReactors"},
+        Own{"Agent", 12, "doMountsComplete", ""}}) {
+    std::vector<Mox::String8> const names = Mox::TypeUnit::ownAttributeNames(
+        *Mox::MoxType::typeNode(std::string("Hardware::Pelo::AradTcam::") + type));
+    ASSERT_EQ(names.size(), count) << type;
+    if (count == 0) continue;
+    EXPECT_EQ(names.front(), first) << type;
+    if (*last) {
+      EXPECT_EQ(names.back(), last) << type;
+    }
+  }
+}
+
 class AgentReflectionTest : public testing::Test {
  protected:
   Mox::Ptr<Agent> agent = agentFactory("agent");
