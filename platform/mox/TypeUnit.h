@@ -24,7 +24,6 @@ class TypeUnit {
   TypeUnit(TypeUnit const&) = delete;
   TypeUnit& operator=(TypeUnit const&) = delete;
 
-  std::vector<Entry> const& types() const { return types_; }
   bool registered() const { return registered_; }
 
   // Describes every type of the unit to introspection, namespace by namespace.
