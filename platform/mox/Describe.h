@@ -24,7 +24,6 @@
 
 #include "mox/Entity.h"
 #include "mox/GenericIf.h"
-#include "mox/HashMap.h"
 #include "mox/MoxType.h"
 #include "mox/Reflected.h"
 #include "mox/Text.h"
