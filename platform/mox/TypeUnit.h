@@ -32,10 +32,16 @@ class TypeUnit {
   // The unit's load step: every descriptor and its type node, then the registration.
   void load();
 
-  // The descriptor of T, declared by `declare(Describe<T, Base>&)`. The first request runs the
-  // unit's registration, which may make it; otherwise it is made here.
-  template <class T, class Base = void, class Declare>
-  MoxType* type(char const* name, Declare const& declare);
+  // The declaration of a type that reflection knows by name alone.
+  struct NameOnly {
+    void operator()(auto& /*description*/) const {}
+  };
+
+  // The descriptor of T, declared by `declare(Describe<T, Base>&)`; without one, reflection knows
+  // the type by name alone. The first request runs the unit's registration, which may make it;
+  // otherwise it is made here.
+  template <class T, class Base = void, class Declare = NameOnly>
+  MoxType* type(char const* name, Declare const& declare = {});
 
  private:
   static void registerType(IntrospectionReactor& reactor, Described& type);

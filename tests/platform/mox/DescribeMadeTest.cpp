@@ -39,7 +39,7 @@ class Owner : public Mox::PtrInterface {
 Mox::TypeUnit& testTypes();
 
 Mox::MoxType* Part::_fwkType() {
-  return testTypes().type<Part>("Part", [](auto&) {});
+  return testTypes().type<Part>("Part");
 }
 
 Mox::MoxType* Owner::_fwkType() {

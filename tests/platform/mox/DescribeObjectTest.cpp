@@ -56,7 +56,7 @@ Mox::MoxType* Probe::_fwkType() {
 }
 
 Mox::MoxType* SharpProbe::_fwkType() {
-  return testTypes().type<SharpProbe, Probe>("SharpProbe", [](auto&) {});
+  return testTypes().type<SharpProbe, Probe>("SharpProbe");
 }
 
 Mox::TypeUnit& testTypes() {
