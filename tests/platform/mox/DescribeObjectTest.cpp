@@ -55,9 +55,7 @@ Mox::MoxType* Probe::_fwkType() {
   });
 }
 
-Mox::MoxType* SharpProbe::_fwkType() {
-  return testTypes().type<SharpProbe, Probe>("SharpProbe");
-}
+Mox::MoxType* SharpProbe::_fwkType() { return testTypes().type<SharpProbe, Probe>("SharpProbe"); }
 
 Mox::TypeUnit& testTypes() {
   static Mox::TypeUnit unit({{"DescribeObjectTest::Probe", &Probe::_fwkType},
