@@ -10,6 +10,7 @@
 
 #include "cmdpipe/CmdRingSm.h"
 #include "cmdpipe/SchanBus.h"
+#include "host/Values.h"
 #include "mox/ActivityLoop.h"
 
 namespace Host {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "host/AgentLibrary.h"
-#include "host/Values.h"
 #include "sim/Switch.h"
 
 namespace Host {

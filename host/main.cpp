@@ -7,7 +7,7 @@
 
 #include "host/AgentLibrary.h"
 #include "host/Host.h"
-#include "mox/Exception.h"
+#include "host/Values.h"
 #include "mox/Trace.h"
 
 namespace {

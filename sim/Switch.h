@@ -48,9 +48,6 @@ class Switch {
   Mox::Ptr<Cmdpipe::CoprocessorStatus> const& coprocessors() const { return coprocessors_; }
   // The coprocessors that the agent has downloaded its profiles to.
   Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor() const { return tcamCoprocessor_; }
-  Mox::Ptr<Pelo::Interrupts::PeloInterruptStatus> const& fapInterrupts() const {
-    return fapInterrupts_;
-  }
 
   // A card of FAPs of one chip type arrives: chips named "<slice>/<fap>", of `fapType`, then the
   // slice's directory of database information, then its ready slot.

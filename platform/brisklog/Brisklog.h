@@ -13,7 +13,6 @@
 #include <concepts>
 #include <cstddef>
 #include <filesystem>
-#include <memory>
 #include <source_location>
 #include <string_view>
 #include <type_traits>

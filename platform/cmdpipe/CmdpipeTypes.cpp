@@ -15,44 +15,42 @@ namespace {
 
 Mox::TypeUnit& cmdpipeTypes();
 
-constexpr auto byName = [](auto&) {};
-
 }  // namespace
 
 namespace Cmdpipe {
 
-Mox::MoxType* Fapmask::_fwkType() { return cmdpipeTypes().type<Fapmask>("Fapmask", byName); }
+Mox::MoxType* Fapmask::_fwkType() { return cmdpipeTypes().type<Fapmask>("Fapmask"); }
 
 Mox::MoxType* SchanCmdBase::_fwkType() {
-  return cmdpipeTypes().type<SchanCmdBase, Mox::PtrInterface>("SchanCmdBase", byName);
+  return cmdpipeTypes().type<SchanCmdBase, Mox::PtrInterface>("SchanCmdBase");
 }
 
 Mox::MoxType* SchanCmd::_fwkType() {
-  return cmdpipeTypes().type<SchanCmd, SchanCmdBase>("SchanCmd", byName);
+  return cmdpipeTypes().type<SchanCmd, SchanCmdBase>("SchanCmd");
 }
 
 Mox::MoxType* SchanCmds::_fwkType() {
-  return cmdpipeTypes().type<SchanCmds, Mox::PtrInterface>("SchanCmds", byName);
+  return cmdpipeTypes().type<SchanCmds, Mox::PtrInterface>("SchanCmds");
 }
 
 Mox::MoxType* CmdRingConfig::_fwkType() {
-  return cmdpipeTypes().type<CmdRingConfig, Mox::Entity>("CmdRingConfig", byName);
+  return cmdpipeTypes().type<CmdRingConfig, Mox::Entity>("CmdRingConfig");
 }
 
 Mox::MoxType* CmdRingStatus::_fwkType() {
-  return cmdpipeTypes().type<CmdRingStatus, Mox::Entity>("CmdRingStatus", byName);
+  return cmdpipeTypes().type<CmdRingStatus, Mox::Entity>("CmdRingStatus");
 }
 
 Mox::MoxType* CoprocessorStatus::_fwkType() {
-  return cmdpipeTypes().type<CoprocessorStatus, Mox::Entity>("CoprocessorStatus", byName);
+  return cmdpipeTypes().type<CoprocessorStatus, Mox::Entity>("CoprocessorStatus");
 }
 
 Mox::MoxType* CmdpipeCmdRing::_fwkType() {
-  return cmdpipeTypes().type<CmdpipeCmdRing, Mox::PtrInterface>("CmdpipeCmdRing", byName);
+  return cmdpipeTypes().type<CmdpipeCmdRing, Mox::PtrInterface>("CmdpipeCmdRing");
 }
 
 Mox::MoxType* CmdRingSm::_fwkType() {
-  return cmdpipeTypes().type<CmdRingSm, Mox::PtrInterface>("CmdRingSm", byName);
+  return cmdpipeTypes().type<CmdRingSm, Mox::PtrInterface>("CmdRingSm");
 }
 
 }  // namespace Cmdpipe

@@ -31,8 +31,6 @@ class Coprocessor {
   U64 genId() const { return genId_; }
   Fapmask const& fapmask() const { return fapmask_; }
 
-  void validIs(bool valid) { valid_ = valid; }
-
   bool operator==(Coprocessor const&) const = default;
 
  private:

@@ -24,7 +24,6 @@
 
 #include "mox/Entity.h"
 #include "mox/GenericIf.h"
-#include "mox/HashMap.h"
 #include "mox/MoxType.h"
 #include "mox/Reflected.h"
 #include "mox/Text.h"
@@ -337,9 +336,6 @@ class ValueIf : public GenericIf {
     return made;
   }
 
-  T const& val() const { return value_; }
-  void valIs(T value) { value_ = std::move(value); }
-
   MoxType const* type() const override { return typeOf<T>(); }
   void* voidPtrIs(MoxType const* expected) const override {
     if (expected == type()) return static_cast<void*>(const_cast<T*>(&value_));
@@ -369,7 +365,6 @@ class EnumIf : public GenericIf {
 
   EnumIf(T value, bool isConst) : GenericIf(isConst), value_(value) {}
 
-  T val() const { return value_; }
   void valIs(T value) { value_ = value; }
 
   MoxType const* type() const override { return typeOf<T>(); }

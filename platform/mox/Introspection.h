@@ -19,7 +19,6 @@ class Introspection : public PtrInterface {
   void activeIs(bool active) { active_ = active; }
 
   std::vector<String8> const& journal() const { return journal_; }
-  void journalIs(std::vector<String8> journal) { journal_ = std::move(journal); }
   void entryIs(String8 entry) { journal_.push_back(std::move(entry)); }
 
  private:

@@ -41,7 +41,6 @@ class MoxAttr : public PtrInterface {
   MoxType const* keyType() const { return keyType_; }
   void keyTypeIs(MoxType const* type) { keyType_ = type; }
   Ptr<MoxAttr const> const& keyAttr() const { return keyAttr_; }
-  void keyAttrIs(Ptr<MoxAttr const> attr) { keyAttr_ = std::move(attr); }
   String8 const& keyName() const { return keyName_; }
   void keyNameIs(String8 name) { keyName_ = std::move(name); }
   MoxAttrIntrospectionFlags introspectionFlags() const { return introspectionFlags_; }

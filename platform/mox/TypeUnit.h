@@ -24,7 +24,6 @@ class TypeUnit {
   TypeUnit(TypeUnit const&) = delete;
   TypeUnit& operator=(TypeUnit const&) = delete;
 
-  std::vector<Entry> const& types() const { return types_; }
   bool registered() const { return registered_; }
 
   // Describes every type of the unit to introspection, namespace by namespace.
@@ -38,10 +37,16 @@ class TypeUnit {
   // that the load step looks up. A value's fields are not looked up.
   static std::vector<String8> ownAttributeNames(MoxType const& type);
 
-  // The descriptor of T, declared by `declare(Describe<T, Base>&)`. The first request runs the
-  // unit's registration, which may make it; otherwise it is made here.
-  template <class T, class Base = void, class Declare>
-  MoxType* type(char const* name, Declare const& declare);
+  // The declaration of a type that reflection knows by name alone.
+  struct NameOnly {
+    void operator()(auto& /*description*/) const {}
+  };
+
+  // The descriptor of T, declared by `declare(Describe<T, Base>&)`; without one, reflection knows
+  // the type by name alone. The first request runs the unit's registration, which may make it;
+  // otherwise it is made here.
+  template <class T, class Base = void, class Declare = NameOnly>
+  MoxType* type(char const* name, Declare const& declare = {});
 
  private:
   static void registerType(IntrospectionReactor& reactor, Described& type);

@@ -25,7 +25,6 @@ class PeloInterruptStatus : public Mox::Entity {
 
   using Entity::Entity;
 
-  InterruptCounts const& interruptCount() const { return interruptCount_; }
   U32 interruptCount(PeloInterruptData const& interrupt) const {
     return interruptCount_.get(interrupt);
   }

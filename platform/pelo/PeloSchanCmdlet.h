@@ -18,8 +18,6 @@ class PeloSchanCmdlet : public Cmdpipe::SchanCmd {
   PeloSchanCmdlet(Cmdpipe::Fapmask const& fapmaskIn, Mox::Ptr<Status const> peloStatus)
       : SchanCmd(fapmaskIn), peloStatus_(std::move(peloStatus)) {}
 
-  Mox::Ptr<Status const> const& peloStatus() const { return peloStatus_; }
-
   // The present FAPs of its mask by chip type. A command without a status cannot say.
   Cmdpipe::FapmaskTypes fapMaskTypesList() const override;
 

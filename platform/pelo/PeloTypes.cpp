@@ -24,24 +24,19 @@ namespace {
 
 Mox::TypeUnit& peloPlatformTypes();
 
-// A type that reflection knows by name alone.
-constexpr auto byName = [](auto&) {};
-
 }  // namespace
 
 namespace Hardware::Pelo {
 
-Mox::MoxType* FapId::_fwkType() { return peloPlatformTypes().type<FapId>("FapId", byName); }
+Mox::MoxType* FapId::_fwkType() { return peloPlatformTypes().type<FapId>("FapId"); }
 
 Mox::MoxType* PeloSchanCmdlet::_fwkType() {
-  return peloPlatformTypes().type<PeloSchanCmdlet, Cmdpipe::SchanCmd>("PeloSchanCmdlet", byName);
+  return peloPlatformTypes().type<PeloSchanCmdlet, Cmdpipe::SchanCmd>("PeloSchanCmdlet");
 }
 
-Mox::MoxType* Status::_fwkType() {
-  return peloPlatformTypes().type<Status, Mox::Entity>("Status", byName);
-}
+Mox::MoxType* Status::_fwkType() { return peloPlatformTypes().type<Status, Mox::Entity>("Status"); }
 
-Mox::MoxType* _fwkType_FapType() { return peloPlatformTypes().type<FapType>("FapType", byName); }
+Mox::MoxType* _fwkType_FapType() { return peloPlatformTypes().type<FapType>("FapType"); }
 
 }  // namespace Hardware::Pelo
 
@@ -87,92 +82,82 @@ Mox::MoxType* TcamGrant::_fwkType() {
 }
 
 Mox::MoxType* AradBankMap::_fwkType() {
-  return peloPlatformTypes().type<AradBankMap>("AradBankMap", byName);
+  return peloPlatformTypes().type<AradBankMap>("AradBankMap");
 }
 
 Mox::MoxType* DbProfileIndex::_fwkType() {
-  return peloPlatformTypes().type<DbProfileIndex>("DbProfileIndex", byName);
+  return peloPlatformTypes().type<DbProfileIndex>("DbProfileIndex");
 }
 
-Mox::MoxType* _fwkType_Database() { return peloPlatformTypes().type<Database>("Database", byName); }
+Mox::MoxType* _fwkType_Database() { return peloPlatformTypes().type<Database>("Database"); }
 
-Mox::MoxType* _fwkType_DbStorage() {
-  return peloPlatformTypes().type<DbStorage>("DbStorage", byName);
-}
+Mox::MoxType* _fwkType_DbStorage() { return peloPlatformTypes().type<DbStorage>("DbStorage"); }
 
-Mox::MoxType* _fwkType_DbKeySize() {
-  return peloPlatformTypes().type<DbKeySize>("DbKeySize", byName);
-}
+Mox::MoxType* _fwkType_DbKeySize() { return peloPlatformTypes().type<DbKeySize>("DbKeySize"); }
 
-Mox::MoxType* _fwkType_OwnerBits() {
-  return peloPlatformTypes().type<OwnerBits>("OwnerBits", byName);
-}
+Mox::MoxType* _fwkType_OwnerBits() { return peloPlatformTypes().type<OwnerBits>("OwnerBits"); }
 
 Mox::MoxType* _fwkType_TcamAllocationResult() {
-  return peloPlatformTypes().type<TcamAllocationResult>("TcamAllocationResult", byName);
+  return peloPlatformTypes().type<TcamAllocationResult>("TcamAllocationResult");
 }
 
 Mox::MoxType* KbpTcamUdaInfo::_fwkType() {
-  return peloPlatformTypes().type<KbpTcamUdaInfo>("KbpTcamUdaInfo", byName);
+  return peloPlatformTypes().type<KbpTcamUdaInfo>("KbpTcamUdaInfo");
 }
 
 Mox::MoxType* TcamDbInfo::_fwkType() {
-  return peloPlatformTypes().type<TcamDbInfo, Mox::Entity>("TcamDbInfo", byName);
+  return peloPlatformTypes().type<TcamDbInfo, Mox::Entity>("TcamDbInfo");
 }
 
 Mox::MoxType* TcamDbStatusDir::_fwkType() {
-  return peloPlatformTypes().type<TcamDbStatusDir, Mox::Entity>("TcamDbStatusDir", byName);
+  return peloPlatformTypes().type<TcamDbStatusDir, Mox::Entity>("TcamDbStatusDir");
 }
 
 Mox::MoxType* GrantStatus::_fwkType() {
-  return peloPlatformTypes().type<GrantStatus, Mox::Entity>("GrantStatus", byName);
+  return peloPlatformTypes().type<GrantStatus, Mox::Entity>("GrantStatus");
 }
 
 Mox::MoxType* TcamRequestDir::_fwkType() {
-  return peloPlatformTypes().type<TcamRequestDir, Mox::Entity>("TcamRequestDir", byName);
+  return peloPlatformTypes().type<TcamRequestDir, Mox::Entity>("TcamRequestDir");
 }
 
 }  // namespace Hardware::Pelo::AradTcam
 
 namespace Hardware::Kbp {
-Mox::MoxType* TcamBank::_fwkType() {
-  return peloPlatformTypes().type<TcamBank>("TcamBank", byName);
-}
+Mox::MoxType* TcamBank::_fwkType() { return peloPlatformTypes().type<TcamBank>("TcamBank"); }
 
-Mox::MoxType* LsnBank::_fwkType() { return peloPlatformTypes().type<LsnBank>("LsnBank", byName); }
+Mox::MoxType* LsnBank::_fwkType() { return peloPlatformTypes().type<LsnBank>("LsnBank"); }
 
-Mox::MoxType* UdaBank::_fwkType() { return peloPlatformTypes().type<UdaBank>("UdaBank", byName); }
+Mox::MoxType* UdaBank::_fwkType() { return peloPlatformTypes().type<UdaBank>("UdaBank"); }
 
-Mox::MoxType* LtrSet::_fwkType() { return peloPlatformTypes().type<LtrSet>("LtrSet", byName); }
+Mox::MoxType* LtrSet::_fwkType() { return peloPlatformTypes().type<LtrSet>("LtrSet"); }
 
-Mox::MoxType* Kpu::_fwkType() { return peloPlatformTypes().type<Kpu>("Kpu", byName); }
+Mox::MoxType* Kpu::_fwkType() { return peloPlatformTypes().type<Kpu>("Kpu"); }
 
 Mox::MoxType* TcamBankMap::_fwkType() {
-  return peloPlatformTypes().type<TcamBankMap>("TcamBankMap", byName);
+  return peloPlatformTypes().type<TcamBankMap>("TcamBankMap");
 }
 
-Mox::MoxType* LsnBankMap::_fwkType() {
-  return peloPlatformTypes().type<LsnBankMap>("LsnBankMap", byName);
-}
+Mox::MoxType* LsnBankMap::_fwkType() { return peloPlatformTypes().type<LsnBankMap>("LsnBankMap"); }
 
 }  // namespace Hardware::Kbp
 
 namespace Pelo::Interrupts {
 
 Mox::MoxType* PeloInterruptData::_fwkType() {
-  return peloPlatformTypes().type<PeloInterruptData>("PeloInterruptData", byName);
+  return peloPlatformTypes().type<PeloInterruptData>("PeloInterruptData");
 }
 
 Mox::MoxType* PeloInterruptStatus::_fwkType() {
-  return peloPlatformTypes().type<PeloInterruptStatus, Mox::Entity>("PeloInterruptStatus", byName);
+  return peloPlatformTypes().type<PeloInterruptStatus, Mox::Entity>("PeloInterruptStatus");
 }
 
 Mox::MoxType* AgentInterruptData::_fwkType() {
-  return peloPlatformTypes().type<AgentInterruptData, Mox::Entity>("AgentInterruptData", byName);
+  return peloPlatformTypes().type<AgentInterruptData, Mox::Entity>("AgentInterruptData");
 }
 
 Mox::MoxType* PeloHandlerSm::_fwkType() {
-  return peloPlatformTypes().type<PeloHandlerSm, Mox::PtrInterface>("PeloHandlerSm", byName);
+  return peloPlatformTypes().type<PeloHandlerSm, Mox::PtrInterface>("PeloHandlerSm");
 }
 
 }  // namespace Pelo::Interrupts
@@ -180,7 +165,7 @@ Mox::MoxType* PeloHandlerSm::_fwkType() {
 namespace OlmTcam {
 
 Mox::MoxType* TcamKeyVersion::_fwkType() {
-  return peloPlatformTypes().type<TcamKeyVersion>("TcamKeyVersion", byName);
+  return peloPlatformTypes().type<TcamKeyVersion>("TcamKeyVersion");
 }
 
 }  // namespace OlmTcam

@@ -57,7 +57,6 @@ class Status : public Mox::Entity {
     update(pdpEnabled_, on, pdpEnabledAttr, &NotifieeConst::onPdpEnabled);
   }
 
-  FapType systemFapType() const { return systemFapType_; }
   void systemFapTypeIs(FapType type) { systemFapType_ = type; }
 
   // A FAP has a name and types while its card is there. The all-FAP identifier has the system's

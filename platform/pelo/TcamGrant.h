@@ -59,7 +59,6 @@ class TcamGrant {
   void tcamReqKeyIs(TcamReqKey const& value) { tcamReqKey_ = value; }
   void requestIdIs(U32 value) { requestId_ = value; }
   void ownerIs(Mox::String8 value) { owner_ = std::move(value); }
-  void errorCodeIs(TcamAllocationResult value) { errorCode_ = value; }
   void allocationIs(AradBankMap value) { allocation_ = value; }
   void kbpTcamAllocationIs(Kbp::TcamBankMap value) { kbpTcamAllocation_ = value; }
   void kbpLsnAllocationIs(Kbp::LsnBankMap value) { kbpLsnAllocation_ = value; }

@@ -56,7 +56,6 @@ class TcamRequest {
 
   void tcamReqKeyIs(TcamReqKey const& value) { tcamReqKey_ = value; }
   void requestIdIs(U32 value) { requestId_ = value; }
-  void inUseIs(AradBankMap value) { inUse_ = value; }
   void numBanksIs(U32 value) { numBanks_ = value; }
   void kbpTcamInUseIs(Kbp::TcamBankMap value) { kbpTcamInUse_ = value; }
   void numKbpTcamBanksIs(U32 value) { numKbpTcamBanks_ = value; }

@@ -52,7 +52,6 @@ class RedundancyStatus : public Mox::Entity {
   RedundancyMode mode() const { return mode_; }
   void modeIs(RedundancyMode mode) { update(mode_, mode, modeAttr, &NotifieeConst::onMode); }
 
-  SwitchoverStages const& switchoverStage() const { return switchoverStage_; }
   bool switchoverStage(Mox::String8 const& stage) const { return switchoverStage_.get(stage); }
   void switchoverStageIs(Mox::String8 const& stage, bool complete) {
     switchoverStage_.put(stage, complete);

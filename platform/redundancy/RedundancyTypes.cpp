@@ -12,7 +12,7 @@ Mox::TypeUnit& redundancyTypes();
 namespace Redundancy {
 
 Mox::MoxType* RedundancyStatus::_fwkType() {
-  return redundancyTypes().type<RedundancyStatus, Mox::Entity>("RedundancyStatus", [](auto&) {});
+  return redundancyTypes().type<RedundancyStatus, Mox::Entity>("RedundancyStatus");
 }
 
 }  // namespace Redundancy

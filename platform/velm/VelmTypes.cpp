@@ -22,7 +22,7 @@ Mox::MoxType* _fwkType_MountStatus() {
 }
 
 Mox::MoxType* EntityManager::_fwkType() {
-  return velmTypes().type<EntityManager, Mox::PtrInterface>("EntityManager", [](auto&) {});
+  return velmTypes().type<EntityManager, Mox::PtrInterface>("EntityManager");
 }
 
 Mox::MoxType* Mounter::_fwkType() {

@@ -1,11 +1,9 @@
 #include <string>
-#include <vector>
 
 #include <gmock/gmock.h>
 
 #include "bufpin/Bufpin.h"
 #include "sim/Chip.h"
-#include "support/Capture.h"
 
 namespace {
 

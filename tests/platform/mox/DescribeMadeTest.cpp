@@ -38,9 +38,7 @@ class Owner : public Mox::PtrInterface {
 
 Mox::TypeUnit& testTypes();
 
-Mox::MoxType* Part::_fwkType() {
-  return testTypes().type<Part>("Part", [](auto&) {});
-}
+Mox::MoxType* Part::_fwkType() { return testTypes().type<Part>("Part"); }
 
 Mox::MoxType* Owner::_fwkType() {
   return testTypes().type<Owner>("Owner", [](auto& type) {

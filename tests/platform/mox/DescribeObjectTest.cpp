@@ -2,8 +2,6 @@
 // form differs from the C++ one, a type flag that a declaration names, an interface given its
 // object as one of a base class, and a list constructor given no object.
 
-#include <string>
-
 #include <gmock/gmock.h>
 
 #include "mox/Dir.h"
@@ -57,9 +55,7 @@ Mox::MoxType* Probe::_fwkType() {
   });
 }
 
-Mox::MoxType* SharpProbe::_fwkType() {
-  return testTypes().type<SharpProbe, Probe>("SharpProbe", [](auto&) {});
-}
+Mox::MoxType* SharpProbe::_fwkType() { return testTypes().type<SharpProbe, Probe>("SharpProbe"); }
 
 Mox::TypeUnit& testTypes() {
   static Mox::TypeUnit unit({{"DescribeObjectTest::Probe", &Probe::_fwkType},

@@ -7,7 +7,6 @@
 #include "mox/ActivityLoop.h"
 #include "mox/Collection.h"
 #include "mox/TypeUnit.h"
-#include "support/Capture.h"
 #include "support/Recording.h"
 #include "support/Reflection.h"
 
