@@ -51,6 +51,7 @@ class LogHandle {
   String8 const& explanation() const { return explanation_; }
   String8 const& recommendedAction() const { return recommendedAction_; }
   Seconds rateLimitInterval() const { return rateLimitInterval_; }
+  double rateLimitCount() const { return rateLimitCount_; }
   U8 rateLimitArgs() const { return rateLimitArgs_; }
 
   // The hash of the name, which a log call mixes into the hash of each occurrence.
