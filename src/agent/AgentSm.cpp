@@ -128,10 +128,16 @@ void AgentSm::redundancyStatusIs(Mox::Ptr<Redundancy::RedundancyStatus const> co
   redundancyStatus_.setAndHandle(status);
 }
 
+Mox::Ptr<Redundancy::RedundancyStatus const> AgentSm::redundancyStatusDel() {
+  return redundancyStatus_.remove();
+}
+
 Status* AgentSm::hwPeloStatus() const { return hwPeloStatus_.get(); }
 
 // A reactor made here runs no handler: the key version it starts with is the agent's own.
 void AgentSm::hwPeloStatusIs(Mox::Ptr<Status> const& status) { hwPeloStatus_.set(status); }
+
+Mox::Ptr<Status> AgentSm::hwPeloStatusDel() { return hwPeloStatus_.remove(); }
 
 Mox::Ptr<ResourceDir> AgentSm::resourceDirIs() {
   if (!resourceDir_) resourceDir_ = resourceDirFactory();

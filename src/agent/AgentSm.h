@@ -50,10 +50,14 @@ class AgentSm : public Mox::StateMachine {
   // The interrupt handler is switched with the machine.
   void hasNotificationActiveIs(bool on) override;
 
+  // The removers run no handler. Without a redundancy status or a platform status the start-up
+  // waits for one; without a platform status no new key version is heard of.
   Redundancy::RedundancyStatus const* redundancyStatus() const;
   void redundancyStatusIs(Mox::Ptr<Redundancy::RedundancyStatus const> const& status);
+  Mox::Ptr<Redundancy::RedundancyStatus const> redundancyStatusDel();
   Status* hwPeloStatus() const;
   void hwPeloStatusIs(Mox::Ptr<Status> const& status);
+  Mox::Ptr<Status> hwPeloStatusDel();
 
   Mox::Ptr<Mox::Dir const> const& tcamRequestConfigDir() const { return tcamRequestConfigDir_; }
   Mox::Ptr<LocalConfig> const& localConfig() const { return localConfig_; }

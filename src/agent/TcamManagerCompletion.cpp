@@ -46,7 +46,7 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
   MOX_TRACE(8, "Completed Tcam reservation for db ", key.db(), " fapId ", key.fapId(),
             " requestId ", grant.requestId(), " fapmask ", fapmask);
   bool const last = inFlight_.batchCompleted(key);
-  LocalTcamGrant const current = localStatus()->grant(key);
+  LocalTcamGrant const current = localGrant(key);
   if (current.requestId() != grant.requestId()) {
     MOX_TRACE(8, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId(),
               " superceded by ", current.requestId(), "!");
@@ -69,7 +69,7 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
     doUpdateGrant(key, grant);
   }
   if (last && inFlight_.failureTaken(key)) {
-    LocalTcamGrant const failure = localStatus()->grant(key);
+    LocalTcamGrant const failure = localGrant(key);
     if (failure.failed()) doUpdateGrant(key, failure);
   }
 }

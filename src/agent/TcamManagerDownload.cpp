@@ -71,8 +71,7 @@ void TcamManagerSm::handleClock() {
   Cmdpipe::Fapmask const faps = takePendingDownloads(names);
   Mox::Ptr<TcamDownloadCmds> const batch = tcamDownloadCmdsFactory();
   for (Mox::Name const& name : names) batch->copNameIs(name, true);
-  auto const onChip =
-      Mox::dynamicCast<AradTcamStatus const>(localStatus()->resource(ResourceType::aradTcam));
+  auto const onChip = Mox::dynamicCast<AradTcamStatus const>(localResource(ResourceType::aradTcam));
   for (Mox::Ptr<ResourceSm> const& machine : machines()) {
     machine->doEnqueueTcamProfileDownload(batch, faps);
     for (FapId const fap : faps) {

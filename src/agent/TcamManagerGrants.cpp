@@ -33,7 +33,7 @@ bool holdsKbpBank(TcamGrant const& grant, U8 bank) {
 }  // namespace
 
 void TcamManagerSm::handleTcamGrant(TcamReqKey const& tcamReqKey) {
-  if (!initialized_) return;
+  if (!initialized_ || !localStatus()) return;
   Mox::Ptr<TcamManagerSm> const self = this;
   TcamReqKey const key = tcamReqKey;
   MOX_TRACE(8, "TcamManagerSm::", "handleTcamGrant", " db=", key.db());
@@ -82,7 +82,7 @@ bool TcamManagerSm::repeatsPublished(LocalTcamGrant const& local,
 // again puts them on the chips and publishes them.
 bool TcamManagerSm::udaInfoPublished(TcamGrant const& grant) const {
   auto const kbpStatus =
-      Mox::dynamicCast<Kbp::TcamStatus const>(localStatus()->resource(ResourceType::kbpTcam));
+      Mox::dynamicCast<Kbp::TcamStatus const>(localResource(ResourceType::kbpTcam));
   if (!kbpStatus) return true;
   for (U8 bank = 0; bank < Kbp::TcamBank::numAllocatable; ++bank) {
     if (holdsKbpBank(grant, bank) &&
@@ -102,7 +102,7 @@ void TcamManagerSm::program(TcamReqKey const& tcamReqKey) {
 // A published grant of the current key version whose local grant has gone while no manager
 // watched is withdrawn like any other: its banks are among those to reset.
 void TcamManagerSm::handleTcamGrant() {
-  if (!initialized_) return;
+  if (!initialized_ || !localStatus()) return;
   Mox::Ptr<TcamManagerSm> const self = this;
   MOX_TRACE(8, "TcamManagerSm::", "handleTcamGrant");
   Mox::Ptr<LocalStatus const> const status = localStatus();
@@ -144,7 +144,7 @@ void TcamManagerSm::doUpdateGrant(TcamReqKey const& tcamReqKey, TcamGrant const&
 // A bank without local information has none to publish.
 void TcamManagerSm::publishUdaInfo(TcamReqKey const&, TcamGrant const& grant) {
   auto const kbpStatus =
-      Mox::dynamicCast<Kbp::TcamStatus const>(localStatus()->resource(ResourceType::kbpTcam));
+      Mox::dynamicCast<Kbp::TcamStatus const>(localResource(ResourceType::kbpTcam));
   if (!kbpStatus) return;
   for (U8 bank = 0; bank < Kbp::TcamBank::numAllocatable; ++bank) {
     if (!holdsKbpBank(grant, bank)) continue;

@@ -115,12 +115,18 @@ void TcamManagerSm::localStatusIs(Mox::Ptr<LocalStatus const> const& localStatus
   localStatus_.setAndHandle(localStatus);
 }
 
+Mox::Ptr<LocalStatus const> TcamManagerSm::localStatusDel() { return localStatus_.remove(); }
+
 Cmdpipe::CmdRingConfig* TcamManagerSm::cmdRingConfig() const { return cmdRingConfig_.get(); }
 
 Cmdpipe::CmdRingStatus* TcamManagerSm::cmdRingStatus() const { return cmdRingStatus_.get(); }
 
 void TcamManagerSm::cmdRingStatusIs(Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus) {
   cmdRingStatus_.setAndHandle(cmdRingStatus);
+}
+
+Mox::Ptr<Cmdpipe::CmdRingStatus> TcamManagerSm::cmdRingStatusDel() {
+  return cmdRingStatus_.remove();
 }
 
 ::Pelo::Interrupts::AgentInterruptData const* TcamManagerSm::agentInterruptData() const {
@@ -132,6 +138,10 @@ void TcamManagerSm::agentInterruptDataIs(
   agentInterruptData_.setAndHandle(data);
 }
 
+Mox::Ptr<::Pelo::Interrupts::AgentInterruptData const> TcamManagerSm::agentInterruptDataDel() {
+  return agentInterruptData_.remove();
+}
+
 Cmdpipe::CoprocessorStatus const* TcamManagerSm::attachedCoprocessor() const {
   return attachedCoprocessor_.get();
 }
@@ -141,15 +151,24 @@ void TcamManagerSm::attachedCoprocessorIs(
   attachedCoprocessor_.setAndHandle(status);
 }
 
+Mox::Ptr<Cmdpipe::CoprocessorStatus const> TcamManagerSm::attachedCoprocessorDel() {
+  return attachedCoprocessor_.remove();
+}
+
 Mox::Clock const* TcamManagerSm::clock() const { return clock_.get(); }
 
 void TcamManagerSm::clockIs(Mox::Ptr<Mox::Clock const> const& clock) { clock_.setAndHandle(clock); }
+
+Mox::Ptr<Mox::Clock const> TcamManagerSm::clockDel() { return clock_.remove(); }
 
 Mox::Seconds TcamManagerSm::downloadTime() const {
   return clock_.reactor() ? clock_.reactor()->timeMin() : Mox::never;
 }
 
-void TcamManagerSm::downloadTimeIs(Mox::Seconds time) { clock_.reactor()->timeMinIs(time); }
+// Without a clock the pending downloads wait for one: a clock that attaches runs them at once.
+void TcamManagerSm::downloadTimeIs(Mox::Seconds time) {
+  if (clock_.reactor()) clock_.reactor()->timeMinIs(time);
+}
 
 void TcamManagerSm::enqueue(Mox::Ptr<Cmdpipe::SchanCmds> const& batch) {
   cmdRingConfig_->doCmdBatchEnq(batch);
@@ -176,6 +195,14 @@ std::vector<Mox::Ptr<ResourceSm>> TcamManagerSm::machines() const {
   std::vector<Mox::Ptr<ResourceSm>> all;
   for (auto const& [type, machine] : resourceDir_->sm()) all.push_back(machine);
   return all;
+}
+
+LocalTcamGrant TcamManagerSm::localGrant(TcamReqKey const& tcamReqKey) const {
+  return localStatus() ? localStatus()->grant(tcamReqKey) : LocalTcamGrant();
+}
+
+Mox::Ptr<ResourceStatus const> TcamManagerSm::localResource(ResourceType type) const {
+  return localStatus() ? localStatus()->resource(type) : nullptr;
 }
 
 void TcamManagerSm::handleInitialized() {

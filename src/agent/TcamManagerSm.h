@@ -59,22 +59,27 @@ class TcamManagerSm : public Mox::StateMachine {
 
   LocalStatus const* localStatus() const;
   void localStatusIs(Mox::Ptr<LocalStatus const> const& localStatus);
+  Mox::Ptr<LocalStatus const> localStatusDel();
   Mox::Ptr<GrantStatus> const& grantStatus() const { return grantStatus_; }
   Mox::Ptr<ResourceDir> const& resourceDir() const { return resourceDir_; }
   Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor() const { return tcamCoprocessor_; }
   Cmdpipe::CmdRingConfig* cmdRingConfig() const;
   Cmdpipe::CmdRingStatus* cmdRingStatus() const;
   void cmdRingStatusIs(Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus);
+  Mox::Ptr<Cmdpipe::CmdRingStatus> cmdRingStatusDel();
   ::Pelo::Interrupts::AgentInterruptData const* agentInterruptData() const;
   void agentInterruptDataIs(Mox::Ptr<::Pelo::Interrupts::AgentInterruptData const> const& data);
+  Mox::Ptr<::Pelo::Interrupts::AgentInterruptData const> agentInterruptDataDel();
   Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> const& fapInterruptStatus() const {
     return fapInterruptStatus_;
   }
   Cmdpipe::CoprocessorStatus const* attachedCoprocessor() const;
   void attachedCoprocessorIs(Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& status);
+  Mox::Ptr<Cmdpipe::CoprocessorStatus const> attachedCoprocessorDel();
   Mox::Ptr<Status const> const& hwPeloStatus() const { return hwPeloStatus_; }
   Mox::Clock const* clock() const;
   void clockIs(Mox::Ptr<Mox::Clock const> const& clock);
+  Mox::Ptr<Mox::Clock const> clockDel();
 
   // Stored as given: the manager keeps using the buffer that it mapped itself.
   U8* dataBuf() const { return dataBuf_; }
@@ -92,7 +97,7 @@ class TcamManagerSm : public Mox::StateMachine {
   bool initialized() const { return initialized_; }
   void initializedIs(bool initialized) { initialized_ = initialized; }
 
-  // The download timer's wake-up time; never while it is disarmed.
+  // The download timer's wake-up time; never while it is disarmed or there is no clock.
   Mox::Seconds downloadTime() const;
 
   void handleInitialized();
@@ -102,7 +107,8 @@ class TcamManagerSm : public Mox::StateMachine {
   // never taken for a repeat, and a failure waits for the key's last batch.
   void handleTcamGrant(TcamReqKey const& tcamReqKey);
   // Every local grant again, and every published grant of the current key version without a local
-  // one, as a withdrawal.
+  // one, as a withdrawal. Neither form does anything without a local status: a removed status is
+  // not an empty one, whose replay would withdraw every published grant.
   void handleTcamGrant();
 
   // Publishes one grant and the UDA information of its KBP TCAM banks; request 0 withdraws it.
@@ -133,6 +139,10 @@ class TcamManagerSm : public Mox::StateMachine {
 
  private:
   std::vector<Mox::Ptr<ResourceSm>> machines() const;
+  // The key's local grant and the local status of a kind of bank; a removed local status holds
+  // neither.
+  LocalTcamGrant localGrant(TcamReqKey const& tcamReqKey) const;
+  Mox::Ptr<ResourceStatus const> localResource(ResourceType type) const;
   void program(TcamReqKey const& tcamReqKey);
   bool repeatsPublished(LocalTcamGrant const& local, TcamGrant const& published) const;
   bool udaInfoPublished(TcamGrant const& grant) const;

@@ -76,12 +76,23 @@ void TcamParitySm::tcamCoprocessorIs(Mox::Ptr<Cmdpipe::CoprocessorStatus const> 
   tcamCoprocessor_.setAndHandle(status);
 }
 
+Mox::Ptr<Cmdpipe::CoprocessorStatus const> TcamParitySm::tcamCoprocessorDel() {
+  return tcamCoprocessor_.remove();
+}
+
 Mox::Clock const* TcamParitySm::clock() const { return clock_.get(); }
 
 void TcamParitySm::clockIs(Mox::Ptr<Mox::Clock const> const& clock) { clock_.setAndHandle(clock); }
 
+Mox::Ptr<Mox::Clock const> TcamParitySm::clockDel() { return clock_.remove(); }
+
 Mox::Seconds TcamParitySm::scanTime() const {
   return clock_.reactor() ? clock_.reactor()->timeMin() : Mox::never;
+}
+
+// Without a clock there are no ticks: a clock that attaches runs one at once.
+void TcamParitySm::scanTimeIs(Mox::Seconds time) {
+  if (clock_.reactor()) clock_.reactor()->timeMinIs(time);
 }
 
 bool TcamParitySm::isParityScanAllowed(Database db, FapType fapType) const {
@@ -91,7 +102,7 @@ bool TcamParitySm::isParityScanAllowed(Database db, FapType fapType) const {
 void TcamParitySm::handleInitialized() {
   MOX_TRACE(8, "TcamParitySm::", "handleInitialized");
   initialized_ = true;
-  clock_.reactor()->timeMinIs(Mox::never);
+  scanTimeIs(Mox::never);
   handleCoprocessor();
 }
 
@@ -108,13 +119,13 @@ void TcamParitySm::handleCoprocessor() {
   if (!tcamCoprocessor() || tcamCoprocessor()->coprocessor().empty()) {
     MOX_TRACE(0, "Disabling TCAM parity scan");
     Brisklog::write("Disabling TCAM parity scan");
-    clock_.reactor()->timeMinIs(Mox::never);
+    scanTimeIs(Mox::never);
     return;
   }
-  if (clock_.reactor()->armed()) return;
+  if (!clock() || clock_.reactor()->armed()) return;
   MOX_TRACE(0, "Enabling TCAM parity scan");
   Brisklog::write("Enabling TCAM parity scan");
-  clock_.reactor()->timeMinIs(Mox::now() + firstTickDelay);
+  scanTimeIs(Mox::now() + firstTickDelay);
 }
 
 AradBankMap TcamParitySm::scannableBanks(FapId fapId) const {
@@ -177,7 +188,7 @@ void TcamParitySm::handleClock() {
     cmdRingConfig_->enqVersionInc(1);
   }
   bool const on = tcamCoprocessor() && !tcamCoprocessor()->coprocessor().empty();
-  clock_.reactor()->timeMinIs(on ? Mox::now() + scanInterval_ / maxBanks : Mox::never);
+  scanTimeIs(on ? Mox::now() + scanInterval_ / maxBanks : Mox::never);
 }
 
 }  // namespace Hardware::Pelo::AradTcam

@@ -50,9 +50,11 @@ class TcamParitySm : public Mox::StateMachine {
   Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus() const { return cmdRingStatus_; }
   Cmdpipe::CoprocessorStatus const* tcamCoprocessor() const;
   void tcamCoprocessorIs(Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& status);
+  Mox::Ptr<Cmdpipe::CoprocessorStatus const> tcamCoprocessorDel();
   Mox::Ptr<Status const> const& hwPeloStatus() const { return hwPeloStatus_; }
   Mox::Clock const* clock() const;
   void clockIs(Mox::Ptr<Mox::Clock const> const& clock);
+  Mox::Ptr<Mox::Clock const> clockDel();
 
   // The default value for a FAP not yet scanned.
   CurrentBanks const& currentBank() const { return currentBank_; }
@@ -66,7 +68,7 @@ class TcamParitySm : public Mox::StateMachine {
   bool initialized() const { return initialized_; }
   void initializedIs(bool initialized) { initialized_ = initialized; }
 
-  // The next tick's time; never while the scan is off.
+  // The next tick's time; never while the scan is off or there is no clock.
   Mox::Seconds scanTime() const;
 
   // Database 2 is scanned only on FAPs of type 3.
@@ -85,6 +87,7 @@ class TcamParitySm : public Mox::StateMachine {
 
  private:
   std::optional<U8> nextBank(FapId fapId, AradBankMap scannable) const;
+  void scanTimeIs(Mox::Seconds time);
 
   Mox::Ptr<LocalStatus const> localStatus_;
   Mox::Ptr<Cmdpipe::CmdRingConfig> cmdRingConfig_;

@@ -28,9 +28,19 @@ ResourceSm::ResourceSm(ResourceType type)
 
 ResourceSm::~ResourceSm() = default;
 
+Mox::Ptr<ResourceSm> ResourceSm::ResourceSmIs(ResourceType type) {
+  Mox::Ptr<ResourceSm> const machine = Mox::Ptr<ResourceSm>::adopt(new ResourceSm(type));
+  machine->hasNotificationActiveIs(true);
+  return machine;
+}
+
+Mox::Ptr<LocalConfig const> ResourceSm::localConfigDel() { return localConfig_.remove(); }
+
 void ResourceSm::localConfigIs(Mox::Ptr<LocalConfig const> const& localConfig) {
   localConfig_.set(localConfig);
 }
+
+Mox::Ptr<Status const> ResourceSm::hwPeloStatusDel() { return hwPeloStatus_.remove(); }
 
 void ResourceSm::hwPeloStatusIs(Mox::Ptr<Status const> const& status) { hwPeloStatus_.set(status); }
 

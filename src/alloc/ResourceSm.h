@@ -36,6 +36,10 @@ class ResourceSm : public Mox::StateMachine {
 
   ~ResourceSm() override;
 
+  // A bare base machine with its notifications on, which holds no input yet. The agent builds only
+  // the derived machines, through their own factories.
+  static Mox::Ptr<ResourceSm> ResourceSmIs(ResourceType type);
+
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
   using GenericIf_ = Mox::GenericIfOf<ResourceSm>;
@@ -46,6 +50,7 @@ class ResourceSm : public Mox::StateMachine {
   void maxBankMapIs(BankMap banks) { maxBankMap_ = banks; }
 
   LocalConfig const* localConfig() const { return localConfig_.get(); }
+  Mox::Ptr<LocalConfig const> localConfigDel();
   void localConfigIs(Mox::Ptr<LocalConfig const> const& localConfig);
   Mox::Ptr<LocalStatus> const& localStatus() const { return localStatus_; }
   void localStatusIs(Mox::Ptr<LocalStatus> const& localStatus) { localStatus_ = localStatus; }
@@ -54,6 +59,7 @@ class ResourceSm : public Mox::StateMachine {
   Mox::Ptr<ResourceStatus> const& resourceStatus() const { return resourceStatus_; }
   void resourceStatusIs(Mox::Ptr<ResourceStatus> const& status) { resourceStatus_ = status; }
   Status const* hwPeloStatus() const { return hwPeloStatus_.get(); }
+  Mox::Ptr<Status const> hwPeloStatusDel();
   void hwPeloStatusIs(Mox::Ptr<Status const> const& status);
   // The ring on which the machine queues its command batches.
   Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig() const { return cmdRingConfig_; }

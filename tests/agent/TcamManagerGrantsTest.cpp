@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -420,5 +423,105 @@ TEST_F(TcamManagerGrantsTest, ADownloadTickResetsTheFreeBanksOfEachFapAfterThePr
   EXPECT_EQ(batch->cmdCount(), 2U);  // a query-failure read of each FAP
   EXPECT_THAT(manager->coprocessorsInDownload()->coprocessor(), IsEmpty());
 }
+
+// A completion that comes once the local status is gone publishes what the ring carried out; the
+// grants are then neither programmed nor withdrawn.
+TEST_F(TcamManagerGrantsTest, WithoutALocalStatusACompletionStillPublishesAndNothingIsWithdrawn) {
+  startManager();
+  local(granted(key3, 1, 0x3));
+  complete();
+  local(granted(key3, 2, 0x7));
+  EXPECT_EQ(manager->localStatusDel(), localStatus);
+  complete();
+  EXPECT_EQ(published(), granted(key3, 2, 0x7));
+  manager->handleTcamGrant(key3);
+  manager->handleTcamGrant();
+  manager->handleInitialized();
+  EXPECT_EQ(machine->queued.size(), 2U);
+  EXPECT_EQ(published(), granted(key3, 2, 0x7));
+}
+
+// A coprocessor that appears while there is no clock waits for its download; the next clock runs
+// it as it attaches. Without a local status the download resets no bank.
+TEST_F(TcamManagerGrantsTest, ADownloadWaitsForAClockAndWithoutALocalStatusResetsNoBank) {
+  using Download = ProgrammingMachine::Download;
+  onChip->fapResourceStatusIs(fapAradTcamStatusFactory(fap3));
+  startManager();
+  Mox::Ptr<Mox::Clock const> const clock = manager->clockDel();
+  attached->coprocessorIs("cop0", Cmdpipe::Coprocessor(1, 1, faps({3})));
+  Mox::activityLoop().runFor(1.0);
+  EXPECT_EQ(manager->downloadTime(), Mox::never);
+  EXPECT_THAT(machine->downloads, IsEmpty());
+  manager->localStatusDel();
+  manager->clockIs(clock);
+  EXPECT_THAT(machine->downloads, ElementsAre(Download{faps({3}), {}}));
+  EXPECT_THAT(manager->coprocessorsInDownload()->coprocessor(), IsEmpty());
+}
+
+// Each watched input by name: a step that gives it something to tell, its remover and reader, a
+// change of it, and whether that change reached the manager.
+class TcamManagerInputTest : public TcamManagerGrantsTest,
+                             public testing::WithParamInterface<std::string> {
+ protected:
+  struct Input {
+    Mox::Ptr<Mox::PtrInterface const> watched;
+    std::function<void()> prepare;
+    std::function<Mox::Ptr<Mox::PtrInterface const>()> remove;
+    std::function<Mox::PtrInterface const*()> read;
+    std::function<void()> change;
+    std::function<bool()> heard;
+  };
+
+  Input input(std::string const& name) {
+    Cmdpipe::Coprocessor const cop0(1, 1, faps({3}));
+    auto const nothing = [] {};
+    auto const downloaded = [this] { return !machine->downloads.empty(); };
+    std::map<std::string, Input> const inputs{
+        {"localStatus",
+         {localStatus, nothing, [this] { return manager->localStatusDel(); },
+          [this] { return manager->localStatus(); }, [this] { local(granted(key3, 1, 0x3)); },
+          [this] { return !machine->queued.empty(); }}},
+        {"cmdRingStatus",
+         {cmdRingStatus, [this] { local(granted(key3, 1, 0x3)); },
+          [this] { return manager->cmdRingStatusDel(); },
+          [this] { return manager->cmdRingStatus(); }, [this] { complete(); },
+          [this] { return published().requestId() != 0; }}},
+        {"agentInterruptData",
+         {interruptData, nothing, [this] { return manager->agentInterruptDataDel(); },
+          [this] { return manager->agentInterruptData(); },
+          [this] {
+            interruptData->interruptLastReportedTimeIs(
+                {"slice1/3", ::Pelo::Interrupts::PeloInterruptId(10419)}, 5.0);
+          },
+          downloaded}},
+        {"attachedCoprocessor",
+         {attached, nothing, [this] { return manager->attachedCoprocessorDel(); },
+          [this] { return manager->attachedCoprocessor(); },
+          [this, cop0] { attached->coprocessorIs("cop0", cop0); },
+          [this] { return !manager->coprocessorsInDownload()->coprocessor().empty(); }}},
+        {"clock",
+         {Mox::activityLoop().clock(), [this, cop0] { attached->coprocessorIs("cop0", cop0); },
+          [this] { return manager->clockDel(); }, [this] { return manager->clock(); },
+          [] { Mox::activityLoop().runFor(1.0); }, downloaded}},
+    };
+    return inputs.at(name);
+  }
+};
+
+TEST_P(TcamManagerInputTest, ARemovedInputIsHandedBackOnceAndHeardNoMore) {
+  Input const watched = input(GetParam());
+  startManager();
+  watched.prepare();
+  EXPECT_EQ(watched.remove(), watched.watched);
+  EXPECT_FALSE(watched.read());
+  EXPECT_FALSE(watched.remove());
+  watched.change();
+  EXPECT_FALSE(watched.heard());
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, TcamManagerInputTest,
+                         testing::Values("localStatus", "cmdRingStatus", "agentInterruptData",
+                                         "attachedCoprocessor", "clock"),
+                         [](auto const& info) { return info.param; });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "mox/MoxType.h"
 #include "support/AllocFixture.h"
 
 namespace AllocTest {
@@ -71,6 +72,53 @@ TEST_F(ResourceSmDecisionTest, EachStepOfADecisionIsTraced) {
           "AradTcamSm::doTryAllocateBanks Granted bank(s): 0x2000 Db:7 on FapId:2",
           "aradTcam unallocatedBanks:0xffff fapId:2",
       }));
+}
+
+class ResourceSmInputsTest : public AllocFixture {};
+
+// The creator's machine is the base itself: switched on, bound to nothing, and with none of the
+// kind-dependent operations.
+TEST_F(ResourceSmInputsTest, TheCreatorMakesABareBaseMachineSwitchedOn) {
+  Mox::Ptr<ResourceSm> const machine = ResourceSm::ResourceSmIs(ResourceType::kbpLsn);
+  EXPECT_EQ(machine->references(), 1U);
+  EXPECT_TRUE(machine->hasNotificationActive());
+  EXPECT_EQ(machine->type(), ResourceType::kbpLsn);
+  EXPECT_EQ(machine->fwkType()->name(), "ResourceSm");
+  EXPECT_FALSE(machine->localConfig());
+  EXPECT_FALSE(machine->hwPeloStatus());
+  EXPECT_FALSE(machine->localStatus());
+  EXPECT_EQ(machine->maxBankMap(), BankMap());
+  EXPECT_THAT(machine->resourceSmFapData(), testing::IsEmpty());
+  EXPECT_THAT([&] { machine->requestNumBanks(TcamRequest()); },
+              testing::ThrowsMessage<Mox::NoImplementationException>(
+                  "requestNumBanks must be implemented in the derived class"));
+}
+
+// A removed input is handed back once and let go of; the next decision refuses for want of the
+// platform status, before it changes anything.
+TEST_F(ResourceSmInputsTest, ARemovedInputIsReturnedOnceAndTheMachineLetsGoOfIt) {
+  commonDbInfo(db(5), {});
+  start();
+  put(fap(1), db(5), 2);
+  U32 const configHolders = localConfig->references();
+  U32 const platformHolders = platform->references();
+  U32 const batches = cmdRingConfig->cmdBatchCount();
+  EXPECT_EQ(aradTcam->localConfigDel(), localConfig);
+  EXPECT_EQ(aradTcam->hwPeloStatusDel(), platform);
+  EXPECT_FALSE(aradTcam->localConfig());
+  EXPECT_FALSE(aradTcam->hwPeloStatus());
+  EXPECT_FALSE(aradTcam->localConfigDel());
+  EXPECT_FALSE(aradTcam->hwPeloStatusDel());
+  EXPECT_EQ(localConfig->references(), configHolders - 1);
+  EXPECT_EQ(platform->references(), platformHolders - 1);
+
+  EXPECT_THAT([&] { aradTcam->doTryRequest({fap(1), db(5)}); },
+              RefusesWith("AradTcamSm: no hwPeloStatus"));
+  EXPECT_THAT([&] { aradTcam->doEnqueueProfileUpdate({fap(1), db(5)}); },
+              RefusesWith("AradTcamSm: no hwPeloStatus"));
+  EXPECT_EQ(freeBanks(fap(1)), 0xFFFCU);
+  EXPECT_EQ(allocation(fap(1), db(5)), 0x3U);
+  EXPECT_EQ(cmdRingConfig->cmdBatchCount(), batches);
 }
 
 }  // namespace

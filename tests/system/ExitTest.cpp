@@ -131,5 +131,24 @@ TEST_F(ExitTest, AnotherPlatformStatusCountsAsANewKeyVersionAndAFirstOneDoesNot)
   EXPECT_THAT(exits, ElementsAre(0, 0));
 }
 
+// A removed platform status is handed back once; no key version of it ends the agent, and one
+// that waits to be built waits for another.
+TEST_F(ExitTest, ARemovedPlatformStatusEndsNothingAndKeepsAWaitingAgentWaiting) {
+  redundancy().modeIs(RedundancyMode::none);
+  start();
+  Mox::Ptr<Status> const removed = agentSm().hwPeloStatusDel();
+  EXPECT_EQ(removed, &platform());
+  EXPECT_FALSE(agentSm().hwPeloStatus());
+  EXPECT_FALSE(agentSm().hwPeloStatusDel());
+  platform().tcamKeyVersionIs(OlmTcam::TcamKeyVersion(platform().tcamKeyVersion().value() + 1));
+  agentSm().handleTcamKeyVersion();
+  redundancy().modeIs(RedundancyMode::active);
+  EXPECT_THAT(exits, IsEmpty());
+  EXPECT_FALSE(built());
+  agentSm().hwPeloStatusIs(removed);
+  agentSm().handleRedundancyStatus();
+  EXPECT_TRUE(built());
+}
+
 }  // namespace
 }  // namespace AgentTest

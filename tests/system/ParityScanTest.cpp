@@ -118,5 +118,38 @@ TEST_F(ParityScanTest, TheScanStopsWhenTheLastCoprocessorGoesAndResumesWhereItWa
   EXPECT_THAT(tick(), ElementsAre(Scan{fap(3), 2}));
 }
 
+// The tick that was due still comes once the coprocessor status is removed: it scans nothing and
+// ends the scan, which no later coprocessor of that status starts again.
+TEST_F(ParityScanTest, WithoutItsCoprocessorStatusTheScanEndsAtTheNextTick) {
+  allocated(3, 0x0006);
+  downloaded(faps({3}));
+  EXPECT_EQ(scanner().tcamCoprocessorDel(), theSwitch().tcamCoprocessor());
+  EXPECT_FALSE(scanner().tcamCoprocessor());
+  EXPECT_FALSE(scanner().tcamCoprocessorDel());
+  EXPECT_THAT(tick(), IsEmpty());
+  EXPECT_EQ(scanner().scanTime(), Mox::never);
+  theSwitch().tcamCoprocessor()->coprocessorIs("cop1", Cmdpipe::Coprocessor(2, 1, faps({3})));
+  EXPECT_EQ(scanner().scanTime(), Mox::never);
+}
+
+// Without a clock no tick comes and a coprocessor that appears arms none; the next clock ticks as
+// it attaches.
+TEST_F(ParityScanTest, WithoutAClockTheScanWaitsAndTheNextClockTicksAtOnce) {
+  allocated(3, 0x0006);
+  downloaded(faps({3}));
+  Mox::Ptr<Mox::Clock const> const clock = scanner().clockDel();
+  EXPECT_EQ(clock, Mox::activityLoop().clock());
+  EXPECT_FALSE(scanner().clock());
+  EXPECT_FALSE(scanner().clockDel());
+  wait(1.0);
+  EXPECT_THAT(scanner().lastScans(), IsEmpty());
+  theSwitch().tcamCoprocessor()->coprocessorIs("cop1", Cmdpipe::Coprocessor(2, 1, faps({3})));
+  scanner().handleInitialized();
+  EXPECT_EQ(scanner().scanTime(), Mox::never);
+  scanner().clockIs(clock);
+  EXPECT_THAT(scanner().lastScans(), ElementsAre(Scan{fap(3), 1}));
+  EXPECT_THAT(scanner().scanTime(), DoubleEq(Mox::now() + 15.0));
+}
+
 }  // namespace
 }  // namespace AgentTest

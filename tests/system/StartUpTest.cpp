@@ -71,6 +71,23 @@ TEST_F(StartUpTest, AnAgentWithoutARedundancyStatusWaitsForOne) {
   EXPECT_TRUE(built());
 }
 
+// A removed redundancy status is handed back once and heard no more: the wait goes on, whoever
+// asks, until a status is set again.
+TEST_F(StartUpTest, ARemovedRedundancyStatusKeepsTheAgentWaitingUntilOneIsSetAgain) {
+  redundancy().modeIs(RedundancyMode::switchover);
+  redundancy().protocolIs(RedundancyProtocol::staged);
+  start();
+  Mox::Ptr<Redundancy::RedundancyStatus const> const removed = agentSm().redundancyStatusDel();
+  EXPECT_EQ(removed, theSwitch().redundancy());
+  EXPECT_FALSE(agentSm().redundancyStatus());
+  EXPECT_FALSE(agentSm().redundancyStatusDel());
+  redundancy().switchoverStageIs("CriticalServices", true);
+  agentSm().handleRedundancyStatus();
+  EXPECT_FALSE(built());
+  agentSm().redundancyStatusIs(removed);
+  EXPECT_TRUE(built());
+}
+
 TEST_F(StartUpTest, TheAgentMakesItsEntitiesAsItsChildrenAndSubscribesToThreeInterrupts) {
   start();
   for (Mox::Ptr<Mox::Entity> const& child :
