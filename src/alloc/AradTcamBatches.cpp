@@ -3,7 +3,15 @@
 
 #include "alloc/AradTcamSm.h"
 #include "alloc/AradTcamUnit.h"
-#include "cmds/TcamCmdRingTypes.h"
+#include "cmds/TcamAccessProfileWriteCmd.h"
+#include "cmds/TcamActionHitWriteCmd.h"
+#include "cmds/TcamBankBlockOwnerWriteCmd.h"
+#include "cmds/TcamDownloadCmds.h"
+#include "cmds/TcamInitWriteCmd.h"
+#include "cmds/TcamNopWriteCmd.h"
+#include "cmds/TcamPdProfileWriteCmd.h"
+#include "cmds/TcamReservationCmds.h"
+#include "cmds/TcamResetBlockWriteCmd.h"
 
 namespace Hardware::Pelo::AradTcam {
 namespace {

@@ -3,7 +3,7 @@
 // Shared by the files of the unit AradTcamSm.
 
 #include "mox/Trace.h"
-#include "pelo/TcamTypes.h"
+#include "mox/Types.h"
 
 namespace Hardware::Pelo::AradTcam {
 

@@ -3,7 +3,7 @@
 // Shared by the files of the unit KbpTcamSm.
 
 #include "mox/Trace.h"
-#include "pelo/TcamTypes.h"
+#include "mox/Types.h"
 
 namespace Hardware::Kbp {
 
