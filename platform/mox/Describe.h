@@ -1218,9 +1218,10 @@ Ptr<GenericIf> TypeOf<T>::genericIf(String8 const& text, bool isConst) const {
       return MoxType::genericIf(text, isConst);
     }
   } else {
-    Ptr<PtrInterface> const named = objectNamed(text);
-    auto* const object = dynamic_cast<T*>(named.get());
-    if (named && !object) cannotConvert(text, name());
+    NamedObject const named = objectNamed(text);
+    auto* const object = dynamic_cast<T*>(named.object.get());
+    if (named.object && !object) cannotConvert(text, name());
+    needEnd(text.begin() + static_cast<std::ptrdiff_t>(named.end), text);
     return genericIf_(object, isConst);
   }
 }

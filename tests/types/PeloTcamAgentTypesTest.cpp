@@ -387,10 +387,20 @@ TEST(PeloTcamAgentTypesTest, AnEntitysTextNamesAnExistingOneUnderTheRoot) {
   Mox::Ptr<Mox::GenericIf> const named = type->genericIf(Mox::String8("/typesTestStatus"), true);
   EXPECT_EQ(named->voidPtrIs(type), status.get());
   EXPECT_TRUE(named->isConst());
-  EXPECT_EQ(type->genericIf(Mox::String8("/nothing"), false)->voidPtrIs(type), nullptr);
+  // A path through a missing name, or through an entity that is no directory, names nothing.
+  for (char const* const nothing :
+       {"/nothing", "/nothing/typesTestStatus", "/typesTestStatus/x/typesTestStatus"}) {
+    SCOPED_TRACE(nothing);
+    EXPECT_EQ(type->genericIf(Mox::String8(nothing), false)->voidPtrIs(type), nullptr);
+  }
   EXPECT_EQ(failureOf([&] { type->genericIf(Mox::String8("/typesTestStatus x"), false); }),
             "range: junk at column 16 deserializing /typesTestStatus x");
+  EXPECT_EQ(failureOf([&] { type->genericIf(Mox::String8("typesTestStatus"), false); }),
+            "range: junk at column 0 deserializing typesTestStatus");
+  // An object of another type is refused before the text after it.
   EXPECT_THROW(type->genericIf(Mox::String8("/typesTestConfig"), false), Mox::ConversionException);
+  EXPECT_THROW(type->genericIf(Mox::String8("/typesTestConfig x"), false),
+               Mox::ConversionException);
 
   Mox::root()->entityPtrIs("typesTestStatus", nullptr);
   Mox::root()->entityPtrIs("typesTestConfig", nullptr);
