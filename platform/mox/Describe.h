@@ -336,6 +336,9 @@ class ValueIf : public GenericIf {
     return made;
   }
 
+  // A typed operation of the interface itself, which its read-only flag does not restrict.
+  void valIs(T value) { value_ = std::move(value); }
+
   MoxType const* type() const override { return typeOf<T>(); }
   void* voidPtrIs(MoxType const* expected) const override {
     if (expected == type()) return static_cast<void*>(const_cast<T*>(&value_));

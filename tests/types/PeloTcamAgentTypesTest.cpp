@@ -406,6 +406,20 @@ TEST(PeloTcamAgentTypesTest, AnEntitysTextNamesAnExistingOneUnderTheRoot) {
   Mox::root()->entityPtrIs("typesTestConfig", nullptr);
 }
 
+// A value interface's own setter ignores its read-only flag, which a clone keeps.
+TEST(PeloTcamAgentTypesTest, AValueInterfaceIsSetDirectlyAndItsCloneKeepsItsFlag) {
+  auto const grant = LocalTcamGrant::GenericIf_::GenericIf_Is(LocalTcamGrant(), true);
+  LocalTcamGrant const set({FapId(3), Database(23)}, 7, "acl", {}, AradBankMap(0x3), {}, {}, {},
+                           {});
+  grant->valIs(set);
+  EXPECT_EQ(valueOf<LocalTcamGrant>(grant), set);
+  Mox::Ptr<Mox::GenericIf> const copy = grant->clone();
+  EXPECT_TRUE(copy->isConst());
+  EXPECT_EQ(valueOf<LocalTcamGrant>(copy), set);
+  grant->valIs(LocalTcamGrant());
+  EXPECT_EQ(valueOf<LocalTcamGrant>(copy), set);
+}
+
 // ---- List constructors ----
 
 Mox::Ptr<Mox::GenericIf> u32(U32 value) { return generic(value); }
