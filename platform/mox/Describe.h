@@ -17,6 +17,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -336,6 +337,9 @@ class ValueIf : public GenericIf {
     return made;
   }
 
+  // A typed operation of the interface itself, which its read-only flag does not restrict.
+  void valIs(T value) { value_ = std::move(value); }
+
   MoxType const* type() const override { return typeOf<T>(); }
   void* voidPtrIs(MoxType const* expected) const override {
     if (expected == type()) return static_cast<void*>(const_cast<T*>(&value_));
@@ -638,28 +642,37 @@ class InstanceRow final : public Row<T> {
 };
 
 // A walk over the live collection. It keeps the collection's owner alive, also when it was
-// cloned and outlives the walk that it was cloned from.
+// cloned and outlives the walk that it was cloned from. A member reads as it is now, and once it
+// has been removed as the walk last saw it.
 template <class C>
 class CollectionWalk final : public GenericIf::IteratorState {
  public:
-  CollectionWalk(typename C::IteratorConst at, Ptr<PtrInterface const> owner)
-      : owner_(std::move(owner)), at_(std::move(at)) {}
+  CollectionWalk(C const& collection, typename C::IteratorConst at, Ptr<PtrInterface const> owner)
+      : owner_(std::move(owner)), collection_(&collection), at_(std::move(at)) {}
 
   bool nonNull() const override { return static_cast<bool>(at_); }
   void inc() override {
-    if (at_) ++at_;
+    if (!at_) return;
+    seen_.reset();
+    ++at_;
   }
   Ptr<GenericIf> key() const override { return at_ ? toGeneric(at_.key(), true) : nullptr; }
   Ptr<GenericIf> obj(bool isConst) const override {
-    return at_ ? toGeneric(at_.value(), isConst) : nullptr;
+    if (!at_) return nullptr;
+    if (auto const* const live = collection_->find(at_.key())) seen_ = *live;
+    return toGeneric(seen_ ? *seen_ : at_.value(), isConst);
   }
   std::unique_ptr<GenericIf::IteratorState> clone() const override {
-    return std::make_unique<CollectionWalk>(at_, owner_);
+    auto copy = std::make_unique<CollectionWalk>(*collection_, at_, owner_);
+    copy->seen_ = seen_;
+    return copy;
   }
 
  private:
   Ptr<PtrInterface const> owner_;  // null for a collection inside a value
+  C const* collection_;            // kept alive by the owner
   typename C::IteratorConst at_;
+  mutable std::optional<typename C::mapped_type> seen_;  // the current member as last read
 };
 
 template <class T, class C>
@@ -708,10 +721,10 @@ class CollectionRow final : public Row<T> {
     C const& collection = (object.*all)();
     Ptr<PtrInterface const> owner;
     if constexpr (std::derived_from<T, PtrInterface>) owner = &object;
-    if (!keyed) return std::make_unique<CollectionWalk<C>>(collection.begin(), owner);
+    if (!keyed) return std::make_unique<CollectionWalk<C>>(collection, collection.begin(), owner);
     if (!key) GenericIf::throwTypeException(this->keyName);
     return std::make_unique<CollectionWalk<C>>(
-        collection.iteratorAt(fromGeneric<Key>(key, this->keyName)), owner);
+        collection, collection.iteratorAt(fromGeneric<Key>(key, this->keyName)), owner);
   }
 
  private:
@@ -1218,9 +1231,10 @@ Ptr<GenericIf> TypeOf<T>::genericIf(String8 const& text, bool isConst) const {
       return MoxType::genericIf(text, isConst);
     }
   } else {
-    Ptr<PtrInterface> const named = objectNamed(text);
-    auto* const object = dynamic_cast<T*>(named.get());
-    if (named && !object) cannotConvert(text, name());
+    NamedObject const named = objectNamed(text);
+    auto* const object = dynamic_cast<T*>(named.object.get());
+    if (named.object && !object) cannotConvert(text, name());
+    needEnd(text.begin() + static_cast<std::ptrdiff_t>(named.end), text);
     return genericIf_(object, isConst);
   }
 }

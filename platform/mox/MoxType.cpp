@@ -115,20 +115,17 @@ void MoxType::noConversion(char const* from) const {
   throw NoImplementationException(concat("no conversion of ", from, " to ", name_));
 }
 
-Ptr<PtrInterface> objectNamed(String8 const& text) {
-  Ptr<Entity> found;
+NamedObject objectNamed(String8 const& text) {
+  Ptr<Entity> found = root();
   std::size_t at = 0;
   while (at < text.size() && text[at] == '/') {
     std::size_t const end = text.find_first_of("/ \t\n", at + 1);
     std::size_t const stop = end == String8::npos ? text.size() : end;
-    Ptr<Dir const> const dir = found ? dynamicCast<Dir const>(Ptr<Entity const>(found)) : root();
+    Ptr<Dir const> const dir = found ? dynamicCast<Dir const>(Ptr<Entity const>(found)) : nullptr;
     found = dir ? dir->entity(text.substr(at + 1, stop - at - 1)) : nullptr;
     at = stop;
   }
-  if (at != text.size()) {
-    throwRangeException(concat("junk at column ", at, " deserializing ", text));
-  }
-  return found;
+  return {at == 0 ? nullptr : found, at};
 }
 
 void cannotConvert(String8 const& text, String8 const& typeName) {

@@ -155,10 +155,14 @@ class MoxType : public PtrInterface {
   Ptr<MoxAttr const> valAttr_;
 };
 
-// The object that a text names: a path of entity names from the root directory, such as
-// "/agent/localStatus". Null when it names nothing; text left after the path raises
-// RangeException.
-Ptr<PtrInterface> objectNamed(String8 const& text);
+// The object that the path at the start of a text names: entity names from the root directory,
+// such as "/agent/localStatus". A name that is missing, or that follows an entity that is no
+// directory, names nothing. The caller decides what text left after the path means.
+struct NamedObject {
+  Ptr<PtrInterface> object;  // null when the path names nothing
+  std::size_t end = 0;       // where the path stops
+};
+NamedObject objectNamed(String8 const& text);
 
 // Refuses a text that names an object of another type.
 [[noreturn]] void cannotConvert(String8 const& text, String8 const& typeName);

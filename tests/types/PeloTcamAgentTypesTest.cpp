@@ -387,13 +387,37 @@ TEST(PeloTcamAgentTypesTest, AnEntitysTextNamesAnExistingOneUnderTheRoot) {
   Mox::Ptr<Mox::GenericIf> const named = type->genericIf(Mox::String8("/typesTestStatus"), true);
   EXPECT_EQ(named->voidPtrIs(type), status.get());
   EXPECT_TRUE(named->isConst());
-  EXPECT_EQ(type->genericIf(Mox::String8("/nothing"), false)->voidPtrIs(type), nullptr);
+  // A path through a missing name, or through an entity that is no directory, names nothing.
+  for (char const* const nothing :
+       {"/nothing", "/nothing/typesTestStatus", "/typesTestStatus/x/typesTestStatus"}) {
+    SCOPED_TRACE(nothing);
+    EXPECT_EQ(type->genericIf(Mox::String8(nothing), false)->voidPtrIs(type), nullptr);
+  }
   EXPECT_EQ(failureOf([&] { type->genericIf(Mox::String8("/typesTestStatus x"), false); }),
             "range: junk at column 16 deserializing /typesTestStatus x");
+  EXPECT_EQ(failureOf([&] { type->genericIf(Mox::String8("typesTestStatus"), false); }),
+            "range: junk at column 0 deserializing typesTestStatus");
+  // An object of another type is refused before the text after it.
   EXPECT_THROW(type->genericIf(Mox::String8("/typesTestConfig"), false), Mox::ConversionException);
+  EXPECT_THROW(type->genericIf(Mox::String8("/typesTestConfig x"), false),
+               Mox::ConversionException);
 
   Mox::root()->entityPtrIs("typesTestStatus", nullptr);
   Mox::root()->entityPtrIs("typesTestConfig", nullptr);
+}
+
+// A value interface's own setter ignores its read-only flag, which a clone keeps.
+TEST(PeloTcamAgentTypesTest, AValueInterfaceIsSetDirectlyAndItsCloneKeepsItsFlag) {
+  auto const grant = LocalTcamGrant::GenericIf_::GenericIf_Is(LocalTcamGrant(), true);
+  LocalTcamGrant const set({FapId(3), Database(23)}, 7, "acl", {}, AradBankMap(0x3), {}, {}, {},
+                           {});
+  grant->valIs(set);
+  EXPECT_EQ(valueOf<LocalTcamGrant>(grant), set);
+  Mox::Ptr<Mox::GenericIf> const copy = grant->clone();
+  EXPECT_TRUE(copy->isConst());
+  EXPECT_EQ(valueOf<LocalTcamGrant>(copy), set);
+  grant->valIs(LocalTcamGrant());
+  EXPECT_EQ(valueOf<LocalTcamGrant>(copy), set);
 }
 
 // ---- List constructors ----

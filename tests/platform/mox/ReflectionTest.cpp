@@ -243,6 +243,26 @@ TEST(GenericIfTest, AWalkKeepsItsCollectionsOwnerAliveAndStopsAtTheEnd) {
   EXPECT_EQ(valueOf<U32>(copy->obj(false)), 30U);
 }
 
+// A member changed in place reads as it is now; one removed while current, as it was reached.
+TEST(GenericIfTest, AWalkReadsItsCurrentMemberLive) {
+  auto const gadget = Mox::make<Toy::Gadget>("gadget");
+  gadget->partIs(1, 10);
+  gadget->partIs(3, 30);
+  Mox::Ptr<Mox::GenericIf const> const walked = genericOf(gadget);
+  auto it = walked->attributeIteratorConst(259);
+  gadget->partIs(1, 11);
+  EXPECT_EQ(valueOf<U32>(walked->attributeIterator_iterObj(it)), 11U);
+  std::unique_ptr<Mox::GenericIf::IteratorState> const copy =
+      walked->attributeIterator_iterClone(it);
+  gadget->partDel(1);
+  EXPECT_EQ(valueOf<U32>(walked->attributeIterator_iterObj(it)), 11U);
+  EXPECT_EQ(valueOf<U32>(copy->obj(true)), 11U);
+  walked->attributeIterator_iterInc(it);
+  gadget->partIs(3, 31);
+  EXPECT_EQ(valueOf<U32>(walked->attributeIterator_iterObj(it)), 31U);
+  EXPECT_EQ(valueOf<U32>(copy->obj(true)), 11U);
+}
+
 class Watch : public Recording<Toy::Gadget::NotifieeConst> {
  public:
   using Recording::Recording;
