@@ -1,5 +1,6 @@
 #include "support/SimulationWorld.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "cmdpipe/SchanBus.h"
@@ -296,8 +297,11 @@ void SimulationWorld::fail(std::string const& what) {
 
 std::string SimulationWorld::report() const {
   if (failure_.empty()) return "";
-  return Mox::concat("seed ", seed_, ": ", failure_, "\nafter this history, for pelo-tcam-host:\n",
-                     script_, "show\n");
+  // The replay prints the commands that the chips get, and says what went wrong.
+  std::string headline = Mox::concat("seed ", seed_, ": ", failure_);
+  std::ranges::replace(headline, '\n', ' ');
+  return Mox::concat(headline, "\nafter this history, for pelo-tcam-host:\n# ", headline,
+                     "\ncommands on\n", script_, "show\n");
 }
 
 // The actions.
@@ -513,6 +517,12 @@ void SimulationWorld::settle() {
   if (!running()) startAgent();
   ringRun();
   waitFor("0.01");
+  // A restart often finds the coprocessor of the same generation and downloads nothing: a new
+  // generation has the agent download every FAP behind it, so that every chip is checked.
+  CoprocessorCase const& coprocessor = coprocessorCases().front();
+  downloaded_.clear();
+  coprocessorIs(coprocessor, theSwitch().coprocessors()->coprocessor(coprocessor.name).genId() + 1);
+  waitFor("0.01");
 }
 
 // An exception to the release of every bank: a request that its client removed while no agent ran,
@@ -674,9 +684,8 @@ void SimulationWorld::resetSeen(FapId fapId, AradBankMap banks) {
   }
 }
 
-// What is published is what was decided, and the chips hold it: on FAPs whose profiles were
-// downloaded since their card arrived and the agent started, since a grant that did not change
-// is not programmed again.
+// What is published is what was decided, and the chips hold it: on every FAP, each downloaded
+// once the history has settled.
 void SimulationWorld::checkSettled() {
   if (!failure_.empty()) return;
   std::map<TcamReqKey, TcamGrant> local;
@@ -707,7 +716,11 @@ void SimulationWorld::checkSettled() {
 void SimulationWorld::checkChips() {
   for (CardCase const& card : cardCases()) {
     for (U32 const number : card.faps) {
-      if (downloaded_.contains(number)) checkChip(fap(number), card);
+      if (downloaded_.contains(number)) {
+        checkChip(fap(number), card);
+      } else {
+        fail(Mox::concat("FAP ", number, " was not downloaded for the new coprocessor generation"));
+      }
     }
   }
 }
@@ -716,9 +729,9 @@ void SimulationWorld::checkChips() {
 // the database whose banks it shares. A failed grant is published without being programmed, so
 // where a FAP's own grant of the database, or of the database whose banks it shares, failed
 // before it held a bank, the profile still shows the all-FAP grant that was programmed last; the
-// check passes over it. The owner fields of a reserved bank of the
-// system databases are left out: whichever of them took the bank last wrote them, and the bank
-// stays with the other when that one lets it go.
+// check passes over it. The owner fields of a reserved bank of the system databases are left
+// out: whichever of them took the bank last wrote them, and the bank stays with the other when
+// that one lets it go.
 void SimulationWorld::checkChip(FapId fapId, CardCase const& card) {
   ChipLayout const& layout = layoutOf(card.chipType);
   Sim::Chip const& chip = *theSwitch().chassis()->chip(fapId);
@@ -762,7 +775,9 @@ void SimulationWorld::checkChip(FapId fapId, CardCase const& card) {
     for (unsigned const bank : grant.allocation()) holders[bank].push_back(key.db());
   }
   for (auto const& [bank, dbs] : holders) {
-    if (bank >= layout.banks || dbs.size() != 1 || systemDb(dbs.front())) continue;
+    bool const sharedReserved =
+        systemDb(dbs.front()) && caseOf(dbs.front()).info.reservedBank.has(bank);
+    if (bank >= layout.banks || dbs.size() != 1 || sharedReserved) continue;
     U32 const field = owners >> (ownerFieldBits * bank) & 3;
     if (field != Mox::numberOf(caseOf(dbs.front()).info.ownerBits)) {
       fail(Mox::concat("FAP ", fapId, " has owner bits ", field, " for bank ", bank, " of db ",
