@@ -349,7 +349,6 @@ void SimulationWorld::requestIs(DbCase const& dbCase, TcamReqKey const& key, Ask
   field("kbpLsnInUse", ask.kbpLsn.inUse.value(), true);
   field("tcamKeyVersion", ask.keyVersion);
   sent_[key] = {requestId, ask};
-  oversizedSent_ = ask.kbpTcam.count > Hardware::Kbp::TcamBank::numAllocatable;
   act(line, [&] {
     theSwitch()
         .client(dbCase.client)
@@ -541,13 +540,32 @@ void SimulationWorld::withdrawEverything() {
 
 // The invariants.
 
+// A request that asks for more banks of a kind than there are is refused on its key's path by a
+// range exception that the request intake logs and swallows, as it always has: while a client
+// holds such a request, only that refusal is expected.
+bool SimulationWorld::refusesOutOfRange(std::string const& report) {
+  if (report.find("not allowed") == std::string::npos) return false;
+  for (auto const& [client, key] : sentRequests()) {
+    TcamRequest const request = theSwitch().client(client).request(key);
+    std::pair<char const*, U32> const counts[] = {{"numBanks", request.numBanks()},
+                                                  {"numKbpTcamBanks", request.numKbpTcamBanks()},
+                                                  {"numKbpLsnBanks", request.numKbpLsnBanks()}};
+    for (Kind const kind : {Kind::onChip, Kind::kbpTcam, Kind::kbpLsn}) {
+      auto const [field, count] = counts[static_cast<unsigned>(kind)];
+      if (count > allBanksOf(kind).numBanks() &&
+          report.find(Mox::concat("TcamRequest::", field, " < 0 or > ")) != std::string::npos) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 void SimulationWorld::checkThroughout() {
   for (std::string const& report : swallowed_) {
-    if (!(oversizedSent_ && report.find("numKbpTcamBanks") != std::string::npos))
-      fail("an exception was swallowed: " + report);
+    if (!refusesOutOfRange(report)) fail("an exception was swallowed: " + report);
   }
   swallowed_.clear();
-  oversizedSent_ = false;
   if (!exits.empty()) fail(Mox::concat("the agent asked to exit with ", exits.front()));
   if (!running() || !built()) return;
   for (Kind const kind : {Kind::onChip, Kind::kbpTcam, Kind::kbpLsn}) checkBankRecords(kind);

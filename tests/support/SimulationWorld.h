@@ -121,6 +121,7 @@ class SimulationWorld : public AgentFixture {
   void fail(std::string const& what);
 
   void checkThroughout();
+  bool refusesOutOfRange(std::string const& report);
   void checkBankRecords(Kind kind);
   void checkUdaBanks();
   void checkDecisions();
@@ -132,9 +133,6 @@ class SimulationWorld : public AgentFixture {
   std::string script_;
   std::string failure_;
   std::vector<std::string> swallowed_;
-  // A request for more KBP TCAM banks than there are is refused by an exception that the request
-  // intake logs and swallows, as it always has; only that one is expected.
-  bool oversizedSent_ = false;
   Mox::ExceptionSink formerSink_;
   Mox::Ptr<ChipWatch> watch_;
   U32 nextRequestId_ = 1;

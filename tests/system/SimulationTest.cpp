@@ -126,10 +126,10 @@ class History : public SimulationWorld {
   }
 
   // A bank that the key does not hold marked in use, fewer banks than those in use, two kinds at
-  // once, or an odd count of 320-bit banks.
+  // once, an odd count of 320-bit banks, or more banks of some kind than there are.
   void garble(DbCase const& dbCase, TcamReqKey const& key, Ask& ask) {
     Ask::Banks& banks = ask.of(dbCase.kind);
-    switch (dice_.below(4)) {
+    switch (dice_.below(5)) {
       case 0: {
         BankMap const foreign = foreignBanks(key, dbCase.kind);
         if (foreign.empty()) return;
@@ -143,6 +143,13 @@ class History : public SimulationWorld {
         if (!banks.inUse.empty()) banks.count = banks.inUse.numBanks() - 1;
         return;
       case 2: ask.of(dbCase.kind == Kind::onChip ? Kind::kbpTcam : Kind::onChip).count = 1; return;
+      case 3: {
+        static std::vector<Kind> const kinds = {Kind::onChip, Kind::kbpTcam, Kind::kbpLsn};
+        Kind const kind = dice_.pick(kinds);
+        U32 const beyond = allBanksOf(kind).numBanks() + dice_.between(1, 4);
+        ask.of(kind).count = dice_.chance(20) ? ~U32{0} : beyond;
+        return;
+      }
       default:
         if (dbCase.info.keySize == DbKeySize::bits320) banks.count |= 1;
         return;
