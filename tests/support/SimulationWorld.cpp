@@ -434,6 +434,10 @@ void SimulationWorld::ringStep() {
   act("ring step", [&] { ring().step(); });
 }
 
+void SimulationWorld::ringTake() {
+  act("ring take", [&] { ring().take(); });
+}
+
 void SimulationWorld::ringRun() {
   act("ring run", [&] { ring().run(); });
 }

@@ -82,6 +82,7 @@ class SimulationWorld : public AgentFixture {
   void clientVersionIs(std::string const& client, U32 version);
   void ringHold();
   void ringStep();
+  void ringTake();
   void ringRun();
   void stopAgent();
   void startAgent();

@@ -70,7 +70,8 @@ class History : public SimulationWorld {
     if (roll < 46) return request(true);
     if (roll < 58) return withdrawOne();
     if (roll < 62) return ringHold();
-    if (roll < 68) return ringStep();
+    if (roll < 66) return ringStep();
+    if (roll < 68) return takeABatch();
     if (roll < 72) return ringRun();
     if (roll < 76) return cardComesOrGoes();
     if (roll < 80) return coprocessorChanges();
@@ -154,6 +155,12 @@ class History : public SimulationWorld {
         if (dbCase.info.keySize == DbKeySize::bits320) banks.count |= 1;
         return;
     }
+  }
+
+  // The chips take up a batch, and the agent may restart before its completion is reported.
+  void takeABatch() {
+    ringTake();
+    if (dice_.chance(50)) restart();
   }
 
   void withdrawOne() {
