@@ -478,6 +478,16 @@ BankMap SimulationWorld::foreignBanks(TcamReqKey const& key, Kind kind) {
   return allBanksOf(kind).without(held);
 }
 
+BankMap SimulationWorld::onChipBanksLeft(TcamReqKey const& key) {
+  if (!running() || !built()) return {};
+  BankMap left = allAradTcamBanks;
+  auto const records = agent->localStatus()->resource(ResourceType::aradTcam);
+  for (auto const& [fapId, record] : records->fapResourceStatus()) {
+    if (fapId.isSupported() && covers(key, fapId)) left &= record->unallocatedBanks();
+  }
+  return left | allocationOf(localGrant(key.fapId(), key.db()), Kind::onChip);
+}
+
 std::vector<std::pair<std::string, TcamReqKey>> SimulationWorld::sentRequests() {
   std::vector<std::pair<std::string, TcamReqKey>> sent;
   for (std::string const& client : clientNames()) {

@@ -94,6 +94,9 @@ class SimulationWorld : public AgentFixture {
   BankMap knownBanks(TcamReqKey const& key, Kind kind);
   // The banks that neither the published nor the local grant of the key holds.
   BankMap foreignBanks(TcamReqKey const& key, Kind kind);
+  // What no client knows, read from the running agent: the on-chip banks that the key could have,
+  // those free on every FAP that it names and those that its local grant holds.
+  BankMap onChipBanksLeft(TcamReqKey const& key);
   // Every key that a client has a request under.
   std::vector<std::pair<std::string, TcamReqKey>> sentRequests();
   bool present(CardCase const& card);

@@ -27,6 +27,9 @@ namespace {
 // histories show that they play the same there.
 constexpr U64 ciSeeds = sizeof(void*) == 8 ? 16 : 3;
 constexpr int stepsPerHistory = 160;
+// A database without reserved banks takes them among banks 0 to 11, those of a 320-bit key in
+// pairs that start on an even bank.
+constexpr unsigned firstFitBanks = 12;
 
 // Dice that throw the same on every platform: the engine's sequence is fixed by the standard,
 // where the library's distributions are not.
@@ -66,7 +69,8 @@ class History : public SimulationWorld {
  private:
   void playOneStep() {
     U32 const roll = dice_.below(100);
-    if (roll < 40) return request(false);
+    if (roll < 37) return request(false);
+    if (roll < 40) return requestEveryBankLeft();
     if (roll < 46) return request(true);
     if (roll < 58) return withdrawOne();
     if (roll < 62) return ringHold();
@@ -92,6 +96,31 @@ class History : public SimulationWorld {
     banks.count = std::max(wantedBanks(dbCase), banks.inUse.numBanks());
     if (garbled) garble(dbCase, key, ask);
     ask.keyVersion = dice_.chance(20) ? platform().tcamKeyVersion().value() : 0;
+    requestIs(dbCase, key, ask);
+  }
+
+  // A client of a database without reserved banks asks for every on-chip bank that its key has
+  // left, so that the TCAM of its FAP, or of every FAP, is full.
+  void requestEveryBankLeft() {
+    static std::vector<DbCase> const fillers = [] {
+      std::vector<DbCase> cases;
+      for (DbCase const& dbCase : dbCases()) {
+        if (dbCase.kind == Kind::onChip && dbCase.info.reservedBank.empty())
+          cases.push_back(dbCase);
+      }
+      return cases;
+    }();
+    DbCase const& dbCase = dice_.pick(fillers);
+    TcamReqKey const key = keyFor(dbCase);
+    Ask ask;
+    ask.onChip.inUse = keptBanks(key, dbCase);
+    BankMap const left = onChipBanksLeft(key);
+    unsigned const width = dbCase.info.keySize == DbKeySize::bits320 ? 2 : 1;
+    BankMap banks = ask.onChip.inUse;
+    for (unsigned bank = 0; bank < firstFitBanks; bank += width) {
+      if (left.contains(BankMap::run(bank, width))) banks |= BankMap::run(bank, width);
+    }
+    ask.onChip.count = banks.numBanks();
     requestIs(dbCase, key, ask);
   }
 
