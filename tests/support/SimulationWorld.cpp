@@ -332,10 +332,10 @@ void SimulationWorld::setUp() {
   waitFor("0.01");
 }
 
-void SimulationWorld::requestIs(DbCase const& dbCase, TcamReqKey const& key, Ask const& ask) {
+void SimulationWorld::requestIs(std::string const& client, TcamReqKey const& key, Ask const& ask) {
   U32 const requestId = nextRequestId_++;
   std::string line =
-      Mox::concat("request ", dbCase.client,
+      Mox::concat("request ", client,
                   " fap=", key.fapId().isAllFap() ? "all" : std::to_string(key.fapId().value()),
                   " db=", Mox::numberOf(key.db()), " requestId=", requestId);
   auto const field = [&line](char const* name, U32 value, bool asHex = false) {
@@ -348,21 +348,19 @@ void SimulationWorld::requestIs(DbCase const& dbCase, TcamReqKey const& key, Ask
   field("numKbpLsnBanks", ask.kbpLsn.count);
   field("kbpLsnInUse", ask.kbpLsn.inUse.value(), true);
   field("tcamKeyVersion", ask.keyVersion);
-  sent_[key] = {requestId, ask};
+  sent_[{client, key}] = {requestId, ask};
   act(line, [&] {
-    theSwitch()
-        .client(dbCase.client)
-        .requestIs(
-            TcamRequest(key, requestId, AradBankMap(static_cast<U16>(ask.onChip.inUse.value())),
-                        ask.onChip.count, TcamBankMap(ask.kbpTcam.inUse.value()), ask.kbpTcam.count,
-                        LsnBankMap(static_cast<U8>(ask.kbpLsn.inUse.value())), ask.kbpLsn.count,
-                        OlmTcam::TcamKeyVersion(ask.keyVersion)));
+    theSwitch().client(client).requestIs(
+        TcamRequest(key, requestId, AradBankMap(static_cast<U16>(ask.onChip.inUse.value())),
+                    ask.onChip.count, TcamBankMap(ask.kbpTcam.inUse.value()), ask.kbpTcam.count,
+                    LsnBankMap(static_cast<U8>(ask.kbpLsn.inUse.value())), ask.kbpLsn.count,
+                    OlmTcam::TcamKeyVersion(ask.keyVersion)));
     run();
   });
 }
 
 void SimulationWorld::withdraw(std::string const& client, TcamReqKey const& key) {
-  sent_[key] = {0, Ask{}};
+  sent_[{client, key}] = {0, Ask{}};
   act(Mox::concat("withdraw ", client,
                   " fap=", key.fapId().isAllFap() ? "all" : std::to_string(key.fapId().value()),
                   " db=", Mox::numberOf(key.db())),
@@ -463,10 +461,10 @@ void SimulationWorld::waitFor(std::string const& seconds) {
 
 // What the clients know.
 
-BankMap SimulationWorld::knownBanks(TcamReqKey const& key, Kind kind) {
+BankMap SimulationWorld::knownBanks(std::string const& client, TcamReqKey const& key, Kind kind) {
   TcamGrant const published = theSwitch().grantStatus()->grant(key);
-  auto const sent = sent_.find(key);
-  if (published.requestId() == 0 || sent == sent_.end()) return {};
+  auto const sent = sent_.find({client, key});
+  if (published.requestId() == 0 || published.owner() != client || sent == sent_.end()) return {};
   auto [requestId, ask] = sent->second;
   BankMap const banks = allocationOf(published, kind);
   return published.requestId() == requestId ? banks : banks & ask.of(kind).inUse;
@@ -496,6 +494,12 @@ std::vector<std::pair<std::string, TcamReqKey>> SimulationWorld::sentRequests() 
     for (auto const& [key, request] : dir->request()) sent.emplace_back(client, key);
   }
   return sent;
+}
+
+// The request as the client wrote it; none where it has no directory.
+TcamRequest SimulationWorld::clientRequest(std::string const& client, TcamReqKey const& key) {
+  auto const dir = theSwitch().requests()->entity<TcamRequestDir>(client);
+  return dir ? dir->request(key) : TcamRequest();
 }
 
 bool SimulationWorld::present(CardCase const& card) {
@@ -546,8 +550,8 @@ void SimulationWorld::withdrawEverything() {
   for (auto const& [client, key] : sentRequests()) withdraw(client, key);
   for (TcamGrant const& grant : publishedGrants()) {
     TcamReqKey const key = grant.tcamReqKey();
-    requestIs(caseOf(key.db()), key, Ask{});
-    withdraw(caseOf(key.db()).client, key);
+    requestIs(grant.owner(), key, Ask{});
+    withdraw(grant.owner(), key);
   }
   waitFor("0.01");
 }
@@ -560,7 +564,7 @@ void SimulationWorld::withdrawEverything() {
 bool SimulationWorld::refusesOutOfRange(std::string const& report) {
   if (report.find("not allowed") == std::string::npos) return false;
   for (auto const& [client, key] : sentRequests()) {
-    TcamRequest const request = theSwitch().client(client).request(key);
+    TcamRequest const request = clientRequest(client, key);
     std::pair<char const*, U32> const counts[] = {{"numBanks", request.numBanks()},
                                                   {"numKbpTcamBanks", request.numKbpTcamBanks()},
                                                   {"numKbpLsnBanks", request.numKbpLsnBanks()}};
@@ -676,8 +680,8 @@ void SimulationWorld::checkDecisions() {
       }
       continue;
     }
-    LocalTcamRequest const request = agent->localConfig()->request(key);
-    if (request.requestId() != grant.requestId() || request.requestor() != grant.owner()) continue;
+    TcamRequest const request = clientRequest(grant.owner(), key);
+    if (request.requestId() != grant.requestId()) continue;
     Ask::Banks const asked[] = {
         {request.numBanks(), BankMap(request.inUse().value())},
         {request.numKbpTcamBanks(), BankMap(request.kbpTcamInUse().value())},
@@ -704,9 +708,9 @@ void SimulationWorld::checkDecisions() {
 // No reset touches a bank that a client keeps in use and that its published grant holds.
 void SimulationWorld::resetSeen(FapId fapId, AradBankMap banks) {
   for (auto const& [client, key] : sentRequests()) {
-    if (!covers(key, fapId)) continue;
-    TcamRequest const request = theSwitch().client(client).request(key);
     TcamGrant const published = theSwitch().grantStatus()->grant(key);
+    if (!covers(key, fapId) || published.owner() != client) continue;
+    TcamRequest const request = clientRequest(client, key);
     AradBankMap const wiped = banks & request.inUse() & published.allocation();
     if (published.requestId() != 0 && !wiped.empty()) {
       fail(Mox::concat("a reset of banks ", hex(banks.value()), " on FAP ", fapId, " wipes ",

@@ -72,7 +72,7 @@ class SimulationWorld : public AgentFixture {
   // The actions. Each is written to the script, played, and followed by the checks of the
   // invariants that hold throughout.
   void setUp();
-  void requestIs(DbCase const& dbCase, TcamReqKey const& key, Ask const& ask);
+  void requestIs(std::string const& client, TcamReqKey const& key, Ask const& ask);
   void withdraw(std::string const& client, TcamReqKey const& key);
   void cardIs(CardCase const& card);
   void cardDel(CardCase const& card);
@@ -89,9 +89,9 @@ class SimulationWorld : public AgentFixture {
   void waitFor(std::string const& seconds);
 
   // What the clients know: the banks of the key's published grant that the client may keep in
-  // use. It answers its latest request with all of them; an older one only with those that the
-  // latest request kept.
-  BankMap knownBanks(TcamReqKey const& key, Kind kind);
+  // use, none where another client owns the grant. It answers the client's latest request with
+  // all of them; an older one only with those that the latest request kept.
+  BankMap knownBanks(std::string const& client, TcamReqKey const& key, Kind kind);
   // The banks that neither the published nor the local grant of the key holds.
   BankMap foreignBanks(TcamReqKey const& key, Kind kind);
   // What no client knows, read from the running agent: the on-chip banks that the key could have,
@@ -126,6 +126,7 @@ class SimulationWorld : public AgentFixture {
 
   void checkThroughout();
   bool refusesOutOfRange(std::string const& report);
+  TcamRequest clientRequest(std::string const& client, TcamReqKey const& key);
   void checkBankRecords(Kind kind);
   void checkUdaBanks();
   void checkDecisions();
@@ -140,8 +141,9 @@ class SimulationWorld : public AgentFixture {
   Mox::ExceptionSink formerSink_;
   Mox::Ptr<ChipWatch> watch_;
   U32 nextRequestId_ = 1;
-  // What each key's latest request kept in use, and its identifier; 0 once withdrawn.
-  std::map<TcamReqKey, std::pair<U32, Ask>> sent_;
+  // What each client's latest request under a key kept in use, and its identifier; 0 once
+  // withdrawn.
+  std::map<std::pair<std::string, TcamReqKey>, std::pair<U32, Ask>> sent_;
   // The local grants after the last action, or the published ones while no agent runs.
   std::map<TcamReqKey, TcamGrant> before_;
   // FAPs whose profiles were downloaded since their card arrived and the agent started.

@@ -1,7 +1,8 @@
 // Random histories of the whole agent on the simulated chassis, with virtual time. A seed gives a
 // history: clients ask for, grow, shrink, withdraw and garble their requests for all three kinds
-// of bank, the ring is held and stepped, cards and coprocessors come and go, interrupts arrive,
-// clients state other key versions and the agent restarts. After every step the invariants of the
+// of bank, fill the on-chip TCAM and write each other's keys, the ring is held, stepped and
+// taken, cards and coprocessors come and go, interrupts arrive, clients state other key versions
+// and the agent restarts, also with the TCAM full or a batch taken and not yet reported. After every step the invariants of the
 // bank records hold; once the faults stop and the ring drains, what is published is what the agent
 // decided and what the chips were told. A failure prints its seed and the history as a script for
 // pelo-tcam-host.
@@ -87,16 +88,19 @@ class History : public SimulationWorld {
 
   // A client asks for banks of its database's kind on one FAP or on all. A sound request keeps
   // some of the banks it knows it holds, and asks for at least as many; a garbled one does not.
+  // Now and then another client writes the same key, and the agent ignores it while the key's
+  // owner holds it.
   void request(bool garbled) {
     DbCase const& dbCase = dice_.pick(dbCases());
+    std::string const& client = dice_.chance(5) ? dice_.pick(clientNames()) : dbCase.client;
     TcamReqKey const key = keyFor(dbCase);
     Ask ask;
     Ask::Banks& banks = ask.of(dbCase.kind);
-    banks.inUse = keptBanks(key, dbCase);
+    banks.inUse = keptBanks(client, key, dbCase);
     banks.count = std::max(wantedBanks(dbCase), banks.inUse.numBanks());
     if (garbled) garble(dbCase, key, ask);
     ask.keyVersion = dice_.chance(20) ? platform().tcamKeyVersion().value() : 0;
-    requestIs(dbCase, key, ask);
+    requestIs(client, key, ask);
   }
 
   // A client of a database without reserved banks asks for every on-chip bank that its key has
@@ -113,7 +117,7 @@ class History : public SimulationWorld {
     DbCase const& dbCase = dice_.pick(fillers);
     TcamReqKey const key = keyFor(dbCase);
     Ask ask;
-    ask.onChip.inUse = keptBanks(key, dbCase);
+    ask.onChip.inUse = keptBanks(dbCase.client, key, dbCase);
     BankMap const left = onChipBanksLeft(key);
     unsigned const width = dbCase.info.keySize == DbKeySize::bits320 ? 2 : 1;
     BankMap banks = ask.onChip.inUse;
@@ -121,7 +125,7 @@ class History : public SimulationWorld {
       if (left.contains(BankMap::run(bank, width))) banks |= BankMap::run(bank, width);
     }
     ask.onChip.count = banks.numBanks();
-    requestIs(dbCase, key, ask);
+    requestIs(dbCase.client, key, ask);
   }
 
   TcamReqKey keyFor(DbCase const& dbCase) {
@@ -144,8 +148,8 @@ class History : public SimulationWorld {
   }
 
   // A 320-bit database keeps its banks in pairs.
-  BankMap keptBanks(TcamReqKey const& key, DbCase const& dbCase) {
-    BankMap const known = knownBanks(key, dbCase.kind);
+  BankMap keptBanks(std::string const& client, TcamReqKey const& key, DbCase const& dbCase) {
+    BankMap const known = knownBanks(client, key, dbCase.kind);
     if (dice_.chance(30)) return known;
     unsigned const width = dbCase.info.keySize == DbKeySize::bits320 ? 2 : 1;
     BankMap kept;
