@@ -2,10 +2,10 @@
 // history: clients ask for, grow, shrink, withdraw and garble their requests for all three kinds
 // of bank, fill the on-chip TCAM and write each other's keys, the ring is held, stepped and
 // taken, cards and coprocessors come and go, interrupts arrive, clients state other key versions
-// and the agent restarts, also with the TCAM full or a batch taken and not yet reported. After every step the invariants of the
-// bank records hold; once the faults stop and the ring drains, what is published is what the agent
-// decided and what the chips were told. A failure prints its seed and the history as a script for
-// pelo-tcam-host.
+// and the agent restarts, also with the TCAM full or a batch taken and not yet reported. After
+// every step the invariants of the bank records hold; once the faults stop and the ring drains,
+// what is published is what the agent decided and what the chips were told. A failure prints its
+// seed and the history as a script for pelo-tcam-host.
 //
 // PELO_SIMULATION_SEEDS=FIRST-LAST plays other seeds, and PELO_SIMULATION_MINUTES=M plays seeds
 // from FIRST on (or from 1000) until M minutes have passed.
