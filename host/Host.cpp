@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "cmdpipe/CmdRingSm.h"
 #include "cmdpipe/SchanBus.h"
@@ -129,7 +130,7 @@ void Host::play(std::string const& line) {
   } else {
     throw ScriptError("no action '" + words[0] + "'");
   }
-  Mox::activityLoop().run();
+  if (!std::exchange(loopWaits_, false)) Mox::activityLoop().run();
 }
 
 // Only the fields given are set, once the whole line has been read.
@@ -285,16 +286,17 @@ void Host::interrupt(Words const& words) {
 }
 
 void Host::ring(Words const& words) {
-  std::string const what = name(words, "hold, step or run");
+  std::string const what = name(words, "hold, step, take or run");
   Fields(fieldsAfter(words, 2)).done();
   if (what == "hold") {
     Cmdpipe::CmdRingSm::namedHoldIs(ringName, true);
-  } else if (what == "step") {
+  } else if (what == "step" || what == "take") {
     if (Cmdpipe::CmdRingSm* const machine = Cmdpipe::CmdRingSm::named(ringName)) machine->step();
+    loopWaits_ = what == "take";
   } else if (what == "run") {
     Cmdpipe::CmdRingSm::namedHoldIs(ringName, false);
   } else {
-    throw ScriptError("no ring " + what + ": it is hold, step or run");
+    throw ScriptError("no ring " + what + ": it is hold, step, take or run");
   }
 }
 

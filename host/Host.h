@@ -21,7 +21,8 @@ class Host {
   Host& operator=(Host const&) = delete;
   ~Host();
 
-  // One line of a script, and the activity loop until it is idle. Throws ScriptError.
+  // One line of a script, and the activity loop until it is idle, but after ring take. Throws
+  // ScriptError.
   void play(std::string const& line);
 
  private:
@@ -49,6 +50,7 @@ class Host {
   Sim::Switch switch_;
   Mox::Ptr<CmdletPrinter> printer_;
   Mox::Ptr<Hostkit::CAgent> agent_;
+  bool loopWaits_ = false;  // after this line
 };
 
 }  // namespace Host

@@ -27,7 +27,8 @@ What the script asks to see goes to standard output; traces and logs go to stand
   --help                       prints this
 
 A script has one action a line; # starts a comment. Numbers are decimal or 0x; lists look like
-0-3,8; a field left out is 0. After each line the activity loop runs until it is idle.
+0-3,8; a field left out is 0. After each line the activity loop runs until it is idle, but
+after ring take.
 
   platform tcamKeyVersion= pdpEnabled= fapType=
       sets only the fields given (at first 1, 0, 0); fapType is the system's FAP type; a new key
@@ -56,8 +57,9 @@ A script has one action a line; # starts a comment. Numbers are decimal or 0x; l
       removes it
   interrupt fap= id=
       a FAP reports an interrupt
-  ring hold | ring step | ring run
-      holds the batches of the agent's ring, takes one of them, or lets them all run
+  ring hold | ring step | ring take | ring run
+      holds the batches of the agent's ring, takes one of them, or lets them all run; after
+      ring take the loop does not run, so that the batch's completion is not yet reported
   wait SECONDS
       lets the time pass; fractions are allowed
   echo TEXT

@@ -18,10 +18,14 @@ Cmdpipe::CmdRingSm* ringSm() { return Cmdpipe::CmdRingSm::named(ringName); }
 void Ring::hold() { Cmdpipe::CmdRingSm::namedHoldIs(ringName, true); }
 
 bool Ring::step() {
-  Cmdpipe::CmdRingSm* const machine = ringSm();
-  bool const ran = machine && machine->step();
+  bool const ran = take();
   Mox::activityLoop().run();
   return ran;
+}
+
+bool Ring::take() {
+  Cmdpipe::CmdRingSm* const machine = ringSm();
+  return machine && machine->step();
 }
 
 void Ring::run() {

@@ -36,6 +36,8 @@ class Ring {
   void hold();
   // Takes up one batch and lets its completion be reported. False when none was queued.
   bool step();
+  // The chips take up one batch, and the loop does not run: its completion waits to be reported.
+  bool take();
   // Lets go of the hold and runs everything.
   void run();
 };

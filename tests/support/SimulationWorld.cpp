@@ -1,5 +1,6 @@
 #include "support/SimulationWorld.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "cmdpipe/SchanBus.h"
@@ -296,8 +297,11 @@ void SimulationWorld::fail(std::string const& what) {
 
 std::string SimulationWorld::report() const {
   if (failure_.empty()) return "";
-  return Mox::concat("seed ", seed_, ": ", failure_, "\nafter this history, for pelo-tcam-host:\n",
-                     script_, "show\n");
+  // The replay prints the commands that the chips get, and says what went wrong.
+  std::string headline = Mox::concat("seed ", seed_, ": ", failure_);
+  std::ranges::replace(headline, '\n', ' ');
+  return Mox::concat(headline, "\nafter this history, for pelo-tcam-host:\n# ", headline,
+                     "\ncommands on\n", script_, "show\n");
 }
 
 // The actions.
@@ -328,10 +332,10 @@ void SimulationWorld::setUp() {
   waitFor("0.01");
 }
 
-void SimulationWorld::requestIs(DbCase const& dbCase, TcamReqKey const& key, Ask const& ask) {
+void SimulationWorld::requestIs(std::string const& client, TcamReqKey const& key, Ask const& ask) {
   U32 const requestId = nextRequestId_++;
   std::string line =
-      Mox::concat("request ", dbCase.client,
+      Mox::concat("request ", client,
                   " fap=", key.fapId().isAllFap() ? "all" : std::to_string(key.fapId().value()),
                   " db=", Mox::numberOf(key.db()), " requestId=", requestId);
   auto const field = [&line](char const* name, U32 value, bool asHex = false) {
@@ -344,22 +348,19 @@ void SimulationWorld::requestIs(DbCase const& dbCase, TcamReqKey const& key, Ask
   field("numKbpLsnBanks", ask.kbpLsn.count);
   field("kbpLsnInUse", ask.kbpLsn.inUse.value(), true);
   field("tcamKeyVersion", ask.keyVersion);
-  sent_[key] = {requestId, ask};
-  oversizedSent_ = ask.kbpTcam.count > Hardware::Kbp::TcamBank::numAllocatable;
+  sent_[{client, key}] = {requestId, ask};
   act(line, [&] {
-    theSwitch()
-        .client(dbCase.client)
-        .requestIs(
-            TcamRequest(key, requestId, AradBankMap(static_cast<U16>(ask.onChip.inUse.value())),
-                        ask.onChip.count, TcamBankMap(ask.kbpTcam.inUse.value()), ask.kbpTcam.count,
-                        LsnBankMap(static_cast<U8>(ask.kbpLsn.inUse.value())), ask.kbpLsn.count,
-                        OlmTcam::TcamKeyVersion(ask.keyVersion)));
+    theSwitch().client(client).requestIs(
+        TcamRequest(key, requestId, AradBankMap(static_cast<U16>(ask.onChip.inUse.value())),
+                    ask.onChip.count, TcamBankMap(ask.kbpTcam.inUse.value()), ask.kbpTcam.count,
+                    LsnBankMap(static_cast<U8>(ask.kbpLsn.inUse.value())), ask.kbpLsn.count,
+                    OlmTcam::TcamKeyVersion(ask.keyVersion)));
     run();
   });
 }
 
 void SimulationWorld::withdraw(std::string const& client, TcamReqKey const& key) {
-  sent_[key] = {0, Ask{}};
+  sent_[{client, key}] = {0, Ask{}};
   act(Mox::concat("withdraw ", client,
                   " fap=", key.fapId().isAllFap() ? "all" : std::to_string(key.fapId().value()),
                   " db=", Mox::numberOf(key.db())),
@@ -431,6 +432,10 @@ void SimulationWorld::ringStep() {
   act("ring step", [&] { ring().step(); });
 }
 
+void SimulationWorld::ringTake() {
+  act("ring take", [&] { ring().take(); });
+}
+
 void SimulationWorld::ringRun() {
   act("ring run", [&] { ring().run(); });
 }
@@ -456,10 +461,10 @@ void SimulationWorld::waitFor(std::string const& seconds) {
 
 // What the clients know.
 
-BankMap SimulationWorld::knownBanks(TcamReqKey const& key, Kind kind) {
+BankMap SimulationWorld::knownBanks(std::string const& client, TcamReqKey const& key, Kind kind) {
   TcamGrant const published = theSwitch().grantStatus()->grant(key);
-  auto const sent = sent_.find(key);
-  if (published.requestId() == 0 || sent == sent_.end()) return {};
+  auto const sent = sent_.find({client, key});
+  if (published.requestId() == 0 || published.owner() != client || sent == sent_.end()) return {};
   auto [requestId, ask] = sent->second;
   BankMap const banks = allocationOf(published, kind);
   return published.requestId() == requestId ? banks : banks & ask.of(kind).inUse;
@@ -471,6 +476,16 @@ BankMap SimulationWorld::foreignBanks(TcamReqKey const& key, Kind kind) {
   return allBanksOf(kind).without(held);
 }
 
+BankMap SimulationWorld::onChipBanksLeft(TcamReqKey const& key) {
+  if (!running() || !built()) return {};
+  BankMap left = allAradTcamBanks;
+  auto const records = agent->localStatus()->resource(ResourceType::aradTcam);
+  for (auto const& [fapId, record] : records->fapResourceStatus()) {
+    if (fapId.isSupported() && covers(key, fapId)) left &= record->unallocatedBanks();
+  }
+  return left | allocationOf(localGrant(key.fapId(), key.db()), Kind::onChip);
+}
+
 std::vector<std::pair<std::string, TcamReqKey>> SimulationWorld::sentRequests() {
   std::vector<std::pair<std::string, TcamReqKey>> sent;
   for (std::string const& client : clientNames()) {
@@ -479,6 +494,12 @@ std::vector<std::pair<std::string, TcamReqKey>> SimulationWorld::sentRequests() 
     for (auto const& [key, request] : dir->request()) sent.emplace_back(client, key);
   }
   return sent;
+}
+
+// The request as the client wrote it; none where it has no directory.
+TcamRequest SimulationWorld::clientRequest(std::string const& client, TcamReqKey const& key) {
+  auto const dir = theSwitch().requests()->entity<TcamRequestDir>(client);
+  return dir ? dir->request(key) : TcamRequest();
 }
 
 bool SimulationWorld::present(CardCase const& card) {
@@ -513,6 +534,12 @@ void SimulationWorld::settle() {
   if (!running()) startAgent();
   ringRun();
   waitFor("0.01");
+  // A restart often finds the coprocessor of the same generation and downloads nothing: a new
+  // generation has the agent download every FAP behind it, so that every chip is checked.
+  CoprocessorCase const& coprocessor = coprocessorCases().front();
+  downloaded_.clear();
+  coprocessorIs(coprocessor, theSwitch().coprocessors()->coprocessor(coprocessor.name).genId() + 1);
+  waitFor("0.01");
 }
 
 // An exception to the release of every bank: a request that its client removed while no agent ran,
@@ -523,21 +550,40 @@ void SimulationWorld::withdrawEverything() {
   for (auto const& [client, key] : sentRequests()) withdraw(client, key);
   for (TcamGrant const& grant : publishedGrants()) {
     TcamReqKey const key = grant.tcamReqKey();
-    requestIs(caseOf(key.db()), key, Ask{});
-    withdraw(caseOf(key.db()).client, key);
+    requestIs(grant.owner(), key, Ask{});
+    withdraw(grant.owner(), key);
   }
   waitFor("0.01");
 }
 
 // The invariants.
 
+// A request that asks for more banks of a kind than there are is refused on its key's path by a
+// range exception that the request intake logs and swallows, as it always has: while a client
+// holds such a request, only that refusal is expected.
+bool SimulationWorld::refusesOutOfRange(std::string const& report) {
+  if (report.find("not allowed") == std::string::npos) return false;
+  for (auto const& [client, key] : sentRequests()) {
+    TcamRequest const request = clientRequest(client, key);
+    std::pair<char const*, U32> const counts[] = {{"numBanks", request.numBanks()},
+                                                  {"numKbpTcamBanks", request.numKbpTcamBanks()},
+                                                  {"numKbpLsnBanks", request.numKbpLsnBanks()}};
+    for (Kind const kind : {Kind::onChip, Kind::kbpTcam, Kind::kbpLsn}) {
+      auto const [field, count] = counts[static_cast<unsigned>(kind)];
+      if (count > allBanksOf(kind).numBanks() &&
+          report.find(Mox::concat("TcamRequest::", field, " < 0 or > ")) != std::string::npos) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 void SimulationWorld::checkThroughout() {
   for (std::string const& report : swallowed_) {
-    if (!(oversizedSent_ && report.find("numKbpTcamBanks") != std::string::npos))
-      fail("an exception was swallowed: " + report);
+    if (!refusesOutOfRange(report)) fail("an exception was swallowed: " + report);
   }
   swallowed_.clear();
-  oversizedSent_ = false;
   if (!exits.empty()) fail(Mox::concat("the agent asked to exit with ", exits.front()));
   if (!running() || !built()) return;
   for (Kind const kind : {Kind::onChip, Kind::kbpTcam, Kind::kbpLsn}) checkBankRecords(kind);
@@ -634,8 +680,8 @@ void SimulationWorld::checkDecisions() {
       }
       continue;
     }
-    LocalTcamRequest const request = agent->localConfig()->request(key);
-    if (request.requestId() != grant.requestId() || request.requestor() != grant.owner()) continue;
+    TcamRequest const request = clientRequest(grant.owner(), key);
+    if (request.requestId() != grant.requestId()) continue;
     Ask::Banks const asked[] = {
         {request.numBanks(), BankMap(request.inUse().value())},
         {request.numKbpTcamBanks(), BankMap(request.kbpTcamInUse().value())},
@@ -662,9 +708,9 @@ void SimulationWorld::checkDecisions() {
 // No reset touches a bank that a client keeps in use and that its published grant holds.
 void SimulationWorld::resetSeen(FapId fapId, AradBankMap banks) {
   for (auto const& [client, key] : sentRequests()) {
-    if (!covers(key, fapId)) continue;
-    TcamRequest const request = theSwitch().client(client).request(key);
     TcamGrant const published = theSwitch().grantStatus()->grant(key);
+    if (!covers(key, fapId) || published.owner() != client) continue;
+    TcamRequest const request = clientRequest(client, key);
     AradBankMap const wiped = banks & request.inUse() & published.allocation();
     if (published.requestId() != 0 && !wiped.empty()) {
       fail(Mox::concat("a reset of banks ", hex(banks.value()), " on FAP ", fapId, " wipes ",
@@ -674,9 +720,8 @@ void SimulationWorld::resetSeen(FapId fapId, AradBankMap banks) {
   }
 }
 
-// What is published is what was decided, and the chips hold it: on FAPs whose profiles were
-// downloaded since their card arrived and the agent started, since a grant that did not change
-// is not programmed again.
+// What is published is what was decided, and the chips hold it: on every FAP, each downloaded
+// once the history has settled.
 void SimulationWorld::checkSettled() {
   if (!failure_.empty()) return;
   std::map<TcamReqKey, TcamGrant> local;
@@ -707,7 +752,11 @@ void SimulationWorld::checkSettled() {
 void SimulationWorld::checkChips() {
   for (CardCase const& card : cardCases()) {
     for (U32 const number : card.faps) {
-      if (downloaded_.contains(number)) checkChip(fap(number), card);
+      if (downloaded_.contains(number)) {
+        checkChip(fap(number), card);
+      } else {
+        fail(Mox::concat("FAP ", number, " was not downloaded for the new coprocessor generation"));
+      }
     }
   }
 }
@@ -716,9 +765,9 @@ void SimulationWorld::checkChips() {
 // the database whose banks it shares. A failed grant is published without being programmed, so
 // where a FAP's own grant of the database, or of the database whose banks it shares, failed
 // before it held a bank, the profile still shows the all-FAP grant that was programmed last; the
-// check passes over it. The owner fields of a reserved bank of the
-// system databases are left out: whichever of them took the bank last wrote them, and the bank
-// stays with the other when that one lets it go.
+// check passes over it. The owner fields of a reserved bank of the system databases are left
+// out: whichever of them took the bank last wrote them, and the bank stays with the other when
+// that one lets it go.
 void SimulationWorld::checkChip(FapId fapId, CardCase const& card) {
   ChipLayout const& layout = layoutOf(card.chipType);
   Sim::Chip const& chip = *theSwitch().chassis()->chip(fapId);
@@ -762,7 +811,9 @@ void SimulationWorld::checkChip(FapId fapId, CardCase const& card) {
     for (unsigned const bank : grant.allocation()) holders[bank].push_back(key.db());
   }
   for (auto const& [bank, dbs] : holders) {
-    if (bank >= layout.banks || dbs.size() != 1 || systemDb(dbs.front())) continue;
+    bool const sharedReserved =
+        systemDb(dbs.front()) && caseOf(dbs.front()).info.reservedBank.has(bank);
+    if (bank >= layout.banks || dbs.size() != 1 || sharedReserved) continue;
     U32 const field = owners >> (ownerFieldBits * bank) & 3;
     if (field != Mox::numberOf(caseOf(dbs.front()).info.ownerBits)) {
       fail(Mox::concat("FAP ", fapId, " has owner bits ", field, " for bank ", bank, " of db ",

@@ -72,7 +72,7 @@ class SimulationWorld : public AgentFixture {
   // The actions. Each is written to the script, played, and followed by the checks of the
   // invariants that hold throughout.
   void setUp();
-  void requestIs(DbCase const& dbCase, TcamReqKey const& key, Ask const& ask);
+  void requestIs(std::string const& client, TcamReqKey const& key, Ask const& ask);
   void withdraw(std::string const& client, TcamReqKey const& key);
   void cardIs(CardCase const& card);
   void cardDel(CardCase const& card);
@@ -82,17 +82,21 @@ class SimulationWorld : public AgentFixture {
   void clientVersionIs(std::string const& client, U32 version);
   void ringHold();
   void ringStep();
+  void ringTake();
   void ringRun();
   void stopAgent();
   void startAgent();
   void waitFor(std::string const& seconds);
 
   // What the clients know: the banks of the key's published grant that the client may keep in
-  // use. It answers its latest request with all of them; an older one only with those that the
-  // latest request kept.
-  BankMap knownBanks(TcamReqKey const& key, Kind kind);
+  // use, none where another client owns the grant. It answers the client's latest request with
+  // all of them; an older one only with those that the latest request kept.
+  BankMap knownBanks(std::string const& client, TcamReqKey const& key, Kind kind);
   // The banks that neither the published nor the local grant of the key holds.
   BankMap foreignBanks(TcamReqKey const& key, Kind kind);
+  // What no client knows, read from the running agent: the on-chip banks that the key could have,
+  // those free on every FAP that it names and those that its local grant holds.
+  BankMap onChipBanksLeft(TcamReqKey const& key);
   // Every key that a client has a request under.
   std::vector<std::pair<std::string, TcamReqKey>> sentRequests();
   bool present(CardCase const& card);
@@ -121,6 +125,8 @@ class SimulationWorld : public AgentFixture {
   void fail(std::string const& what);
 
   void checkThroughout();
+  bool refusesOutOfRange(std::string const& report);
+  TcamRequest clientRequest(std::string const& client, TcamReqKey const& key);
   void checkBankRecords(Kind kind);
   void checkUdaBanks();
   void checkDecisions();
@@ -132,14 +138,12 @@ class SimulationWorld : public AgentFixture {
   std::string script_;
   std::string failure_;
   std::vector<std::string> swallowed_;
-  // A request for more KBP TCAM banks than there are is refused by an exception that the request
-  // intake logs and swallows, as it always has; only that one is expected.
-  bool oversizedSent_ = false;
   Mox::ExceptionSink formerSink_;
   Mox::Ptr<ChipWatch> watch_;
   U32 nextRequestId_ = 1;
-  // What each key's latest request kept in use, and its identifier; 0 once withdrawn.
-  std::map<TcamReqKey, std::pair<U32, Ask>> sent_;
+  // What each client's latest request under a key kept in use, and its identifier; 0 once
+  // withdrawn.
+  std::map<std::pair<std::string, TcamReqKey>, std::pair<U32, Ask>> sent_;
   // The local grants after the last action, or the published ones while no agent runs.
   std::map<TcamReqKey, TcamGrant> before_;
   // FAPs whose profiles were downloaded since their card arrived and the agent started.

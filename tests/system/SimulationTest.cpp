@@ -1,10 +1,11 @@
 // Random histories of the whole agent on the simulated chassis, with virtual time. A seed gives a
 // history: clients ask for, grow, shrink, withdraw and garble their requests for all three kinds
-// of bank, the ring is held and stepped, cards and coprocessors come and go, interrupts arrive,
-// clients state other key versions and the agent restarts. After every step the invariants of the
-// bank records hold; once the faults stop and the ring drains, what is published is what the agent
-// decided and what the chips were told. A failure prints its seed and the history as a script for
-// pelo-tcam-host.
+// of bank, fill the on-chip TCAM and write each other's keys, the ring is held, stepped and
+// taken, cards and coprocessors come and go, interrupts arrive, clients state other key versions
+// and the agent restarts, also with the TCAM full or a batch taken and not yet reported. After
+// every step the invariants of the bank records hold; once the faults stop and the ring drains,
+// what is published is what the agent decided and what the chips were told. A failure prints its
+// seed and the history as a script for pelo-tcam-host.
 //
 // PELO_SIMULATION_SEEDS=FIRST-LAST plays other seeds, and PELO_SIMULATION_MINUTES=M plays seeds
 // from FIRST on (or from 1000) until M minutes have passed.
@@ -27,6 +28,9 @@ namespace {
 // histories show that they play the same there.
 constexpr U64 ciSeeds = sizeof(void*) == 8 ? 16 : 3;
 constexpr int stepsPerHistory = 160;
+// A database without reserved banks takes them among banks 0 to 11, those of a 320-bit key in
+// pairs that start on an even bank.
+constexpr unsigned firstFitBanks = 12;
 
 // Dice that throw the same on every platform: the engine's sequence is fixed by the standard,
 // where the library's distributions are not.
@@ -66,11 +70,13 @@ class History : public SimulationWorld {
  private:
   void playOneStep() {
     U32 const roll = dice_.below(100);
-    if (roll < 40) return request(false);
+    if (roll < 37) return request(false);
+    if (roll < 40) return requestEveryBankLeft();
     if (roll < 46) return request(true);
     if (roll < 58) return withdrawOne();
     if (roll < 62) return ringHold();
-    if (roll < 68) return ringStep();
+    if (roll < 66) return ringStep();
+    if (roll < 68) return takeABatch();
     if (roll < 72) return ringRun();
     if (roll < 76) return cardComesOrGoes();
     if (roll < 80) return coprocessorChanges();
@@ -82,16 +88,44 @@ class History : public SimulationWorld {
 
   // A client asks for banks of its database's kind on one FAP or on all. A sound request keeps
   // some of the banks it knows it holds, and asks for at least as many; a garbled one does not.
+  // Now and then another client writes the same key, and the agent ignores it while the key's
+  // owner holds it.
   void request(bool garbled) {
     DbCase const& dbCase = dice_.pick(dbCases());
+    std::string const& client = dice_.chance(5) ? dice_.pick(clientNames()) : dbCase.client;
     TcamReqKey const key = keyFor(dbCase);
     Ask ask;
     Ask::Banks& banks = ask.of(dbCase.kind);
-    banks.inUse = keptBanks(key, dbCase);
+    banks.inUse = keptBanks(client, key, dbCase);
     banks.count = std::max(wantedBanks(dbCase), banks.inUse.numBanks());
     if (garbled) garble(dbCase, key, ask);
     ask.keyVersion = dice_.chance(20) ? platform().tcamKeyVersion().value() : 0;
-    requestIs(dbCase, key, ask);
+    requestIs(client, key, ask);
+  }
+
+  // A client of a database without reserved banks asks for every on-chip bank that its key has
+  // left, so that the TCAM of its FAP, or of every FAP, is full.
+  void requestEveryBankLeft() {
+    static std::vector<DbCase> const fillers = [] {
+      std::vector<DbCase> cases;
+      for (DbCase const& dbCase : dbCases()) {
+        if (dbCase.kind == Kind::onChip && dbCase.info.reservedBank.empty())
+          cases.push_back(dbCase);
+      }
+      return cases;
+    }();
+    DbCase const& dbCase = dice_.pick(fillers);
+    TcamReqKey const key = keyFor(dbCase);
+    Ask ask;
+    ask.onChip.inUse = keptBanks(dbCase.client, key, dbCase);
+    BankMap const left = onChipBanksLeft(key);
+    unsigned const width = dbCase.info.keySize == DbKeySize::bits320 ? 2 : 1;
+    BankMap banks = ask.onChip.inUse;
+    for (unsigned bank = 0; bank < firstFitBanks; bank += width) {
+      if (left.contains(BankMap::run(bank, width))) banks |= BankMap::run(bank, width);
+    }
+    ask.onChip.count = banks.numBanks();
+    requestIs(dbCase.client, key, ask);
   }
 
   TcamReqKey keyFor(DbCase const& dbCase) {
@@ -114,8 +148,8 @@ class History : public SimulationWorld {
   }
 
   // A 320-bit database keeps its banks in pairs.
-  BankMap keptBanks(TcamReqKey const& key, DbCase const& dbCase) {
-    BankMap const known = knownBanks(key, dbCase.kind);
+  BankMap keptBanks(std::string const& client, TcamReqKey const& key, DbCase const& dbCase) {
+    BankMap const known = knownBanks(client, key, dbCase.kind);
     if (dice_.chance(30)) return known;
     unsigned const width = dbCase.info.keySize == DbKeySize::bits320 ? 2 : 1;
     BankMap kept;
@@ -126,10 +160,10 @@ class History : public SimulationWorld {
   }
 
   // A bank that the key does not hold marked in use, fewer banks than those in use, two kinds at
-  // once, or an odd count of 320-bit banks.
+  // once, an odd count of 320-bit banks, or more banks of some kind than there are.
   void garble(DbCase const& dbCase, TcamReqKey const& key, Ask& ask) {
     Ask::Banks& banks = ask.of(dbCase.kind);
-    switch (dice_.below(4)) {
+    switch (dice_.below(5)) {
       case 0: {
         BankMap const foreign = foreignBanks(key, dbCase.kind);
         if (foreign.empty()) return;
@@ -143,10 +177,23 @@ class History : public SimulationWorld {
         if (!banks.inUse.empty()) banks.count = banks.inUse.numBanks() - 1;
         return;
       case 2: ask.of(dbCase.kind == Kind::onChip ? Kind::kbpTcam : Kind::onChip).count = 1; return;
+      case 3: {
+        static std::vector<Kind> const kinds = {Kind::onChip, Kind::kbpTcam, Kind::kbpLsn};
+        Kind const kind = dice_.pick(kinds);
+        U32 const beyond = allBanksOf(kind).numBanks() + dice_.between(1, 4);
+        ask.of(kind).count = dice_.chance(20) ? ~U32{0} : beyond;
+        return;
+      }
       default:
         if (dbCase.info.keySize == DbKeySize::bits320) banks.count |= 1;
         return;
     }
+  }
+
+  // The chips take up a batch, and the agent may restart before its completion is reported.
+  void takeABatch() {
+    ringTake();
+    if (dice_.chance(50)) restart();
   }
 
   void withdrawOne() {
