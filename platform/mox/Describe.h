@@ -249,6 +249,7 @@ class Described : public MoxType {
   std::vector<ParamSpec> const& constructorParams() const { return constructorParams_; }
   bool hasValueAttribute() const { return hasValueAttribute_; }
   std::vector<U64> const& typeFlagBits() const { return typeFlagBits_; }
+  bool declaresGenericIfSupport() const { return declaresGenericIfSupport_; }
 
   // The row of `id` here or in a described base.
   AttrSpec const* rowOf(AttributeId id) const;
@@ -269,6 +270,7 @@ class Described : public MoxType {
   bool hasValueAttribute_ = false;
   bool hasEquality_ = false;
   std::vector<U64> typeFlagBits_;
+  bool declaresGenericIfSupport_ = true;
 
  private:
   Shape shape_;
@@ -802,6 +804,14 @@ class Describe {
   // A bit of the type flags that the registration sets, in the order declared.
   Describe& typeFlag(U64 bit) {
     type_.typeFlagBits_.push_back(bit);
+    return *this;
+  }
+
+  // The registration leaves the type's generic-interface support undeclared, as introspection
+  // clients of a type that relies on its base's declaration expect. Its interface works all the
+  // same.
+  Describe& genericIfSupportUndeclared() {
+    type_.declaresGenericIfSupport_ = false;
     return *this;
   }
 
