@@ -414,8 +414,11 @@ class ObjectIf : public GenericIfPtrInterface {
   }
 
   MoxType const* type() const override { return typeOf<T>(); }
+  // Every counted object is a PtrInterface, also one whose described chain of bases ends before it.
   void* voidPtrIs(MoxType const* expected) const override {
-    if (type()->isA(expected)) return static_cast<PtrInterface*>(object_.get());
+    if (type()->isA(expected) || expected == PtrInterface::_fwkType()) {
+      return static_cast<PtrInterface*>(object_.get());
+    }
     throwTypeException(type()->name());
   }
   AttributeId attributeId(String8 const& name) const override;
