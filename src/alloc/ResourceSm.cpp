@@ -41,14 +41,16 @@ void ResourceSm::requireWithinBound(BankMap v, char const* setter) const {
 }
 
 void ResourceSm::grantedBanksIs(BankMap v) {
-  requireWithinBound(v, "virtual void Hardware::Pelo::AradTcam::ResourceSm::grantedBanksIs("
-                        "Hardware::Pelo::AradTcam::BankMap)");
+  requireWithinBound(v,
+                     "virtual void Hardware::Pelo::AradTcam::ResourceSm::grantedBanksIs("
+                     "Hardware::Pelo::AradTcam::BankMap)");
   grantedBanks_ = v;
 }
 
 void ResourceSm::releasedBanksIs(BankMap v) {
-  requireWithinBound(v, "virtual void Hardware::Pelo::AradTcam::ResourceSm::releasedBanksIs("
-                        "Hardware::Pelo::AradTcam::BankMap)");
+  requireWithinBound(v,
+                     "virtual void Hardware::Pelo::AradTcam::ResourceSm::releasedBanksIs("
+                     "Hardware::Pelo::AradTcam::BankMap)");
   releasedBanks_ = v;
 }
 

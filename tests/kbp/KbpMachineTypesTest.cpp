@@ -87,14 +87,20 @@ TEST_F(KbpMachineTypesTest, AnInterfaceGivesItsObjectAsEachTypeItIs) {
     char const* name;
   };
   std::vector<Case> const cases = {
-      {tcam(), kbpTcam.get(),
+      {tcam(),
+       kbpTcam.get(),
        {TcamSm::_fwkType(), ResourceSm::_fwkType(), Mox::typeOf<Mox::PtrInterface>()},
-       LsnSm::_fwkType(), "TcamSm"},
-      {lsn(), kbpLsn.get(),
+       LsnSm::_fwkType(),
+       "TcamSm"},
+      {lsn(),
+       kbpLsn.get(),
        {LsnSm::_fwkType(), ResourceSm::_fwkType(), Mox::typeOf<Mox::PtrInterface>()},
-       TcamSm::_fwkType(), "LsnSm"},
-      {record, kbpTcam->fapKbpTcamSmData(fap(3)).get(),
-       {FapKbpTcamSmData::_fwkType(), Mox::typeOf<Mox::PtrInterface>()}, ResourceSm::_fwkType(),
+       TcamSm::_fwkType(),
+       "LsnSm"},
+      {record,
+       kbpTcam->fapKbpTcamSmData(fap(3)).get(),
+       {FapKbpTcamSmData::_fwkType(), Mox::typeOf<Mox::PtrInterface>()},
+       ResourceSm::_fwkType(),
        "FapKbpTcamSmData"},
   };
   for (Case const& each : cases) {

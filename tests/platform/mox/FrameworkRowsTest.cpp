@@ -64,9 +64,9 @@ TEST(FrameworkRowsTest, FrameworkMembersAreRegisteredWithNumberZeroAndNotDispatc
 TEST(FrameworkRowsTest, AnObjectWithoutADescribedBaseIsAPtrInterface) {
   Mox::Ptr<Machine> const machine = Mox::make<Machine>();
   EXPECT_EQ(genericOf(machine)->voidPtrIs(Mox::typeOf<Mox::PtrInterface>()), machine.get());
-  EXPECT_EQ(Machine::_fwkType()->genericIf_(nullptr, true)->voidPtrIs(
-                Mox::typeOf<Mox::PtrInterface>()),
-            nullptr);
+  EXPECT_EQ(
+      Machine::_fwkType()->genericIf_(nullptr, true)->voidPtrIs(Mox::typeOf<Mox::PtrInterface>()),
+      nullptr);
   EXPECT_THAT([&] { genericOf(machine)->voidPtrIs(Mox::typeOf<Mox::Entity>()); },
               testing::ThrowsMessage<Mox::TypeException>("Machine"));
 }
