@@ -250,6 +250,7 @@ class Described : public MoxType {
   std::vector<ParamSpec> const& constructorParams() const { return constructorParams_; }
   bool hasValueAttribute() const { return hasValueAttribute_; }
   std::vector<U64> const& typeFlagBits() const { return typeFlagBits_; }
+  bool declaresGenericIfSupport() const { return declaresGenericIfSupport_; }
 
   // The row of `id` here or in a described base.
   AttrSpec const* rowOf(AttributeId id) const;
@@ -270,6 +271,7 @@ class Described : public MoxType {
   bool hasValueAttribute_ = false;
   bool hasEquality_ = false;
   std::vector<U64> typeFlagBits_;
+  bool declaresGenericIfSupport_ = true;
 
  private:
   Shape shape_;
@@ -416,8 +418,11 @@ class ObjectIf : public GenericIfPtrInterface {
   }
 
   MoxType const* type() const override { return typeOf<T>(); }
+  // Every counted object is a PtrInterface, also one whose described chain of bases ends before it.
   void* voidPtrIs(MoxType const* expected) const override {
-    if (type()->isA(expected)) return static_cast<PtrInterface*>(object_.get());
+    if (type()->isA(expected) || expected == PtrInterface::_fwkType()) {
+      return static_cast<PtrInterface*>(object_.get());
+    }
     throwTypeException(type()->name());
   }
   AttributeId attributeId(String8 const& name) const override;
@@ -815,6 +820,14 @@ class Describe {
   // A bit of the type flags that the registration sets, in the order declared.
   Describe& typeFlag(U64 bit) {
     type_.typeFlagBits_.push_back(bit);
+    return *this;
+  }
+
+  // The registration leaves the type's generic-interface support undeclared, as introspection
+  // clients of a type that relies on its base's declaration expect. Its interface works all the
+  // same.
+  Describe& genericIfSupportUndeclared() {
+    type_.declaresGenericIfSupport_ = false;
     return *this;
   }
 

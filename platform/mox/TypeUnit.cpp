@@ -86,7 +86,7 @@ void TypeUnit::registerType(IntrospectionReactor& reactor, Described& type) {
   if (type.shape() == Shape::entity) type.isEntityIs(true);
   for (U64 const bit : type.typeFlagBits()) typeFlagIs(type, bit);
   if (type.shape() == Shape::enumeration) typeFlagIs(type, MoxType::embeddedWriteConstraintsFlag);
-  type.hasGenericIfSupportIs(true);
+  if (type.declaresGenericIfSupport()) type.hasGenericIfSupportIs(true);
   for (ParamSpec const& argument : type.constructorParams()) {
     type.constructorArgNameQEnq(argument.name);
     type.constructorArgTypeQEnq(argument.text());

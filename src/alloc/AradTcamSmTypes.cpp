@@ -13,14 +13,15 @@ namespace {
 Mox::TypeUnit& aradTcamSmTypes();
 
 // A type flag that introspection clients see on the on-chip machine alone; its meaning is the
-// framework's.
+// framework's. Unlike the other machines, it leaves the declaration of generic-interface support to
+// its base.
 constexpr U64 aradTcamSmTypeFlag = U64{1} << 61;
 
 }  // namespace
 
 Mox::MoxType* AradTcamSm::_fwkType() {
   return aradTcamSmTypes().type<AradTcamSm, ResourceSm>("AradTcamSm", [](auto& type) {
-    type.typeFlag(aradTcamSmTypeFlag);
+    type.typeFlag(aradTcamSmTypeFlag).genericIfSupportUndeclared();
     describeResourceMachine<AradTcamSm>(type, &aradTcamSmFactory)
         .stored(258, "allFapMaxBankMap", &AradTcamSm::allFapMaxBankMap,
                 &AradTcamSm::allFapMaxBankMapIs)

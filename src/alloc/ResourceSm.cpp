@@ -44,13 +44,23 @@ Mox::Ptr<Status const> ResourceSm::hwPeloStatusDel() { return hwPeloStatus_.remo
 
 void ResourceSm::hwPeloStatusIs(Mox::Ptr<Status const> const& status) { hwPeloStatus_.set(status); }
 
+// A result register never holds a bank beyond the machine's bound. A breach is our own fault, and
+// its report names the setter by its full signature.
+void ResourceSm::requireWithinBound(BankMap v, char const* setter) const {
+  if (!(v <= maxBankMap())) Mox::assertionFailed("v <= maxBankMap()", __FILE__, setter);
+}
+
 void ResourceSm::grantedBanksIs(BankMap v) {
-  MOX_ASSERT(v <= maxBankMap());
+  requireWithinBound(v,
+                     "virtual void Hardware::Pelo::AradTcam::ResourceSm::grantedBanksIs("
+                     "Hardware::Pelo::AradTcam::BankMap)");
   grantedBanks_ = v;
 }
 
 void ResourceSm::releasedBanksIs(BankMap v) {
-  MOX_ASSERT(v <= maxBankMap());
+  requireWithinBound(v,
+                     "virtual void Hardware::Pelo::AradTcam::ResourceSm::releasedBanksIs("
+                     "Hardware::Pelo::AradTcam::BankMap)");
   releasedBanks_ = v;
 }
 

@@ -151,6 +151,7 @@ class ResourceSm : public Mox::StateMachine {
   void enqueueCmdBatch(Mox::Ptr<Cmdpipe::SchanCmds> const& batch);
 
  private:
+  void requireWithinBound(BankMap v, char const* setter) const;
   void loadFreeBanks(TcamReqKey const& tcamReqKey, LocalTcamGrant const& prevGrant);
   bool hasDbInfo(TcamReqKey const& tcamReqKey) const;
   void emptyFreeBanks(TcamReqKey const& tcamReqKey);

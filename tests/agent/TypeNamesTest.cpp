@@ -74,7 +74,8 @@ TEST(TypeNamesTest, EveryRegisteredAttributeAgreesByNameAndNumber) {
   for (std::string const& name : namesIn(sectionOf(libraryFile(), ".mox.type"))) {
     Mox::MoxType const* const type = Mox::MoxType::typeNode(name);
     ASSERT_NE(type, nullptr) << name;
-    EXPECT_TRUE(type->hasGenericIfSupport()) << name;
+    // The on-chip machine leaves that declaration to its base.
+    EXPECT_EQ(type->hasGenericIfSupport(), name != "Hardware::Pelo::AradTcam::AradTcamSm") << name;
     auto const& described = dynamic_cast<Mox::Described const&>(*type);
     for (Mox::Ptr<Mox::MoxAttr> const& attr : type->attributeQueue()) {
       if (registeredOnly(described, attr->name())) continue;

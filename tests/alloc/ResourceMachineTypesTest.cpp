@@ -122,6 +122,9 @@ TEST_F(ResourceMachineTypesTest, TheRegistrationNumbersTheBaseWithoutGapsAndClos
                                             {"fapmask", "Cmdpipe::Fapmask"}}));
   EXPECT_EQ(base.typeFlags().word, 0U);
   EXPECT_EQ(AradTcamSm::_fwkType()->typeFlags().word, 0x2000000000000000U);
+  // The on-chip machine leaves the declaration of generic-interface support to its base.
+  EXPECT_TRUE(base.hasGenericIfSupport());
+  EXPECT_FALSE(AradTcamSm::_fwkType()->hasGenericIfSupport());
   // A replacement keeps the base's number but not its flags.
   EXPECT_EQ(AradTcamSm::_fwkType()->attrScope().attr("requestInUse")->flags(),
             (Mox::MoxAttr::AttrFlags{0x20001, 0x400}));

@@ -37,6 +37,38 @@ TEST_F(ResourceSmFapDataTest, EachFapHasARecordOfItsFreeBanks) {
   EXPECT_EQ(aradTcam->freeBanks(fap(3)), BankMap(0xFFF8));
 }
 
+// The result registers hold banks up to the bound; one beyond it is refused and nothing is stored.
+TEST_F(ResourceSmFapDataTest, TheResultRegistersKeepWithinTheBound) {
+  struct Setter {
+    void (ResourceSm::*set)(BankMap);
+    BankMap (ResourceSm::*get)() const;
+    char const* signature;
+  };
+  std::vector<Setter> const setters = {
+      {&ResourceSm::grantedBanksIs, &ResourceSm::grantedBanks,
+       "virtual void Hardware::Pelo::AradTcam::ResourceSm::grantedBanksIs("
+       "Hardware::Pelo::AradTcam::BankMap): Assertion `v <= maxBankMap()' failed."},
+      {&ResourceSm::releasedBanksIs, &ResourceSm::releasedBanks,
+       "virtual void Hardware::Pelo::AradTcam::ResourceSm::releasedBanksIs("
+       "Hardware::Pelo::AradTcam::BankMap): Assertion `v <= maxBankMap()' failed."},
+  };
+  start();
+  ResourceSm& machine = *aradTcam;
+  for (Setter const& setter : setters) {
+    machine.maxBankMapIs(BankMap(0xFF));
+    (machine.*setter.set)(BankMap(0xFF));
+    EXPECT_EQ((machine.*setter.get)(), BankMap(0xFF));
+    EXPECT_THAT([&] { (machine.*setter.set)(BankMap(0x100)); },
+                testing::ThrowsMessage<Mox::AssertionFailure>(testing::EndsWith(setter.signature)));
+    EXPECT_EQ((machine.*setter.get)(), BankMap(0xFF));
+
+    machine.maxBankMapIs(BankMap());
+    (machine.*setter.set)(BankMap());
+    EXPECT_THAT([&] { (machine.*setter.set)(BankMap(0x1)); }, FailsAssertion("v <= maxBankMap()"));
+    EXPECT_EQ((machine.*setter.get)(), BankMap());
+  }
+}
+
 class ResourceSmDecisionTest : public AllocFixture {};
 
 // What a decision says, from both the base and the on-chip machine: a shrink, a failure, the two

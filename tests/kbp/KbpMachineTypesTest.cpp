@@ -75,6 +75,43 @@ TEST_F(KbpMachineTypesTest, NamesAndNumbersAgreeBothWays) {
   EXPECT_EQ(Mox::MoxType::typeNode("Hardware::Kbp::LsnSm"), kbpLsn->fwkType());
 }
 
+// An interface hands its object out as its own type and each of its bases, and refuses others by
+// its type's name.
+TEST_F(KbpMachineTypesTest, AnInterfaceGivesItsObjectAsEachTypeItIs) {
+  Mox::Ptr<Mox::GenericIf> const record = call(tcam(), 262, Op::read, generic(fap(3)));
+  struct Case {
+    Mox::Ptr<Mox::GenericIf> generic;
+    void const* object;
+    std::vector<Mox::MoxType*> accepted;
+    Mox::MoxType* refused;
+    char const* name;
+  };
+  std::vector<Case> const cases = {
+      {tcam(),
+       kbpTcam.get(),
+       {TcamSm::_fwkType(), ResourceSm::_fwkType(), Mox::typeOf<Mox::PtrInterface>()},
+       LsnSm::_fwkType(),
+       "TcamSm"},
+      {lsn(),
+       kbpLsn.get(),
+       {LsnSm::_fwkType(), ResourceSm::_fwkType(), Mox::typeOf<Mox::PtrInterface>()},
+       TcamSm::_fwkType(),
+       "LsnSm"},
+      {record,
+       kbpTcam->fapKbpTcamSmData(fap(3)).get(),
+       {FapKbpTcamSmData::_fwkType(), Mox::typeOf<Mox::PtrInterface>()},
+       ResourceSm::_fwkType(),
+       "FapKbpTcamSmData"},
+  };
+  for (Case const& each : cases) {
+    for (Mox::MoxType* const type : each.accepted) {
+      EXPECT_EQ(each.generic->voidPtrIs(type), each.object) << each.name << " " << type->name();
+    }
+    EXPECT_EQ(failureOf([&] { each.generic->voidPtrIs(each.refused); }),
+              std::string("type: ") + each.name);
+  }
+}
+
 // A record removed through reflection is made again where the machine sets it; until then the FAP
 // has no free LSN bank. Only FAPs 0 to 95 have a record.
 TEST_F(KbpMachineTypesTest, PerFapRecordsAreMadeAgainWhereTheMachineNeedsThem) {

@@ -55,7 +55,10 @@ Mox::MoxType* Probe::_fwkType() {
   });
 }
 
-Mox::MoxType* SharpProbe::_fwkType() { return testTypes().type<SharpProbe, Probe>("SharpProbe"); }
+Mox::MoxType* SharpProbe::_fwkType() {
+  return testTypes().type<SharpProbe, Probe>("SharpProbe",
+                                             [](auto& type) { type.genericIfSupportUndeclared(); });
+}
 
 Mox::TypeUnit& testTypes() {
   static Mox::TypeUnit unit({{"DescribeObjectTest::Probe", &Probe::_fwkType},
@@ -90,6 +93,16 @@ TEST(DescribeObjectTest, TheDeclaredTypeFlagsAreSetInOrder) {
   EXPECT_EQ(type->typeFlags().word, 0x14U);
   EXPECT_TRUE(type->embeddedWriteConstraints());
   EXPECT_EQ(Mox::typeOf<SharpProbe>()->typeFlags().word, 0U);
+}
+
+// A type may leave its support undeclared to introspection; reflection serves it all the same.
+TEST(DescribeObjectTest, GenericIfSupportIsDeclaredUnlessTheTypeSaysOtherwise) {
+  EXPECT_TRUE(Mox::typeOf<Probe>()->hasGenericIfSupport());
+  EXPECT_FALSE(Mox::typeOf<SharpProbe>()->hasGenericIfSupport());
+  U8 byte = 3;
+  Mox::Ptr<Mox::GenericIf> const sharp = genericOf(Mox::make<SharpProbe>(nullptr));
+  call(sharp, 2, Op::read, list({ReflectionTest::generic(&byte)}));
+  EXPECT_EQ(ReflectionTest::valueOf<U32>(call(sharp, 3, Op::read)), 6U);
 }
 
 TEST(DescribeObjectTest, AnObjectOfABaseClassIsTakenOnlyIfItIsOfTheInterfacesType) {

@@ -59,6 +59,18 @@ TEST(FrameworkRowsTest, FrameworkMembersAreRegisteredWithNumberZeroAndNotDispatc
                Mox::UnknownAttrException);
 }
 
+// A machine is registered without a base, yet its interface hands it out as the counted object it
+// is, and as nothing else.
+TEST(FrameworkRowsTest, AnObjectWithoutADescribedBaseIsAPtrInterface) {
+  Mox::Ptr<Machine> const machine = Mox::make<Machine>();
+  EXPECT_EQ(genericOf(machine)->voidPtrIs(Mox::typeOf<Mox::PtrInterface>()), machine.get());
+  EXPECT_EQ(
+      Machine::_fwkType()->genericIf_(nullptr, true)->voidPtrIs(Mox::typeOf<Mox::PtrInterface>()),
+      nullptr);
+  EXPECT_THAT([&] { genericOf(machine)->voidPtrIs(Mox::typeOf<Mox::Entity>()); },
+              testing::ThrowsMessage<Mox::TypeException>("Machine"));
+}
+
 TEST(FrameworkRowsTest, AReadOnlyCollectionIsReadButNeitherWrittenNorRemoved) {
   Mox::Ptr<Machine> const machine = Mox::make<Machine>();
   machine->recordIs(4, true);
