@@ -1,5 +1,7 @@
 // How the TCAM manager takes a changed local grant to the hardware, and how it publishes one.
 
+#include <algorithm>
+
 #include "agent/TcamManagerSm.h"
 #include "alloc/InitialBanks.h"
 #include "alloc/PeloTcamAgentUnit.h"
@@ -120,8 +122,21 @@ void TcamManagerSm::handleTcamGrant() {
     reset |= published.allocation();
     keys.push_back(key);
   }
+  // The ring completes batches in order, and each completion publishes its grant. A grant that
+  // takes a bank another one gives up goes after it, so that no moment of the published grants,
+  // which a restart takes as the chips' layout, has both holding the bank.
+  std::ranges::stable_partition(keys, [&](TcamReqKey const& key) {
+    return !takesBanks(status->grant(key), grantStatus_->grant(key));
+  });
   Replay const replay(allocated, reset);
   for (TcamReqKey const& key : keys) handleTcamGrant(key);
+}
+
+// Whether the local grant holds a bank of any kind that the published one does not.
+bool TcamManagerSm::takesBanks(LocalTcamGrant const& local, TcamGrant const& published) {
+  return !published.allocation().contains(local.allocation()) ||
+         !published.kbpTcamAllocation().contains(local.kbpTcamAllocation()) ||
+         !published.kbpLsnAllocation().contains(local.kbpLsnAllocation());
 }
 
 // The UDA information of the grant's banks goes before the grant that refers to them, and what is

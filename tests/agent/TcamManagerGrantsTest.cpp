@@ -222,6 +222,21 @@ TEST_F(TcamManagerGrantsTest, AFailureIsPublishedAtOnceWhenNothingIsInFlight) {
   EXPECT_EQ(published(), failed(key3, 1));
 }
 
+// A restart may decide anew, before the manager exists, that one grant gives a bank up and another
+// takes it. Published in the other order, the two would both hold it until the second completes.
+TEST_F(TcamManagerGrantsTest, TheReplayProgramsWhatGivesBanksUpBeforeWhatTakesThem) {
+  for (U32 const fap : {1U, 2U, 3U, 4U}) {
+    TcamReqKey const giving{FapId(fap), db5};
+    TcamReqKey const taking{FapId(fap), db36};
+    grantStatus->grantIs(granted(giving, 1, 0x3));
+    local(granted(giving, 2, 0x1));
+    local(granted(taking, 1, 0x2));
+  }
+  startManager();
+  ASSERT_EQ(machine->queued.size(), 8U);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(machine->queued[i].key.db(), db5) << i;
+}
+
 TEST_F(TcamManagerGrantsTest, TheGrantThatIsPublishedAlreadyIsNotProgrammedAgain) {
   grantStatus->grantIs(granted(key3, 1, 0x3));
   local(granted(key3, 1, 0x3));

@@ -670,6 +670,9 @@ void SimulationWorld::checkDecisions() {
       auto const was = before_.find(key);
       TcamGrant const previous = was == before_.end() ? TcamGrant() : was->second;
       if (static_cast<TcamGrant const&>(grant) == previous) continue;
+      // A grant of another owner follows a withdrawal within the same step: a pass that ends a
+      // hold-back replays one client's withdrawal, then decides another client's request anew.
+      if (previous.owner() != grant.owner()) continue;
       for (Kind const kind : {Kind::onChip, Kind::kbpTcam, Kind::kbpLsn}) {
         if (allocationOf(grant, kind) != allocationOf(previous, kind)) {
           fail(Mox::concat("the failed grant of db ", Mox::numberOf(key.db()), " on FAP ",
