@@ -1,6 +1,6 @@
 // How the TCAM manager takes a changed local grant to the hardware, and how it publishes one.
 
-#include <algorithm>
+#include <vector>
 
 #include "agent/TcamManagerSm.h"
 #include "alloc/InitialBanks.h"
@@ -125,9 +125,13 @@ void TcamManagerSm::handleTcamGrant() {
   // The ring completes batches in order, and each completion publishes its grant. A grant that
   // takes a bank another one gives up goes after it, so that no moment of the published grants,
   // which a restart takes as the chips' layout, has both holding the bank.
-  std::ranges::stable_partition(keys, [&](TcamReqKey const& key) {
-    return !takesBanks(status->grant(key), grantStatus_->grant(key));
+  std::vector<TcamReqKey> taking;
+  std::erase_if(keys, [&](TcamReqKey const& key) {
+    bool const takes = takesBanks(status->grant(key), grantStatus_->grant(key));
+    if (takes) taking.push_back(key);
+    return takes;
   });
+  keys.insert(keys.end(), taking.begin(), taking.end());
   Replay const replay(allocated, reset);
   for (TcamReqKey const& key : keys) handleTcamGrant(key);
 }
