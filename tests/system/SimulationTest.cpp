@@ -266,6 +266,11 @@ TEST_P(SimulationTest, EveryInvariantHoldsThroughARandomHistory) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SimulationTest, testing::Range(U64{1}, ciSeeds + 1));
 
+// Seeds beyond the first ones whose histories once broke an invariant: each keeps its fault from
+// coming back.
+constexpr U64 foundSeeds[] = {2097, 6076};
+INSTANTIATE_TEST_SUITE_P(FoundSeeds, SimulationTest, testing::ValuesIn(foundSeeds));
+
 // "FIRST-LAST", or a first seed alone.
 std::pair<U64, U64> seedRange(char const* text) {
   std::istringstream in(text ? text : "");
