@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <iomanip>
 #include <map>
 #include <optional>
@@ -305,7 +306,9 @@ void Host::wait(Words const& words) {
   if (words.size() > 2) throw ScriptError("wait takes a number of seconds, and no more");
   double seconds = 0;
   auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-  if (error != std::errc() || end != text.data() + text.size() || !(seconds >= 0)) {
+  // Time that never ends would never let the loop return.
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) ||
+      seconds < 0) {
     throw ScriptError("'" + text + "' is no number of seconds");
   }
   Mox::activityLoop().runFor(seconds);

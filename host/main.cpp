@@ -61,7 +61,7 @@ after ring take.
       holds the batches of the agent's ring, takes one of them, or lets them all run; after
       ring take the loop does not run, so that the batch's completion is not yet reported
   wait SECONDS
-      lets the time pass; fractions are allowed
+      lets a finite time pass; fractions are allowed
   echo TEXT
       prints the text
   commands on | commands off

@@ -1,15 +1,20 @@
 #include "brisklog/Brisklog.h"
 
+#include <fcntl.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <numeric>
 #include <optional>
 #include <span>
 #include <string>
+#include <system_error>
 #include <tuple>
 #include <utility>
 
@@ -76,25 +81,36 @@ std::filesystem::path pathOf(std::string_view fileName) {
 
 class TraceFile {
  public:
+  // A symbolic link in the file's place is refused, not followed: the file is truncated, and
+  // would take with it whatever the link points at.
   TraceFile(std::filesystem::path const& path, U32 recordSlots, U32 recordBytes,
             std::string_view title)
-      : recordSlots_(recordSlots), recordBytes_(recordBytes) {
-    Bytes header(magic);
-    put(header, recordBytes, wordBytes);
-    put(header, recordSlots, wordBytes);
-    put(header, descriptorSlots, wordBytes);
+      : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, fileMode)),
+        recordSlots_(recordSlots),
+        recordBytes_(recordBytes) {
+    if (fd_ < 0) {
+      failure_ = lastError();
+      return;
+    }
+    Bytes blank(magic);
+    put(blank, recordBytes, wordBytes);
+    put(blank, recordSlots, wordBytes);
+    put(blank, descriptorSlots, wordBytes);
     title = title.substr(0, maxTitleBytes);
-    put(header, static_cast<U32>(title.size()), wordBytes);
-    header += title;
-    header.resize(headerBytes);
+    put(blank, static_cast<U32>(title.size()), wordBytes);
+    blank += title;
+    blank.resize(headerBytes + descriptorSlots * descriptorBytes + recordSlots * recordBytes);
     // The whole file is made at once, so that a full disk shows now and not at some record.
-    std::ofstream blank(path, std::ios::binary | std::ios::trunc);
-    blank << header << Bytes(descriptorSlots * descriptorBytes + recordSlots * recordBytes, '\0');
-    blank.close();
-    if (blank.good()) file_.open(path, std::ios::binary | std::ios::in | std::ios::out);
+    failure_ = writeAt(0, blank);
+  }
+  TraceFile(TraceFile const&) = delete;
+  TraceFile& operator=(TraceFile const&) = delete;
+  ~TraceFile() {
+    if (fd_ >= 0) ::close(fd_);
   }
 
-  bool good() const { return file_.is_open() && file_.good(); }
+  // Why the file could not be made; empty when it was.
+  std::string const& failure() const { return failure_; }
 
   void write(std::string_view format, std::source_location const& site, detail::Arg const* args,
              std::size_t count) {
@@ -119,15 +135,13 @@ class TraceFile {
     put(record, static_cast<U32>(payload.size()), 2);
     record += payload;
     record.resize(recordBytes_);
-    writeAt(recordsStart() + std::streamoff{sequence_ % recordSlots_} * recordBytes_, record);
+    writeAt(recordsStart() + U64{sequence_ % recordSlots_} * recordBytes_, record);
     ++sequence_;
   }
 
  private:
-  static constexpr std::streamoff descriptorsStart() { return headerBytes; }
-  std::streamoff recordsStart() const {
-    return descriptorsStart() + std::streamoff{descriptorSlots} * descriptorBytes;
-  }
+  static constexpr U64 descriptorsStart() { return headerBytes; }
+  U64 recordsStart() const { return descriptorsStart() + U64{descriptorSlots} * descriptorBytes; }
 
   // The number of the call site's descriptor, entered at its first use; none once the table is
   // full.
@@ -143,19 +157,31 @@ class TraceFile {
     format = format.substr(0, descriptorBytes - 6);
     put(entry, static_cast<U32>(format.size()), 2);
     entry += format;
-    writeAt(descriptorsStart() + std::streamoff{number} * descriptorBytes, entry);
+    writeAt(descriptorsStart() + U64{number} * descriptorBytes, entry);
     descriptors_.emplace(key, number);
     return number;
   }
 
-  // Every record reaches the file at once: the binary trace is read after a crash.
-  void writeAt(std::streamoff offset, Bytes const& bytes) {
-    file_.seekp(offset);
-    file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file_.flush();
+  // Every record reaches the file at once: the binary trace is read after a crash. The answer is
+  // why the bytes could not all be written, empty when they were.
+  std::string writeAt(U64 offset, std::string_view bytes) {
+    while (!bytes.empty()) {
+      ssize_t const written = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+      if (written < 0 && errno == EINTR) continue;
+      if (written < 0) return lastError();
+      if (written == 0) return "nothing written";
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      offset += static_cast<U64>(written);
+    }
+    return {};
   }
 
-  std::fstream file_;
+  static std::string lastError() { return std::generic_category().message(errno); }
+
+  static constexpr mode_t fileMode = 0666;  // as the process's umask allows
+
+  int fd_;
+  std::string failure_;
   U32 recordSlots_;
   U32 recordBytes_;
   U32 sequence_ = 0;
@@ -199,9 +225,13 @@ bool initialize(std::string_view fileName, SizeSpec const& sizes, char const* ti
   U32 const ringBytes = std::accumulate(sizes.begin(), sizes.end(), U32{0}) * bytesPerKiB;
   U32 const recordBytes = std::max(recordWords * wordBytes, recordHeaderBytes + wordBytes);
   if (flags != 0 || ringBytes < recordBytes) return false;
-  auto file = std::make_unique<TraceFile>(pathOf(fileName), ringBytes / recordBytes, recordBytes,
-                                          title ? title : "");
-  if (!file->good()) return false;
+  std::filesystem::path const path = pathOf(fileName);
+  auto file =
+      std::make_unique<TraceFile>(path, ringBytes / recordBytes, recordBytes, title ? title : "");
+  if (!file->failure().empty()) {
+    std::cerr << "brisklog: cannot make " << path.string() << ": " << file->failure() << '\n';
+    return false;
+  }
   runningFile() = std::move(file);
   return true;
 }

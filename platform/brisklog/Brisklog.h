@@ -31,7 +31,9 @@ class TraceFile;
 // variable "BRISKLOGDIR" names, else in the current one; a "%d" in it becomes the process id.
 // `title` (null for none) is kept in the file's header; `flags` must be 0; a record holds at most
 // `recordWords` 32-bit words, and longer texts are cut. A trace already running is replaced.
-// Returns false, leaving the trace off, when the file cannot be made.
+// Returns false, leaving the trace off, when the file cannot be made, and then names it and the
+// reason in one line on standard error. A symbolic link in the file's place is refused, not
+// followed.
 bool initialize(std::string_view fileName, SizeSpec const& sizes, char const* title, U32 flags,
                 U32 recordWords);
 

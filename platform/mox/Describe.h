@@ -212,6 +212,9 @@ struct AttrSpec {
   std::vector<ParamSpec> parameters;
   std::optional<U32> memberSetting;
   bool readOnly = false;  // a collection that reflection may look at but not change
+  // A function that takes its object as changeable. A read-only interface refuses to call it as
+  // it refuses a write, since the call could change what the interface may only read.
+  bool changesObject = false;
 };
 
 // One call of the dispatch.
@@ -607,6 +610,9 @@ class FunctionRow final : public Row<T> {
   std::function<R(T&, Args const&...)> call;
 
   Ptr<GenericIf> op(T* object, RowCall const& request) const override {
+    if (this->changesObject && request.isConst) {
+      GenericIf::throwConstException(GenericIf::constInstanceText);
+    }
     if (request.op.opId != GenericIf::AttributeOp::read) {
       GenericIf::throwOpNotSupportedException(this->name, request.op.opId, false);
     }
@@ -873,12 +879,15 @@ class Describe {
     return constant(id, name, [value](T const&) { return value; });
   }
 
+  // A function changes its object unless it is a const member, or a callable that takes the
+  // object as const.
   template <class Owner, class R, class... Args>
     requires std::derived_from<T, Owner>
   Describe& function(AttributeId id, char const* name, R (Owner::*method)(Args...),
                      std::initializer_list<ParamName> params = {}) {
     return functionRow<R, std::decay_t<Args>...>(
-        id, name, params, [method](T& object, std::decay_t<Args> const&... args) {
+        id, name, params, Effect::changesObject,
+        [method](T& object, std::decay_t<Args> const&... args) {
           return (object.*method)(args...);
         });
   }
@@ -887,13 +896,15 @@ class Describe {
   Describe& function(AttributeId id, char const* name, R (Owner::*method)(Args...) const,
                      std::initializer_list<ParamName> params = {}) {
     return functionRow<R, std::decay_t<Args>...>(
-        id, name, params, [method](T& object, std::decay_t<Args> const&... args) {
+        id, name, params, Effect::readsObject,
+        [method](T& object, std::decay_t<Args> const&... args) {
           return (object.*method)(args...);
         });
   }
 
   // A function that the type offers in another form than its reflection does, as a callable
-  // `R(T&, Args...)`: a wrapper with the arguments that a generic caller can give.
+  // `R(T&, Args...)` or `R(T const&, Args...)`: a wrapper with the arguments that a generic
+  // caller can give.
   template <class F>
     requires std::is_class_v<F>
   Describe& function(AttributeId id, char const* name, F const& f,
@@ -1063,11 +1074,14 @@ class Describe {
     return *this;
   }
 
+  enum class Effect { readsObject, changesObject };
+
   template <class R, class... Args, class Call>
   Describe& functionRow(AttributeId id, char const* name, std::initializer_list<ParamName> params,
-                        Call const& call) {
+                        Effect effect, Call const& call) {
     auto& row = add<FunctionRow<T, R, Args...>>(id, name, Kind::function, {0x20001, 0x400}, 8);
     row.registration = Registration::function;
+    row.changesObject = effect == Effect::changesObject;
     if constexpr (std::is_void_v<R>) {
       row.type = &Builtin<void*>::_fwkType;
     } else {
@@ -1078,11 +1092,13 @@ class Describe {
     return *this;
   }
 
-  template <class F, class R, class... Args>
+  template <class F, class Object, class R, class... Args>
+    requires std::same_as<std::remove_const_t<Object>, T>
   Describe& callable(AttributeId id, char const* name, F const& f,
-                     std::initializer_list<ParamName> params, R (F::*)(T&, Args...) const) {
+                     std::initializer_list<ParamName> params, R (F::*)(Object&, Args...) const) {
+    Effect const effect = std::is_const_v<Object> ? Effect::readsObject : Effect::changesObject;
     return functionRow<R, std::decay_t<Args>...>(
-        id, name, params,
+        id, name, params, effect,
         [f](T& object, std::decay_t<Args> const&... args) { return f(object, args...); });
   }
 

@@ -56,12 +56,16 @@ bool GenericIf::attributeIterator_nonNull(AttributeIteratorConst const& it) cons
 
 void GenericIf::attributeIterator_iterDel(AttributeIteratorConst& it) const { it.state.reset(); }
 
-void GenericIf::onAttribute(AttributeId id) {
-  if (listener_) listener_(id, nullptr);
-}
+void GenericIf::onAttribute(AttributeId id) { hear(id, nullptr); }
 
-void GenericIf::onAttribute(AttributeId id, Ptr<GenericIf const> const& key) {
-  if (listener_) listener_(id, key);
+void GenericIf::onAttribute(AttributeId id, Ptr<GenericIf const> const& key) { hear(id, key); }
+
+// The listener may replace or clear itself, which frees the closure that runs: a copy runs
+// instead.
+void GenericIf::hear(AttributeId id, Ptr<GenericIf const> const& key) const {
+  if (!listener_) return;
+  Listener const listener = listener_;
+  listener(id, key);
 }
 
 bool GenericIf::moxOnAttribute(AttributeId id, U8* pending) {

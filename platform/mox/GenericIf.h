@@ -168,6 +168,7 @@ class GenericIf : public PtrInterface::NotifieeConst {
   explicit GenericIf(bool isConst) : isConst_(isConst) {}
 
  private:
+  void hear(AttributeId id, Ptr<GenericIf const> const& key) const;
   void replay();
 
   bool isConst_;

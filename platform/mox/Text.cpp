@@ -74,18 +74,24 @@ void rethrowFromDeserializeAttr(RangeException const& error, std::string_view na
   throwRangeException(concat("attribute ", name, ": ", error.what()));
 }
 
-U64 parseUnsigned(TextPosition& it, TextPosition const& end, U64 max) {
-  skipSpace(it, end);
+// The digits of a number, which start where the text stands.
+U64 parseMagnitude(TextPosition& it, TextPosition const& end, U64 max) {
   int const base = accept(it, end, "0x") ? hexadecimal : decimal;
   U64 const number = parseNumber<U64>(it, end, base);
   if (number > max) throwRangeException("number out of range");
   return number;
 }
 
+U64 parseUnsigned(TextPosition& it, TextPosition const& end, U64 max) {
+  skipSpace(it, end);
+  return parseMagnitude(it, end, max);
+}
+
+// Blanks may come before the sign, never between the sign and the digits.
 std::int64_t parseSigned(TextPosition& it, TextPosition const& end, std::int64_t max) {
   skipSpace(it, end);
-  if (!accept(it, end, "-")) return static_cast<std::int64_t>(parseUnsigned(it, end, max));
-  return static_cast<std::int64_t>(0 - parseUnsigned(it, end, static_cast<U64>(max) + 1));
+  if (!accept(it, end, "-")) return static_cast<std::int64_t>(parseMagnitude(it, end, max));
+  return static_cast<std::int64_t>(0 - parseMagnitude(it, end, static_cast<U64>(max) + 1));
 }
 
 String8 TextForm<bool>::print(bool value) { return value ? "True" : "False"; }

@@ -167,7 +167,7 @@ Mox::MoxType* ResourceStatus::_fwkType() {
                   },
                   {"fapId", "bankMap"})
         .function(262, "unallocatedBanksOnFap",
-                  [](ResourceStatus& status, FapId fapId) {
+                  [](ResourceStatus const& status, FapId fapId) {
                     refuseFreeBanksOf(status, fapId);
                     return status.unallocatedBanksOnFap(fapId);
                   },

@@ -178,6 +178,8 @@ TEST_F(AgentReflectionTest, ReadOnlyHandlesRefuseChangesBeforeTheNumberIsLookedA
   EXPECT_THROW(call(readOnly, 600, Op::write), Mox::ConstException);
   EXPECT_THROW(call(readOnly, 514, Op::write, nullptr, list({generic(Mox::String8("x"))})),
                Mox::ConstException);
+  // Starting the agent changes it, as a write does.
+  EXPECT_THROW(call(readOnly, 418, Op::read, list({})), Mox::ConstException);
   EXPECT_EQ(agent->localConfig(), nullptr);
 }
 
@@ -222,8 +224,8 @@ TEST_F(AgentReflectionTest, ABadArgumentListChangesNothing) {
 }
 
 TEST_F(AgentReflectionTest, FunctionsTakeExactlyTheirArguments) {
-  EXPECT_THROW(call(readOnly, 418, Op::read, list({generic(true)})), Mox::UnknownArgException);
-  EXPECT_THROW(call(readOnly, 418, Op::read), Mox::TypeException);
+  EXPECT_THROW(call(handle, 418, Op::read, list({generic(true)})), Mox::UnknownArgException);
+  EXPECT_THROW(call(handle, 418, Op::read), Mox::TypeException);
   EXPECT_THROW(call(handle, 418, Op::write, list({})), Mox::OpNotSupportedException);
   EXPECT_THROW(call(handle, 514, Op::read, list({})), Mox::BadIndexAttrException);
 }

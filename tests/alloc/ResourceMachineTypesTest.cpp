@@ -196,7 +196,7 @@ TEST_F(ResourceMachineTypesTest, AClearedResourceStatusIsBoundAgain) {
 // The generic call runs the machine's own versions, as the allocation machine's calls do.
 TEST_F(ResourceMachineTypesTest, AGenericDecisionDoesWhatTheDirectOneDoes) {
   put(fap(0), db(5), 2);
-  Mox::Ptr<Mox::GenericIf> const sm = machine(true);
+  Mox::Ptr<Mox::GenericIf> const sm = machine();
   TcamReqKey const fap0db5(fap(0), db(5));
   EXPECT_EQ(ReflectionTest::valueOf<TcamAllocationResult>(
                 call(sm, 145, Op::read, list({key(fap(0), db(5))}))),
@@ -215,8 +215,15 @@ TEST_F(ResourceMachineTypesTest, AGenericDecisionDoesWhatTheDirectOneDoes) {
 
   call(sm, 144, Op::read, list({key(fap(0), db(5))}));
   EXPECT_EQ(freeBanks(fap(0)), 0xFFFFU);
-  EXPECT_THAT([&] { call(sm, 131, Op::write, {}, generic(BankMap(1))); },
+
+  // A read-only handle neither writes nor decides.
+  Mox::Ptr<Mox::GenericIf> const readOnly = machine(true);
+  EXPECT_THAT([&] { call(readOnly, 131, Op::write, {}, generic(BankMap(1))); },
               Throws<Mox::ConstException>());
+  EXPECT_THAT([&] { call(readOnly, 145, Op::read, list({key(fap(0), db(5))})); },
+              Throws<Mox::ConstException>());
+  EXPECT_EQ(freeBanks(fap(0)), 0xFFFFU);
+  EXPECT_EQ(ReflectionTest::valueOf<BankMap>(call(readOnly, 153, Op::read)), BankMap(0x3));
 }
 
 }  // namespace

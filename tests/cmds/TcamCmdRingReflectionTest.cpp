@@ -262,11 +262,12 @@ TEST_F(TcamCmdRingReflectionTest, AFunctionCallRunsTheObjectsOwnOperation) {
   EXPECT_EQ(ReflectionTest::valueOf<U32>(call(genericOf(pdProfile, true), 132, Op::read, list({}))),
             3U);
 
-  Generic const query = genericOf(tcamQueryFailureCmdFactory(mask, platform), true);
+  auto const queryCmd = tcamQueryFailureCmdFactory(mask, platform);
+  Generic const query = genericOf(queryCmd, true);
   EXPECT_EQ(ReflectionTest::valueOf<U32>(call(query, 132, Op::read, list({}))), 2U);
   EXPECT_EQ(ReflectionTest::valueOf<U32>(call(query, 133, Op::read, list({}))), 2U);
   std::vector<U8> answer(8, 0xAB);
-  EXPECT_EQ(call(query, 138, Op::read, list({generic(answer.data())})), nullptr);
+  EXPECT_EQ(call(genericOf(queryCmd), 138, Op::read, list({generic(answer.data())})), nullptr);
 }
 
 // Each refusal comes before anything changes.
@@ -274,6 +275,7 @@ TEST_F(TcamCmdRingReflectionTest, WhatReflectionRefuses) {
   Generic const pd = genericOf(pdProfile);
   Generic const pdConst = genericOf(pdProfile, true);
   Generic const query = genericOf(tcamQueryFailureCmdFactory(mask, platform));
+  Generic const queryConst = genericOf(tcamQueryFailureCmdFactory(mask, platform), true);
   Generic const cops = genericOf(download);
   Generic const copsConst = genericOf(download, true);
   Mox::MoxType* const writeCmd = TcamWriteCmd::_fwkType();
@@ -324,6 +326,9 @@ TEST_F(TcamCmdRingReflectionTest, WhatReflectionRefuses) {
       {"a call with an extra argument",
        [&] { call(query, 138, Op::read, list({generic(&byte), generic(&byte)})); },
        "unknown argument readRespFromBuf"},
+      {"a const call of a function that changes the command",
+       [&] { call(queryConst, 138, Op::read, list({generic(&byte)})); },
+       "const attempting to modify a const instance"},
       {"a collection read without a key", [&] { call(cops, copName, Op::read); },
        "type mox_index"},
       {"a collection write without a value",

@@ -25,7 +25,7 @@ class AgentReflectionTest : public AgentFixture {
   }
 
   void tryHandle(TcamReqKey const& key, bool force) {
-    call(genericOf(agentSm().tcamAllocationSm(), true), tryHandleTcamRequestAttr, Op::read,
+    call(genericOf(agentSm().tcamAllocationSm()), tryHandleTcamRequestAttr, Op::read,
          list({generic(key), generic(force)}));
   }
 };

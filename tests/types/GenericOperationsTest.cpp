@@ -75,11 +75,19 @@ TEST_F(GenericOperationsTest, ARefusalNamesTheFirstTestThatFails) {
   resource->fapResourceStatusIs(fapAradTcamStatusFactory(FapId(5)));
   resource->fapResourceStatusIs(fapAradTcamStatusFactory(FapId::allFap()));
   Mox::Ptr<Mox::GenericIf> const resourceIf = genericOf(resource);
+  status->resourceIs(resource);
+  Mox::Ptr<Mox::GenericIf> const readOnlyResource =
+      call(readOnly, 262, Op::read, generic(ResourceType::aradTcam));
   Case const cases[] = {
       {readOnly, 267, Op::write, key(1, 2), nullptr,
        "const: attempting to modify a const instance"},
       {readOnly, 999, Op::remove, nullptr, nullptr, "const: attempting to modify a const instance"},
       {generic(BankMap(), true), 2, Op::write, nullptr, nullptr,
+       "const: attempting to modify a const instance"},
+      // A function that changes its object, reached through a read-only handle.
+      {readOnly, 273, Op::read, list({nullptr}), nullptr,
+       "const: attempting to modify a const instance"},
+      {readOnlyResource, 261, Op::read, list({generic(FapId(5)), generic(BankMap(0x1))}), nullptr,
        "const: attempting to modify a const instance"},
       {writable, 267, Op::write, nullptr, u32Of(1), "not supported: numGrants 128"},
       {writable, 269, Op::read, key(1, 2), nullptr, "bad index: version"},
@@ -192,9 +200,11 @@ TEST_F(GenericOperationsTest, FunctionsAreCalledWithTheirArgumentList) {
   Mox::Ptr<Mox::GenericIf> const generic = genericOf(resource);
   call(generic, 261, Op::read,
        list({ReflectionTest::generic(FapId(5)), ReflectionTest::generic(BankMap(0x0F))}));
-  EXPECT_EQ(
-      valueOf<BankMap>(call(generic, 262, Op::read, list({ReflectionTest::generic(FapId(5))}))),
-      BankMap(0x0F));
+  // A function that only reads is called through a read-only handle too.
+  EXPECT_EQ(valueOf<BankMap>(call(genericOf(resource, true), 262, Op::read,
+                                  list({ReflectionTest::generic(FapId(5))}))),
+            BankMap(0x0F));
+  EXPECT_NE(call(readOnly, 272, Op::read, list({key(1, 23)})), nullptr);
 
   EXPECT_TRUE(valueOf<bool>(call(ReflectionTest::generic(LocalTcamRequest()), 0, Op::equals,
                                  ReflectionTest::generic(LocalTcamRequest()))));

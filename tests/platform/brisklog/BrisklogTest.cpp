@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -80,15 +81,35 @@ TEST_F(BrisklogTest, ThePercentDOfTheNameBecomesTheProcessId) {
   EXPECT_TRUE(std::filesystem::exists(dir / ("agent-" + std::to_string(::getpid()) + ".blg")));
 }
 
+// Each failure says so in one line, and the trace stays off.
 TEST_F(BrisklogTest, AFileThatCannotBeMadeLeavesTheTraceOff) {
-  ::setenv("BRISKLOGDIR", (dir / "missing").c_str(), 1);
-  EXPECT_FALSE(Brisklog::initialize("agent.blg", oneKiB, nullptr, 0, 24));
-  EXPECT_EQ(Brisklog::theTraceFile(), nullptr);
+  std::filesystem::path const kept = dir / "kept";
+  std::ofstream(kept) << "kept";
+  std::filesystem::create_symlink(kept, dir / "link.blg");
+  struct Case {
+    std::filesystem::path dir;
+    char const* name;
+    char const* reason;
+  };
+  Case const cases[] = {
+      {dir / "missing", "agent.blg", "No such file or directory"},
+      // A device that is always full: the file opens, but its slots cannot be written.
+      {"/dev", "full", "No space left on device"},
+      // A link is not followed: it would truncate what it points at.
+      {dir, "link.blg", "Too many levels of symbolic links"},
+  };
+  for (Case const& each : cases) {
+    SCOPED_TRACE(each.name);
+    ::setenv("BRISKLOGDIR", each.dir.c_str(), 1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Brisklog::initialize(each.name, oneKiB, nullptr, 0, 24));
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        "brisklog: cannot make " + (each.dir / each.name).string() + ": " + each.reason + "\n");
+    EXPECT_EQ(Brisklog::theTraceFile(), nullptr);
+  }
   EXPECT_THAT(Brisklog::readTraceFile(dir / "missing" / "agent.blg"), IsEmpty());
-  // A device that is always full: the file opens, but its slots cannot be written.
-  ::setenv("BRISKLOGDIR", "/dev", 1);
-  EXPECT_FALSE(Brisklog::initialize("full", oneKiB, nullptr, 0, 24));
-  EXPECT_EQ(Brisklog::theTraceFile(), nullptr);
+  EXPECT_EQ(std::filesystem::file_size(kept), 4U);
 }
 
 TEST_F(BrisklogTest, AFileCutShortReadsAsFarAsItGoes) {

@@ -51,7 +51,8 @@ Mox::MoxType* Probe::_fwkType() {
         .typeFlag(0x4)
         .typeFlag(0x10)
         .function(2, "poke", [](Probe& probe, U8* bytes) { probe.poke(2, bytes); }, {"bytes"})
-        .derived(3, "pokes", &Probe::pokes);
+        .derived(3, "pokes", &Probe::pokes)
+        .function(4, "peek", [](Probe const& probe) { return probe.pokes(); });
   });
 }
 
@@ -72,10 +73,16 @@ Mox::Ptr<Mox::GenericIf> madeFrom(Mox::Ptr<Mox::GenericIf const> const& argument
 
 TEST(DescribeObjectTest, ACallableTakesTheGenericArguments) {
   Mox::Ptr<Probe> const probe = probeFactory(nullptr);
-  Mox::Ptr<Mox::GenericIf> const generic = genericOf(probe, true);
+  Mox::Ptr<Mox::GenericIf> const generic = genericOf(probe);
   U8 byte = 5;
   EXPECT_EQ(call(generic, 2, Op::read, list({ReflectionTest::generic(&byte)})), nullptr);
   EXPECT_EQ(ReflectionTest::valueOf<U32>(call(generic, 3, Op::read)), 10U);
+
+  // A read-only handle calls only what takes its object as const.
+  Mox::Ptr<Mox::GenericIf> const readOnly = genericOf(probe, true);
+  EXPECT_EQ(ReflectionTest::valueOf<U32>(call(readOnly, 4, Op::read, list({}))), 10U);
+  EXPECT_THAT([&] { call(readOnly, 2, Op::read, list({ReflectionTest::generic(&byte)})); },
+              ThrowsMessage<Mox::ConstException>("attempting to modify a const instance"));
 
   EXPECT_THAT([&] { call(generic, 2, Op::read, list({})); },
               ThrowsMessage<Mox::TypeException>("bytes"));

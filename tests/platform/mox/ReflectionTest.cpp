@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -286,6 +287,33 @@ class GenericNotificationTest : public testing::Test {
   Mox::Ptr<Toy::Gadget> gadget = Mox::make<Toy::Gadget>("gadget");
   Mox::Ptr<Toy::Gadget::GenericIf_> reactor = Mox::make<Toy::Gadget::GenericIf_>(gadget, false);
 };
+
+// What the closure of a listener lived through, written down outside it.
+Calls& closureLife() {
+  static Calls life;
+  return life;
+}
+
+struct ClosureEnd {
+  ClosureEnd() = default;
+  ClosureEnd(ClosureEnd const&) = delete;
+  ~ClosureEnd() { closureLife().push_back("closure freed"); }
+};
+
+TEST_F(GenericNotificationTest, AListenerThatReplacesItselfRunsToItsEnd) {
+  closureLife().clear();
+  reactor->listenerIs([this, end = std::make_shared<ClosureEnd>()](
+                          Mox::AttributeId, Mox::Ptr<Mox::GenericIf const> const&) {
+    reactor->listenerIs([this](Mox::AttributeId id, Mox::Ptr<Mox::GenericIf const> const&) {
+      calls.push_back(std::to_string(id));
+    });
+    closureLife().push_back("listener ends");
+  });
+  gadget->levelIs(1);
+  EXPECT_THAT(closureLife(), ElementsAre("listener ends", "closure freed"));
+  gadget->levelIs(2);
+  EXPECT_THAT(heard(), ElementsAre("258"));
+}
 
 TEST_F(GenericNotificationTest, AChangeArrivesAtOnceWithItsKey) {
   gadget->levelIs(1);

@@ -25,6 +25,9 @@ TEST(TextTest, IntegersParseEveryValueOfTheirWidthAndRefuseOverflow) {
   EXPECT_THAT([] { Mox::strepToValue<S32>("-2147483649"); }, RefusesWith("number out of range"));
   EXPECT_THAT([] { Mox::strepToValue<S32>("2147483648"); }, RefusesWith("number out of range"));
   EXPECT_THAT([] { Mox::strepToValue<U32>("-1"); }, RefusesWith("expected a number at \"-1\""));
+  // Blanks may lead a number, but a sign belongs to its digits.
+  EXPECT_EQ(Mox::strepToValue<S32>(" -12"), -12);
+  EXPECT_THAT([] { Mox::strepToValue<S32>("- 12"); }, RefusesWith("expected a number at \" 12\""));
 }
 
 TEST(TextTest, WholeTextParsingRefusesWhatIsLeftOverByItsColumn) {
