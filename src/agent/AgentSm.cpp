@@ -106,12 +106,10 @@ Mox::Ptr<AgentSm> agentSmFactory(
     Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor,
     Mox::Ptr<Cmdpipe::CoprocessorStatus> const& attachedCoprocessor,
     Mox::Ptr<Status> const& hwPeloStatus) {
-  auto machine = Mox::make<AgentSm>(
-      tcamRequestConfigDir, localConfig, localStatus, commonStatus, pmfInfoDir, grantStatus,
-      cmdRingConfig, cmdRingStatus, redundancyStatus, agentInterruptData, fapInterruptStatus,
-      coprocessorStatus, tcamCoprocessor, attachedCoprocessor, hwPeloStatus);
-  machine->hasNotificationActiveIs(true);
-  return machine;
+  return AgentSm::AgentSmIs(tcamRequestConfigDir, localConfig, localStatus, commonStatus,
+                            pmfInfoDir, grantStatus, cmdRingConfig, cmdRingStatus, redundancyStatus,
+                            agentInterruptData, fapInterruptStatus, coprocessorStatus,
+                            tcamCoprocessor, attachedCoprocessor, hwPeloStatus);
 }
 
 void AgentSm::hasNotificationActiveIs(bool on) {

@@ -21,6 +21,10 @@ namespace Hardware::Pelo::AradTcam {
 // it builds.
 class AgentSm : public Mox::StateMachine {
  public:
+  // Builds the machine with its constructor's inputs, then switches its notifications on.
+  static Mox::Ptr<AgentSm> AgentSmIs(auto const&... inputs) {
+    return Mox::startedMachine<AgentSm>(inputs...);
+  }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
   using GenericIf_ = Mox::GenericIfOf<AgentSm>;

@@ -102,11 +102,9 @@ Mox::Ptr<TcamManagerSm> tcamManagerSmFactory(
     Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> const& fapInterruptStatus,
     Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& attachedCoprocessor,
     Mox::Ptr<Status const> const& hwPeloStatus, Mox::Ptr<Mox::Clock const> const& clock) {
-  auto machine = Mox::make<TcamManagerSm>(
+  return TcamManagerSm::TcamManagerSmIs(
       localStatus, grantStatus, resourceDir, tcamCoprocessor, cmdRingConfig, cmdRingStatus,
       agentInterruptData, fapInterruptStatus, attachedCoprocessor, hwPeloStatus, clock);
-  machine->hasNotificationActiveIs(true);
-  return machine;
 }
 
 LocalStatus const* TcamManagerSm::localStatus() const { return localStatus_.get(); }

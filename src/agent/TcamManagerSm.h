@@ -27,6 +27,10 @@ namespace Hardware::Pelo::AradTcam {
 // know what is in flight, it watches the ring configuration as well as its five inputs.
 class TcamManagerSm : public Mox::StateMachine {
  public:
+  // Builds the machine with its constructor's inputs, then switches its notifications on.
+  static Mox::Ptr<TcamManagerSm> TcamManagerSmIs(auto const&... inputs) {
+    return Mox::startedMachine<TcamManagerSm>(inputs...);
+  }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
   using GenericIf_ = Mox::GenericIfOf<TcamManagerSm>;

@@ -62,10 +62,8 @@ Mox::Ptr<TcamParitySm> tcamParitySmFactory(
     Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus,
     Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& tcamCoprocessor,
     Mox::Ptr<Status const> const& hwPeloStatus, Mox::Ptr<Mox::Clock const> const& clock) {
-  auto machine = Mox::make<TcamParitySm>(localStatus, cmdRingConfig, cmdRingStatus, tcamCoprocessor,
-                                         hwPeloStatus, clock);
-  machine->hasNotificationActiveIs(true);
-  return machine;
+  return TcamParitySm::TcamParitySmIs(localStatus, cmdRingConfig, cmdRingStatus, tcamCoprocessor,
+                                      hwPeloStatus, clock);
 }
 
 Cmdpipe::CoprocessorStatus const* TcamParitySm::tcamCoprocessor() const {

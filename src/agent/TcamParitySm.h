@@ -21,6 +21,10 @@ namespace Hardware::Pelo::AradTcam {
 // bank of the fullest FAP is scanned once per scan interval. The start-up machine owns it.
 class TcamParitySm : public Mox::StateMachine {
  public:
+  // Builds the machine with its constructor's inputs, then switches its notifications on.
+  static Mox::Ptr<TcamParitySm> TcamParitySmIs(auto const&... inputs) {
+    return Mox::startedMachine<TcamParitySm>(inputs...);
+  }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
   using GenericIf_ = Mox::GenericIfOf<TcamParitySm>;

@@ -1,7 +1,6 @@
 #include "kbp/KbpLsnSm.h"
 
 #include "brisklog/Brisklog.h"
-#include "kbp/KbpMachine.h"
 #include "mox/Trace.h"
 #include "types/PeloTcamUtils.h"
 
@@ -40,7 +39,7 @@ Mox::Ptr<LsnSm> lsnSmFactory(Mox::Ptr<Pelo::AradTcam::LocalConfig const> const& 
                              Mox::Ptr<Mox::Dir const> const& pmfInfo,
                              Mox::Ptr<Pelo::Status const> const& hwPeloStatus,
                              Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig) {
-  return startedMachine<LsnSm>(localConfig, localStatus, pmfInfo, hwPeloStatus, cmdRingConfig);
+  return LsnSm::LsnSmIs(localConfig, localStatus, pmfInfo, hwPeloStatus, cmdRingConfig);
 }
 
 LsnStatus* LsnSm::lsnStatus() const { return lsnStatus_.get(); }

@@ -22,6 +22,10 @@ class LsnSm : public Pelo::AradTcam::ResourceSm {
         Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
   ~LsnSm() override;
 
+  // Builds the machine with its constructor's inputs, then switches its notifications on.
+  static Mox::Ptr<LsnSm> LsnSmIs(auto const&... inputs) {
+    return Mox::startedMachine<LsnSm>(inputs...);
+  }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
   using GenericIf_ = Mox::GenericIfOf<LsnSm>;

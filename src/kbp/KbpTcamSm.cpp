@@ -1,6 +1,5 @@
 #include "kbp/KbpTcamSm.h"
 
-#include "kbp/KbpMachine.h"
 #include "kbp/KbpTcamUnit.h"
 
 namespace Hardware::Kbp {
@@ -29,7 +28,7 @@ Mox::Ptr<TcamSm> tcamSmFactory(Mox::Ptr<LocalConfig const> const& localConfig,
                                Mox::Ptr<Mox::Dir const> const& pmfInfo,
                                Mox::Ptr<Pelo::Status const> const& hwPeloStatus,
                                Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig) {
-  return startedMachine<TcamSm>(localConfig, localStatus, pmfInfo, hwPeloStatus, cmdRingConfig);
+  return TcamSm::TcamSmIs(localConfig, localStatus, pmfInfo, hwPeloStatus, cmdRingConfig);
 }
 
 TcamStatus* TcamSm::tcamStatus() const { return tcamStatus_.get(); }

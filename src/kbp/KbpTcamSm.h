@@ -51,6 +51,10 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
          Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
   ~TcamSm() override;
 
+  // Builds the machine with its constructor's inputs, then switches its notifications on.
+  static Mox::Ptr<TcamSm> TcamSmIs(auto const&... inputs) {
+    return Mox::startedMachine<TcamSm>(inputs...);
+  }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
   using GenericIf_ = Mox::GenericIfOf<TcamSm>;
