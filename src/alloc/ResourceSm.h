@@ -70,10 +70,11 @@ class ResourceSm : public Mox::StateMachine {
   void dataDmaAddrIs(U32 address) { dataDmaAddr_ = address; }
 
   // The result registers: the banks the request under decision holds, and those it gives back.
+  // The decisions set them through these setters, which a derived machine may replace.
   BankMap grantedBanks() const { return grantedBanks_; }
-  void grantedBanksIs(BankMap v);
+  virtual void grantedBanksIs(BankMap v);
   BankMap releasedBanks() const { return releasedBanks_; }
-  void releasedBanksIs(BankMap v);
+  virtual void releasedBanksIs(BankMap v);
 
   // The working free banks. For the all-FAP identifier, the banks free on every FAP at once; a FAP
   // without a record has none.

@@ -106,6 +106,48 @@ TEST_F(ResourceSmDecisionTest, EachStepOfADecisionIsTraced) {
       }));
 }
 
+// Bookkeeping that went wrong: a grant recorded without its banks taken from the free ones, and a
+// request that reaches a decision for a database that shares another's banks. Each is reported in
+// the words that operators know the broken condition by.
+TEST_F(ResourceSmDecisionTest, ABrokenInvariantIsReportedInTheWordsOperatorsKnow) {
+  commonDbInfo(db(5), {});
+  commonDbInfo(db(6), {.primaryDb = db(5)});
+  start();
+  allocationSm->localConfigDel();
+  recorded(fap(0), db(5), 0x3);
+  localConfig->requestIs(LocalTcamRequest(
+      TcamRequest({fap(0), db(5)}, 9, {}, 0, {}, 0, {}, 0, OlmTcam::TcamKeyVersion()), "acl"));
+  localConfig->requestIs(LocalTcamRequest(
+      TcamRequest({fap(0), db(6)}, 9, {}, 1, {}, 0, {}, 0, OlmTcam::TcamKeyVersion()), "acl"));
+  EXPECT_THAT([&] { aradTcam->doTryRequest({fap(0), db(5)}); },
+              FailsAssertion("( freeBanks( fapIter.key().value() ) & releasedBanks() ) == 0"));
+  EXPECT_THAT([&] { aradTcam->doTryRequest({fap(0), db(6)}); },
+              FailsAssertion("dbInfo->primaryDb() == AradTcam::dbNone()"));
+}
+
+// The decisions set the result registers through the setters, which a derived machine may replace.
+TEST_F(ResourceSmDecisionTest, TheResultRegistersAreSetThroughTheirSetters) {
+  struct Recording : AradTcamSm {
+    using AradTcamSm::AradTcamSm;
+    void grantedBanksIs(BankMap v) override {
+      seen.push_back(Mox::concat("granted ", Mox::hex(v)));
+      AradTcamSm::grantedBanksIs(v);
+    }
+    void releasedBanksIs(BankMap v) override {
+      seen.push_back(Mox::concat("released ", Mox::hex(v)));
+      AradTcamSm::releasedBanksIs(v);
+    }
+    std::vector<std::string> seen;
+  };
+  commonDbInfo(db(5), {});
+  start();
+  put(fap(0), db(5), 2);
+  auto const machine =
+      Mox::make<Recording>(localConfig, localStatus, pmfInfo, platform, cmdRingConfig);
+  machine->doDeleteRequest({fap(0), db(5)});
+  EXPECT_THAT(machine->seen, testing::ElementsAre("released 3"));
+}
+
 class ResourceSmInputsTest : public AllocFixture {};
 
 // The creator's machine is the base itself: switched on, bound to nothing, and with none of the
