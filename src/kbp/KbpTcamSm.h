@@ -129,7 +129,9 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   // LSN bank free on every FAP of the key, which is then carved there. The null UDA bank when
   // there is no room, or when the key size gives no UDA banks.
   UdaBank doAllocateUda(TcamReqKey const& tcamReqKey);
-  // Gives the key's UDA banks from `uda` on back to their map, which goes once empty.
+  // Gives the key's UDA banks from `uda` on back to their map. An emptied map goes, and its LSN
+  // bank is free again on every FAP of the key. Throws RangeException, before it changes anything,
+  // for UDA banks that the map lacks, or whose LSN bank the key's FAPs have free.
   void doFreeUda(TcamReqKey const& tcamReqKey, UdaBank uda);
 
   // Appends to `cmds` the register writes of logical table `programId` for the FAPs of `fapmask`,
@@ -158,6 +160,7 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   void requireStatus();
   UdaBank allocateUda(TcamReqKey const& tcamReqKey, UdaWidth width);
   void freeUda(TcamReqKey const& tcamReqKey, UdaBank uda, UdaWidth width);
+  void giveBackLsn(TcamReqKey const& tcamReqKey, LsnBank lsn);
   std::optional<UdaWidth> keyUdaWidth(TcamReqKey const& tcamReqKey) const;
   BankMap heldBanks(FapId fap) const;
   bool heldAnywhere(TcamBank bank, TcamReqKey const& tcamReqKey) const;
