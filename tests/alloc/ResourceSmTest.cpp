@@ -75,7 +75,7 @@ class ResourceSmDecisionTest : public AllocFixture {};
 // refusals for want of information or PDP mode, a first request with a reserved bank, a withdrawal.
 TEST_F(ResourceSmDecisionTest, EachStepOfADecisionIsTraced) {
   commonDbInfo(db(5), {});
-  commonDbInfo(db(7), {.reservedBank = 0x2000});
+  commonDbInfo(db(12), {.reservedBank = 0x2000});
   commonDbInfo(Database::dbPdpIp, {});
   start();
   put(fap(0), db(5), 4);
@@ -84,8 +84,8 @@ TEST_F(ResourceSmDecisionTest, EachStepOfADecisionIsTraced) {
   put(fap(0), db(5), 16, 0x3);
   put(fap(1), db(6), 1);
   put(fap(1), Database::dbPdpIp, 1);
-  put(fap(2), db(7), 1);
-  withdraw(fap(2), db(7));
+  put(fap(2), db(12), 1);
+  withdraw(fap(2), db(12));
   EXPECT_THAT(
       traces.take(),
       IsSupersetOf({
@@ -99,9 +99,9 @@ TEST_F(ResourceSmDecisionTest, EachStepOfADecisionIsTraced) {
           "Bank allocation failed for db:5 type:aradTcam banksNeeded:4",
           "Bank allocation failed for db 6 because dbInfo does not exist",
           "Db 61 not supported as PDP mode is not enabled",
-          "New TcamRequest: 7, type: aradTcam, requestId: 6, requestor: acl, numBanks: 1",
-          "Found reserved bank(s) 0x2000 for db 7 on fap 2",
-          "AradTcamSm::doTryAllocateBanks Granted bank(s): 0x2000 Db:7 on FapId:2",
+          "New TcamRequest: 12, type: aradTcam, requestId: 6, requestor: acl, numBanks: 1",
+          "Found reserved bank(s) 0x2000 for db c on fap 2",
+          "AradTcamSm::doTryAllocateBanks Granted bank(s): 0x2000 Db:12 on FapId:2",
           "aradTcam unallocatedBanks:0xffff fapId:2",
       }));
 }
