@@ -315,6 +315,7 @@ class TypeOf final : public Described {
   }
 
   ListConstructor listConstructor_;
+  bool refusesEmptyList_ = false;
   std::function<Ptr<GenericIf>(T*, Call const&)> baseDispatch_;
   std::function<std::unique_ptr<GenericIf::IteratorState>(T const&, AttributeId, GenericIf const*,
                                                           bool)>
@@ -802,18 +803,25 @@ class Describe {
   }
 
   // Builds from a generic list, one element per constructor argument; an object argument must
-  // name an object. A value type's empty list gives its default value.
+  // name an object. A value type's empty list gives its default value, unless it refuses one.
   template <class R, class... Args>
   Describe& listConstructor(R (*factory)(Args...)) {
     MOX_ASSERT(type_.constructorParams_.size() == sizeof...(Args));
     type_.listConstructor_ = [factory, &type = type_](GenericIf::List const& list) {
       if constexpr (shapeOf<T>() == Shape::value) {
-        if (list.empty()) return toGeneric(T(), false);
+        if (list.empty() && !type.refusesEmptyList_) return toGeneric(T(), false);
       }
       auto const arguments =
           argumentsOf<std::decay_t<Args>...>(list, type.constructorParams_, type.name());
       return toGeneric(std::apply(factory, arguments), false);
     };
+    return *this;
+  }
+
+  // A value type whose list constructor refuses an empty list for want of its first argument,
+  // as an entity type's does, where its default value stands for no value.
+  Describe& emptyListRefused() {
+    type_.refusesEmptyList_ = true;
     return *this;
   }
 
