@@ -130,7 +130,7 @@ LocalTcamGrant LsnSm::doUpdateStatus(TcamReqKey const& tcamReqKey, TcamAllocatio
     lsnStatus()->unallocatedBanksOnFapIs(fap, freeBanks(fap));
   }
   MOX_TRACE(8, "Kbp::LsnSm::", "doUpdateStatus", " ", tcamReqKey.db(), " granted ", grantedBanks(),
-            " ", static_cast<TcamGrant const&>(result));
+            " ", result);
   return result;
 }
 
