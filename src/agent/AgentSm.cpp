@@ -137,6 +137,12 @@ void AgentSm::hwPeloStatusIs(Mox::Ptr<Status> const& status) { hwPeloStatus_.set
 
 Mox::Ptr<Status> AgentSm::hwPeloStatusDel() { return hwPeloStatus_.remove(); }
 
+void AgentSm::newRedundancyStatus(Mox::Ptr<Redundancy::RedundancyStatus const> const& status) {
+  redundancyStatus_.create(status);
+}
+
+void AgentSm::newHwPeloStatus(Mox::Ptr<Status> const& status) { hwPeloStatus_.create(status); }
+
 Mox::Ptr<ResourceDir> AgentSm::resourceDirIs() {
   if (!resourceDir_) resourceDir_ = resourceDirFactory();
   return resourceDir_;

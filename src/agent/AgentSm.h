@@ -62,6 +62,9 @@ class AgentSm : public Mox::StateMachine {
   Status* hwPeloStatus() const;
   void hwPeloStatusIs(Mox::Ptr<Status> const& status);
   Mox::Ptr<Status> hwPeloStatusDel();
+  // Each makes the first reactor on its input, which runs no handler.
+  void newRedundancyStatus(Mox::Ptr<Redundancy::RedundancyStatus const> const& status);
+  void newHwPeloStatus(Mox::Ptr<Status> const& status);
 
   Mox::Ptr<Mox::Dir const> const& tcamRequestConfigDir() const { return tcamRequestConfigDir_; }
   Mox::Ptr<LocalConfig> const& localConfig() const { return localConfig_; }

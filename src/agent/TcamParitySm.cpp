@@ -84,6 +84,17 @@ void TcamParitySm::clockIs(Mox::Ptr<Mox::Clock const> const& clock) { clock_.set
 
 Mox::Ptr<Mox::Clock const> TcamParitySm::clockDel() { return clock_.remove(); }
 
+void TcamParitySm::newCurrentBank(CurrentBank const& current) {
+  MOX_ASSERT(!currentBank_.contains(current.fapId()));
+  currentBank_.put(current.fapId(), current);
+}
+
+void TcamParitySm::newTcamCoprocessor(Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& status) {
+  tcamCoprocessor_.create(status);
+}
+
+void TcamParitySm::newClock(Mox::Ptr<Mox::Clock const> const& clock) { clock_.create(clock); }
+
 Mox::Seconds TcamParitySm::scanTime() const {
   return clock_.reactor() ? clock_.reactor()->timeMin() : Mox::never;
 }

@@ -42,6 +42,14 @@ void ResourceSm::localConfigIs(Mox::Ptr<LocalConfig const> const& localConfig) {
 
 Mox::Ptr<Status const> ResourceSm::hwPeloStatusDel() { return hwPeloStatus_.remove(); }
 
+void ResourceSm::newLocalConfig(Mox::Ptr<LocalConfig const> const& localConfig) {
+  localConfig_.create(localConfig);
+}
+
+void ResourceSm::newHwPeloStatus(Mox::Ptr<Status const> const& status) {
+  hwPeloStatus_.create(status);
+}
+
 void ResourceSm::hwPeloStatusIs(Mox::Ptr<Status const> const& status) { hwPeloStatus_.set(status); }
 
 // A result register never holds a bank beyond the machine's bound. A breach is our own fault, and

@@ -64,6 +64,9 @@ class ResourceSm : public Mox::StateMachine {
   // The ring on which the machine queues its command batches.
   Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig() const { return cmdRingConfig_; }
   void cmdRingConfigIs(Mox::Ptr<Cmdpipe::CmdRingConfig> const& ring) { cmdRingConfig_ = ring; }
+  // Each makes the first reactor on its input, which runs no handler.
+  void newLocalConfig(Mox::Ptr<LocalConfig const> const& localConfig);
+  void newHwPeloStatus(Mox::Ptr<Status const> const& status);
 
   // The bus address of the TCAM manager's zero-filled data buffer.
   U32 dataDmaAddr() const { return dataDmaAddr_; }

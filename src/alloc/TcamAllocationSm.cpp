@@ -70,6 +70,18 @@ void TcamAllocationSm::hwPeloStatusIs(Mox::Ptr<Status const> const& status) {
 
 Mox::Ptr<Status const> TcamAllocationSm::hwPeloStatusDel() { return hwPeloStatus_.remove(); }
 
+void TcamAllocationSm::newLocalConfig(Mox::Ptr<LocalConfig const> const& localConfig) {
+  localConfig_.create(localConfig);
+}
+
+void TcamAllocationSm::newLocalStatus(Mox::Ptr<LocalStatus> const& localStatus) {
+  localStatus_.create(localStatus);
+}
+
+void TcamAllocationSm::newHwPeloStatus(Mox::Ptr<Status const> const& status) {
+  hwPeloStatus_.create(status);
+}
+
 void TcamAllocationSm::requireInputs() const {
   if (!localConfig()) Mox::throwRangeException("TcamAllocationSm: no localConfig");
   if (!localStatus()) Mox::throwRangeException("TcamAllocationSm: no localStatus");

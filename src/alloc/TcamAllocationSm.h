@@ -49,6 +49,10 @@ class TcamAllocationSm : public Mox::StateMachine {
   Status const* hwPeloStatus() const;
   void hwPeloStatusIs(Mox::Ptr<Status const> const& status);
   Mox::Ptr<Status const> hwPeloStatusDel();
+  // Each makes the first reactor on its input, which runs no handler.
+  void newLocalConfig(Mox::Ptr<LocalConfig const> const& localConfig);
+  void newLocalStatus(Mox::Ptr<LocalStatus> const& localStatus);
+  void newHwPeloStatus(Mox::Ptr<Status const> const& status);
   bool initialized() const { return initialized_; }
   void initializedIs(bool initialized) { initialized_ = initialized; }
 

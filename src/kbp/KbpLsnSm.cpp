@@ -46,6 +46,10 @@ LsnStatus* LsnSm::lsnStatus() const { return lsnStatus_.get(); }
 
 void LsnSm::lsnStatusIs(Mox::Ptr<LsnStatus> const& status) { lsnStatus_.set(status); }
 
+Mox::Ptr<LsnStatus> LsnSm::lsnStatusDel() { return lsnStatus_.remove(); }
+
+void LsnSm::newLsnStatus(Mox::Ptr<LsnStatus> const& status) { lsnStatus_.create(status); }
+
 LocalTcamGrant LsnSm::localGrantInit(LocalTcamGrant const& dst, TcamGrant const& src) const {
   LocalTcamGrant grant = dst;
   grant.kbpLsnAllocationIs(src.kbpLsnAllocation());

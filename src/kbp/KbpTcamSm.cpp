@@ -39,6 +39,14 @@ LsnStatus* TcamSm::lsnStatus() const { return lsnStatus_.get(); }
 
 void TcamSm::lsnStatusIs(Mox::Ptr<LsnStatus> const& status) { lsnStatus_.set(status); }
 
+Mox::Ptr<TcamStatus> TcamSm::tcamStatusDel() { return tcamStatus_.remove(); }
+
+Mox::Ptr<LsnStatus> TcamSm::lsnStatusDel() { return lsnStatus_.remove(); }
+
+void TcamSm::newTcamStatus(Mox::Ptr<TcamStatus> const& status) { tcamStatus_.create(status); }
+
+void TcamSm::newLsnStatus(Mox::Ptr<LsnStatus> const& status) { lsnStatus_.create(status); }
+
 LsnBankMap TcamSm::lsnUnallocatedBanksOnFap(FapId fapId) const {
   LsnBankMap free = LsnBankMap::run(0, LsnBank::numAllocatable);
   for (FapId const fap : Pelo::AllFapIdIter(fapId)) {
@@ -55,6 +63,12 @@ void TcamSm::lsnUnallocatedBanksOnFapIs(FapId fapId, LsnBankMap bankMap) {
 Mox::Ptr<FapKbpTcamSmData> TcamSm::fapKbpTcamSmDataIs(FapId fapId) {
   requireSupported(fapId);
   if (Mox::Ptr<FapKbpTcamSmData> record = fapKbpTcamSmData(fapId)) return record;
+  return newFapKbpTcamSmData(fapId);
+}
+
+Mox::Ptr<FapKbpTcamSmData> TcamSm::newFapKbpTcamSmData(FapId fapId) {
+  requireSupported(fapId);
+  MOX_ASSERT(!fapKbpTcamSmData_.contains(fapId));
   auto record = Mox::make<FapKbpTcamSmData>(fapId);
   fapKbpTcamSmData_.put(fapId, record);
   return record;

@@ -60,11 +60,17 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   using GenericIf_ = Mox::GenericIfOf<TcamSm>;
   using _Type = Mox::TypeOf<TcamSm>;
 
-  // The same object as resourceStatus.
+  // The same object as resourceStatus. A removal hands back the status it watched and runs no
+  // handler; the next operation binds the status again.
   TcamStatus* tcamStatus() const;
   void tcamStatusIs(Mox::Ptr<TcamStatus> const& status);
+  Mox::Ptr<TcamStatus> tcamStatusDel();
   LsnStatus* lsnStatus() const;
   void lsnStatusIs(Mox::Ptr<LsnStatus> const& status);
+  Mox::Ptr<LsnStatus> lsnStatusDel();
+  // Each makes the first reactor on its status, which runs no handler.
+  void newTcamStatus(Mox::Ptr<TcamStatus> const& status);
+  void newLsnStatus(Mox::Ptr<LsnStatus> const& status);
 
   // The working UDA state of the latest decision. Every decision starts from the published state
   // again, so what is stored here lasts only until the next one.
@@ -92,9 +98,14 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   }
   // The FAP's record, made with no free LSN banks where there is none. Only FAPs 0 to 95 have one.
   Mox::Ptr<FapKbpTcamSmData> fapKbpTcamSmDataIs(FapId fapId);
+  // Adds the record of a FAP that has none, with no free LSN banks.
+  Mox::Ptr<FapKbpTcamSmData> newFapKbpTcamSmData(FapId fapId);
   Mox::Ptr<FapKbpTcamSmData> fapKbpTcamSmDataDel(FapId fapId) {
     return fapKbpTcamSmData_.remove(fapId);
   }
+  void fapKbpTcamSmDataDelAll() { fapKbpTcamSmData_.clear(); }
+  // Nobody watches the records.
+  void fapKbpTcamSmDataNotify(FapId /*fapId*/) const {}
 
   bool initialized() const { return initialized_; }
   void initializedIs(bool initialized) { initialized_ = initialized; }
