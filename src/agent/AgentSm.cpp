@@ -144,9 +144,11 @@ void AgentSm::newRedundancyStatus(Mox::Ptr<Redundancy::RedundancyStatus const> c
 void AgentSm::newHwPeloStatus(Mox::Ptr<Status> const& status) { hwPeloStatus_.create(status); }
 
 Mox::Ptr<ResourceDir> AgentSm::resourceDirIs() {
-  if (!resourceDir_) resourceDir_ = resourceDirFactory();
+  if (!resourceDir_) resourceDir_ = newResourceDir();
   return resourceDir_;
 }
+
+Mox::Ptr<ResourceDir> AgentSm::newResourceDir() { return resourceDirFactory(); }
 
 Mox::Ptr<ResourceDir> AgentSm::resourceDirDel() {
   Mox::Ptr<ResourceDir> removed = std::exchange(resourceDir_, nullptr);
@@ -167,8 +169,14 @@ Mox::Ptr<Cmdpipe::CmdpipeCmdRing> AgentSm::cmdRingIs(Mox::String8 const& name, U
     Mox::throwRangeException(
         Mox::concat("the command ring ", name, " lies outside the buffer ", cmdRingBufName));
   }
-  cmdRing_ = Mox::make<Cmdpipe::CmdpipeCmdRing>(name, dmabufSize, dmabufRawPtr, dmabufDmaAddress);
+  cmdRing_ = newCmdRing(name, dmabufSize, dmabufRawPtr, dmabufDmaAddress);
   return cmdRing_;
+}
+
+Mox::Ptr<Cmdpipe::CmdpipeCmdRing> AgentSm::newCmdRing(Mox::String8 const& name, U32 dmabufSize,
+                                                      U64 const& dmabufRawPtr,
+                                                      U32 dmabufDmaAddress) {
+  return Mox::make<Cmdpipe::CmdpipeCmdRing>(name, dmabufSize, dmabufRawPtr, dmabufDmaAddress);
 }
 
 Mox::Ptr<::Pelo::Interrupts::PeloHandlerSm> AgentSm::fapHandlerSmIs(
@@ -180,10 +188,17 @@ Mox::Ptr<::Pelo::Interrupts::PeloHandlerSm> AgentSm::fapHandlerSmIs(
       fapHandlerSm_->quietPeriod() == quietPeriod) {
     return fapHandlerSm_;
   }
-  fapHandlerSm_ = ::Pelo::Interrupts::PeloHandlerSm::PeloHandlerSmIs(
-      peloInterruptStatus, agentInterruptData, quietPeriod);
+  fapHandlerSm_ = newFapHandlerSm(peloInterruptStatus, agentInterruptData, quietPeriod);
   fapHandlerSm_->hasNotificationActiveIs(true);
   return fapHandlerSm_;
+}
+
+Mox::Ptr<::Pelo::Interrupts::PeloHandlerSm> AgentSm::newFapHandlerSm(
+    Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus const> const& peloInterruptStatus,
+    Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> const& agentInterruptData,
+    Mox::Seconds const& quietPeriod) {
+  return ::Pelo::Interrupts::PeloHandlerSm::PeloHandlerSmIs(peloInterruptStatus, agentInterruptData,
+                                                            quietPeriod);
 }
 
 Mox::Ptr<::Pelo::Interrupts::PeloHandlerSm> AgentSm::fapHandlerSmDel() {

@@ -92,6 +92,8 @@ class AgentSm : public Mox::StateMachine {
   // makes a new one.
   Mox::Ptr<ResourceDir> const& resourceDir() const { return resourceDir_; }
   Mox::Ptr<ResourceDir> resourceDirIs();
+  // A new, empty directory, which the setter stores.
+  static Mox::Ptr<ResourceDir> newResourceDir();
   Mox::Ptr<ResourceDir> resourceDirDel();
 
   // The ring lies in the agent's own DMA buffer: one over other memory is refused with
@@ -100,6 +102,10 @@ class AgentSm : public Mox::StateMachine {
   Mox::Ptr<Cmdpipe::CmdpipeCmdRing> cmdRingIs(Mox::String8 const& name, U32 dmabufSize,
                                               U64 const& dmabufRawPtr, U32 dmabufDmaAddress);
   Mox::Ptr<Cmdpipe::CmdpipeCmdRing> cmdRingDel() { return std::exchange(cmdRing_, nullptr); }
+  // A new ring over the buffer, which the setter stores.
+  static Mox::Ptr<Cmdpipe::CmdpipeCmdRing> newCmdRing(Mox::String8 const& name, U32 dmabufSize,
+                                                      U64 const& dmabufRawPtr,
+                                                      U32 dmabufDmaAddress);
 
   // Stored as given: the agent never reads the buffer through it.
   U8* cmdBuf() const { return cmdBuf_; }
@@ -134,6 +140,11 @@ class AgentSm : public Mox::StateMachine {
       Mox::Seconds const& quietPeriod);
   // Returns the handler with its notification off.
   Mox::Ptr<::Pelo::Interrupts::PeloHandlerSm> fapHandlerSmDel();
+  // A new handler, which the setter stores and switches on.
+  static Mox::Ptr<::Pelo::Interrupts::PeloHandlerSm> newFapHandlerSm(
+      Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus const> const& peloInterruptStatus,
+      Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> const& agentInterruptData,
+      Mox::Seconds const& quietPeriod);
 
   bool initialized() const { return initialized_; }
   void initializedIs(bool initialized) { initialized_ = initialized; }
