@@ -123,9 +123,10 @@ Ptr<GenericIf> toGeneric(V const& value, bool isConst) {
 }
 
 // An argument taken from a generic object. A missing value is refused under `name`; a missing
-// object is a null pointer.
+// object is a null pointer. A value of another type is refused by its own interface, under its
+// own type's name, or under `name` where the argument is `refusedByName`.
 template <class V>
-V fromGeneric(GenericIf const* argument, String8 const& name) {
+V fromGeneric(GenericIf const* argument, String8 const& name, bool refusedByName = false) {
   if constexpr (ObjectPointer<V>::value) {
     using X = std::remove_const_t<typename ObjectPointer<V>::Object>;
     if (!argument) return nullptr;
@@ -133,6 +134,7 @@ V fromGeneric(GenericIf const* argument, String8 const& name) {
     return dynamic_cast<X*>(object);
   } else {
     if (!argument) GenericIf::throwTypeException(name);
+    if (refusedByName && argument->type() != typeOf<V>()) GenericIf::throwTypeException(name);
     void const* const held = argument->voidPtrIs(typeOf<V>());
     if (!held) GenericIf::throwTypeException(name);
     return *static_cast<V const*>(held);
@@ -159,6 +161,7 @@ struct ParamSpec {
   String8 typeText;
   MoxType* (*type)() = nullptr;
   NullArgument null = NullArgument::passed;
+  bool refusedByName = false;  // a value of another type is refused under the parameter's name
 
   String8 text() const;
 };
@@ -207,8 +210,9 @@ struct AttrSpec {
   MoxAttr::MoxAttrIntrospectionFlags introspection = 0;
   MoxType* (*type)() = nullptr;
   MoxType* (*keyType)() = nullptr;
-  String8 keyName;   // refused under this name when a key is missing
-  String8 keyField;  // the element's attribute that is its key
+  String8 keyName;                // refused under this name when a key is missing
+  bool keyRefusedByName = false;  // a key of another type is refused under keyName too
+  String8 keyField;               // the element's attribute that is its key
   std::vector<ParamSpec> parameters;
   std::optional<U32> memberSetting;
   bool readOnly = false;  // a collection that reflection may look at but not change
@@ -318,6 +322,7 @@ class TypeOf final : public Described {
   }
 
   ListConstructor listConstructor_;
+  bool refusesEmptyList_ = false;
   std::function<Ptr<GenericIf>(T*, Call const&)> baseDispatch_;
   std::function<std::unique_ptr<GenericIf::IteratorState>(T const&, AttributeId, GenericIf const*,
                                                           bool)>
@@ -560,7 +565,7 @@ class GenericIfOf final : public InterfaceShape<T>::type {
 template <class V, std::size_t i>
 V argumentAt(GenericIf::List const& list, std::vector<ParamSpec> const& params) {
   if (i >= list.size()) GenericIf::throwTypeException(params[i].name);
-  V argument = fromGeneric<V>(list[i].get(), params[i].name);
+  V argument = fromGeneric<V>(list[i].get(), params[i].name, params[i].refusedByName);
   if constexpr (ObjectPointer<V>::value) {
     if (!argument && params[i].null == NullArgument::refused) {
       GenericIf::throwTypeException(params[i].name);
@@ -704,14 +709,14 @@ class CollectionRow final : public Row<T> {
     using Op = GenericIf::AttributeOp;
     switch (call.op.opId) {
       case Op::read: {
-        Key const key = fromGeneric<Key>(call.index, this->keyName);
+        Key const key = fromGeneric<Key>(call.index, this->keyName, this->keyRefusedByName);
         return toGeneric(members(object, call).get(key), call.isConst);
       }
       case Op::count:
         return toGeneric(static_cast<U32>(members(object, call).size()), call.isConst);
       case Op::modCount: return toGeneric(members(object, call).changeStamp(), call.isConst);
       case Op::contains: {
-        Key const key = fromGeneric<Key>(call.index, this->keyName);
+        Key const key = fromGeneric<Key>(call.index, this->keyName, this->keyRefusedByName);
         return toGeneric(members(object, call).contains(key), call.isConst);
       }
       case Op::write:
@@ -719,7 +724,7 @@ class CollectionRow final : public Row<T> {
         return write(object, call);
       case Op::remove: {
         if (this->readOnly) break;
-        Key const key = fromGeneric<Key>(call.index, this->keyName);
+        Key const key = fromGeneric<Key>(call.index, this->keyName, this->keyRefusedByName);
         return toGeneric(remove(this->target(object, call), key), call.isConst);
       }
       default: break;
@@ -735,7 +740,8 @@ class CollectionRow final : public Row<T> {
     if (!keyed) return std::make_unique<CollectionWalk<C>>(collection, collection.begin(), owner);
     if (!key) GenericIf::throwTypeException(this->keyName);
     return std::make_unique<CollectionWalk<C>>(
-        collection, collection.iteratorAt(fromGeneric<Key>(key, this->keyName)), owner);
+        collection,
+        collection.iteratorAt(fromGeneric<Key>(key, this->keyName, this->keyRefusedByName)), owner);
   }
 
  private:
@@ -808,18 +814,25 @@ class Describe {
   }
 
   // Builds from a generic list, one element per constructor argument; an object argument must
-  // name an object. A value type's empty list gives its default value.
+  // name an object. A value type's empty list gives its default value, unless it refuses one.
   template <class R, class... Args>
   Describe& listConstructor(R (*factory)(Args...)) {
     MOX_ASSERT(type_.constructorParams_.size() == sizeof...(Args));
     type_.listConstructor_ = [factory, &type = type_](GenericIf::List const& list) {
       if constexpr (shapeOf<T>() == Shape::value) {
-        if (list.empty()) return toGeneric(T(), false);
+        if (list.empty() && !type.refusesEmptyList_) return toGeneric(T(), false);
       }
       auto const arguments =
           argumentsOf<std::decay_t<Args>...>(list, type.constructorParams_, type.name());
       return toGeneric(std::apply(factory, arguments), false);
     };
+    return *this;
+  }
+
+  // A value type whose list constructor refuses an empty list for want of its first argument,
+  // as an entity type's does, where its default value stands for no value.
+  Describe& emptyListRefused() {
+    type_.refusesEmptyList_ = true;
     return *this;
   }
 
@@ -976,7 +989,8 @@ class Describe {
     row.registration = Registration::plain;
     row.introspection = 2;
     row.write = [put, &row](T* object, RowCall const& call) {
-      auto const key = fromGeneric<typename C::key_type>(call.index, row.keyName);
+      auto const key =
+          fromGeneric<typename C::key_type>(call.index, row.keyName, row.keyRefusedByName);
       auto const value = fromGeneric<typename C::mapped_type>(call.value, row.name);
       put.call(Row<T>::target(object, call), key, value);
       return Ptr<GenericIf>();
@@ -1029,6 +1043,17 @@ class Describe {
     return *this;
   }
 
+  // The last row refuses a key that is missing or of another type under its own name.
+  Describe& keysRefusedByName() {
+    last().keyName = last().name;
+    last().keyRefusedByName = true;
+    return *this;
+  }
+  // The constructor's arguments of another type are refused under their names.
+  Describe& argumentsRefusedByName() {
+    for (ParamSpec& parameter : type_.constructorParams_) parameter.refusedByName = true;
+    return *this;
+  }
   Describe& flags(U32 low, U32 high) {
     last().flags = {low, high};
     return *this;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "mox/Exception.h"
 #include "mox/PtrInterface.h"
 #include "mox/Reactor.h"
 
@@ -41,6 +42,15 @@ class StateMachine : public PtrInterface {
 
   std::vector<Ptr<NotifieeConst> const*> reactors_;  // into the Watched members
 };
+
+// Builds a machine, whose constructor handles the content of its inputs once, and only then
+// switches its notifications on, so that from then on it reacts.
+template <class Machine, class... Inputs>
+Ptr<Machine> startedMachine(Inputs const&... inputs) {
+  Ptr<Machine> const machine = make<Machine>(inputs...);
+  machine->hasNotificationActiveIs(true);
+  return machine;
+}
 
 // A watched input of a state machine: the reactor, if there is one, which holds the input.
 // Reading needs only a declaration of the reactor class, so that can live in the machine's .cpp.
@@ -87,6 +97,12 @@ class Watched {
   void setAndHandle(Ptr<Input> const& input) {
     if (input && !reactor_) newReactor(nullptr);
     set(input);
+  }
+
+  // A first reactor, on the input, which runs no handler.
+  void create(Ptr<Input> const& input) {
+    MOX_ASSERT(input && !reactor_);
+    newReactor(input);
   }
 
   // Drops the reactor, which forwards nothing from now on, and returns the former input.

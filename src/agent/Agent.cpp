@@ -283,7 +283,7 @@ Mox::Ptr<AgentSm> Agent::agentSmIs(
       held->tcamCoprocessor() == tcamCoprocessor &&
       held->attachedCoprocessor() == attachedCoprocessor && held->hwPeloStatus() == hwPeloStatus;
   if (same) return agentSm_;
-  Mox::Ptr<AgentSm> const made = agentSmFactory(
+  Mox::Ptr<AgentSm> const made = newAgentSm(
       tcamRequestConfigDir, localConfig, localStatus, commonStatus, pmfInfoDir, grantStatus,
       cmdRingConfig, cmdRingStatus, redundancyStatus, agentInterruptData, fapInterruptStatus,
       coprocessorStatus, tcamCoprocessor, attachedCoprocessor, hwPeloStatus);

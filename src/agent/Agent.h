@@ -66,6 +66,10 @@ class Agent : public Hostkit::CAgent {
   Mox::Ptr<Cmdpipe::CmdRingStatus> newCmdRingStatus(Mox::Name const& name);
   Mox::Ptr<Cmdpipe::CoprocessorStatus> newAttachedCoprocessor(Mox::Name const& name);
   Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> newAgentInterruptData(Mox::Name const& name);
+  // A new start-up machine on the fifteen inputs, switched on; no child, and stored nowhere.
+  static Mox::Ptr<AgentSm> newAgentSm(auto const&... inputs) {
+    return AgentSm::AgentSmIs(inputs...);
+  }
 
   // Each keeps the child it holds while that has the name (and the references) asked for, and
   // otherwise detaches it and holds a new one.

@@ -106,12 +106,10 @@ Mox::Ptr<AgentSm> agentSmFactory(
     Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor,
     Mox::Ptr<Cmdpipe::CoprocessorStatus> const& attachedCoprocessor,
     Mox::Ptr<Status> const& hwPeloStatus) {
-  auto machine = Mox::make<AgentSm>(
-      tcamRequestConfigDir, localConfig, localStatus, commonStatus, pmfInfoDir, grantStatus,
-      cmdRingConfig, cmdRingStatus, redundancyStatus, agentInterruptData, fapInterruptStatus,
-      coprocessorStatus, tcamCoprocessor, attachedCoprocessor, hwPeloStatus);
-  machine->hasNotificationActiveIs(true);
-  return machine;
+  return AgentSm::AgentSmIs(tcamRequestConfigDir, localConfig, localStatus, commonStatus,
+                            pmfInfoDir, grantStatus, cmdRingConfig, cmdRingStatus, redundancyStatus,
+                            agentInterruptData, fapInterruptStatus, coprocessorStatus,
+                            tcamCoprocessor, attachedCoprocessor, hwPeloStatus);
 }
 
 void AgentSm::hasNotificationActiveIs(bool on) {
@@ -139,10 +137,18 @@ void AgentSm::hwPeloStatusIs(Mox::Ptr<Status> const& status) { hwPeloStatus_.set
 
 Mox::Ptr<Status> AgentSm::hwPeloStatusDel() { return hwPeloStatus_.remove(); }
 
+void AgentSm::newRedundancyStatus(Mox::Ptr<Redundancy::RedundancyStatus const> const& status) {
+  redundancyStatus_.create(status);
+}
+
+void AgentSm::newHwPeloStatus(Mox::Ptr<Status> const& status) { hwPeloStatus_.create(status); }
+
 Mox::Ptr<ResourceDir> AgentSm::resourceDirIs() {
-  if (!resourceDir_) resourceDir_ = resourceDirFactory();
+  if (!resourceDir_) resourceDir_ = newResourceDir();
   return resourceDir_;
 }
+
+Mox::Ptr<ResourceDir> AgentSm::newResourceDir() { return resourceDirFactory(); }
 
 Mox::Ptr<ResourceDir> AgentSm::resourceDirDel() {
   Mox::Ptr<ResourceDir> removed = std::exchange(resourceDir_, nullptr);
@@ -163,8 +169,14 @@ Mox::Ptr<Cmdpipe::CmdpipeCmdRing> AgentSm::cmdRingIs(Mox::String8 const& name, U
     Mox::throwRangeException(
         Mox::concat("the command ring ", name, " lies outside the buffer ", cmdRingBufName));
   }
-  cmdRing_ = Mox::make<Cmdpipe::CmdpipeCmdRing>(name, dmabufSize, dmabufRawPtr, dmabufDmaAddress);
+  cmdRing_ = newCmdRing(name, dmabufSize, dmabufRawPtr, dmabufDmaAddress);
   return cmdRing_;
+}
+
+Mox::Ptr<Cmdpipe::CmdpipeCmdRing> AgentSm::newCmdRing(Mox::String8 const& name, U32 dmabufSize,
+                                                      U64 const& dmabufRawPtr,
+                                                      U32 dmabufDmaAddress) {
+  return Mox::make<Cmdpipe::CmdpipeCmdRing>(name, dmabufSize, dmabufRawPtr, dmabufDmaAddress);
 }
 
 Mox::Ptr<::Pelo::Interrupts::PeloHandlerSm> AgentSm::fapHandlerSmIs(
@@ -176,10 +188,17 @@ Mox::Ptr<::Pelo::Interrupts::PeloHandlerSm> AgentSm::fapHandlerSmIs(
       fapHandlerSm_->quietPeriod() == quietPeriod) {
     return fapHandlerSm_;
   }
-  fapHandlerSm_ = ::Pelo::Interrupts::PeloHandlerSm::PeloHandlerSmIs(
-      peloInterruptStatus, agentInterruptData, quietPeriod);
+  fapHandlerSm_ = newFapHandlerSm(peloInterruptStatus, agentInterruptData, quietPeriod);
   fapHandlerSm_->hasNotificationActiveIs(true);
   return fapHandlerSm_;
+}
+
+Mox::Ptr<::Pelo::Interrupts::PeloHandlerSm> AgentSm::newFapHandlerSm(
+    Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus const> const& peloInterruptStatus,
+    Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> const& agentInterruptData,
+    Mox::Seconds const& quietPeriod) {
+  return ::Pelo::Interrupts::PeloHandlerSm::PeloHandlerSmIs(peloInterruptStatus, agentInterruptData,
+                                                            quietPeriod);
 }
 
 Mox::Ptr<::Pelo::Interrupts::PeloHandlerSm> AgentSm::fapHandlerSmDel() {

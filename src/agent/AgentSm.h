@@ -21,6 +21,10 @@ namespace Hardware::Pelo::AradTcam {
 // it builds.
 class AgentSm : public Mox::StateMachine {
  public:
+  // Builds the machine with its constructor's inputs, then switches its notifications on.
+  static Mox::Ptr<AgentSm> AgentSmIs(auto const&... inputs) {
+    return Mox::startedMachine<AgentSm>(inputs...);
+  }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
   using GenericIf_ = Mox::GenericIfOf<AgentSm>;
@@ -58,6 +62,9 @@ class AgentSm : public Mox::StateMachine {
   Status* hwPeloStatus() const;
   void hwPeloStatusIs(Mox::Ptr<Status> const& status);
   Mox::Ptr<Status> hwPeloStatusDel();
+  // Each makes the first reactor on its input, which runs no handler.
+  void newRedundancyStatus(Mox::Ptr<Redundancy::RedundancyStatus const> const& status);
+  void newHwPeloStatus(Mox::Ptr<Status> const& status);
 
   Mox::Ptr<Mox::Dir const> const& tcamRequestConfigDir() const { return tcamRequestConfigDir_; }
   Mox::Ptr<LocalConfig> const& localConfig() const { return localConfig_; }
@@ -85,6 +92,8 @@ class AgentSm : public Mox::StateMachine {
   // makes a new one.
   Mox::Ptr<ResourceDir> const& resourceDir() const { return resourceDir_; }
   Mox::Ptr<ResourceDir> resourceDirIs();
+  // A new, empty directory, which the setter stores.
+  static Mox::Ptr<ResourceDir> newResourceDir();
   Mox::Ptr<ResourceDir> resourceDirDel();
 
   // The ring lies in the agent's own DMA buffer: one over other memory is refused with
@@ -93,6 +102,10 @@ class AgentSm : public Mox::StateMachine {
   Mox::Ptr<Cmdpipe::CmdpipeCmdRing> cmdRingIs(Mox::String8 const& name, U32 dmabufSize,
                                               U64 const& dmabufRawPtr, U32 dmabufDmaAddress);
   Mox::Ptr<Cmdpipe::CmdpipeCmdRing> cmdRingDel() { return std::exchange(cmdRing_, nullptr); }
+  // A new ring over the buffer, which the setter stores.
+  static Mox::Ptr<Cmdpipe::CmdpipeCmdRing> newCmdRing(Mox::String8 const& name, U32 dmabufSize,
+                                                      U64 const& dmabufRawPtr,
+                                                      U32 dmabufDmaAddress);
 
   // Stored as given: the agent never reads the buffer through it.
   U8* cmdBuf() const { return cmdBuf_; }
@@ -127,6 +140,11 @@ class AgentSm : public Mox::StateMachine {
       Mox::Seconds const& quietPeriod);
   // Returns the handler with its notification off.
   Mox::Ptr<::Pelo::Interrupts::PeloHandlerSm> fapHandlerSmDel();
+  // A new handler, which the setter stores and switches on.
+  static Mox::Ptr<::Pelo::Interrupts::PeloHandlerSm> newFapHandlerSm(
+      Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus const> const& peloInterruptStatus,
+      Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> const& agentInterruptData,
+      Mox::Seconds const& quietPeriod);
 
   bool initialized() const { return initialized_; }
   void initializedIs(bool initialized) { initialized_ = initialized; }

@@ -13,6 +13,7 @@ namespace Hardware::Pelo::AradTcam {
 class CurrentBank {
  public:
   static Mox::MoxType* _fwkType();
+  Mox::MoxType* fwkType() const { return _fwkType(); }
   using GenericIf_ = Mox::GenericIfOf<CurrentBank>;
   using _Type = Mox::TypeOf<CurrentBank>;
 

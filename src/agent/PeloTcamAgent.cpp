@@ -145,6 +145,7 @@ Mox::MoxType* CurrentBank::_fwkType() {
     type.typeFlag(0x1)
         .constructor({{"fapId", "Hardware::Pelo::FapId"}})
         .listConstructor(&Mox::valueOf<CurrentBank, FapId>)
+        .emptyListRefused()
         .equality()
         .parameter(2, "fapId", &CurrentBank::fapId)
         .stored(3, "bank", &CurrentBank::bank, &CurrentBank::bankIs)

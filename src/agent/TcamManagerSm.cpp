@@ -102,11 +102,9 @@ Mox::Ptr<TcamManagerSm> tcamManagerSmFactory(
     Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> const& fapInterruptStatus,
     Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& attachedCoprocessor,
     Mox::Ptr<Status const> const& hwPeloStatus, Mox::Ptr<Mox::Clock const> const& clock) {
-  auto machine = Mox::make<TcamManagerSm>(
+  return TcamManagerSm::TcamManagerSmIs(
       localStatus, grantStatus, resourceDir, tcamCoprocessor, cmdRingConfig, cmdRingStatus,
       agentInterruptData, fapInterruptStatus, attachedCoprocessor, hwPeloStatus, clock);
-  machine->hasNotificationActiveIs(true);
-  return machine;
 }
 
 LocalStatus const* TcamManagerSm::localStatus() const { return localStatus_.get(); }
@@ -161,6 +159,30 @@ void TcamManagerSm::clockIs(Mox::Ptr<Mox::Clock const> const& clock) { clock_.se
 
 Mox::Ptr<Mox::Clock const> TcamManagerSm::clockDel() { return clock_.remove(); }
 
+void TcamManagerSm::newLocalStatus(Mox::Ptr<LocalStatus const> const& localStatus) {
+  localStatus_.create(localStatus);
+}
+
+void TcamManagerSm::newCmdRingConfig(Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig) {
+  cmdRingConfig_.create(cmdRingConfig);
+}
+
+void TcamManagerSm::newCmdRingStatus(Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus) {
+  cmdRingStatus_.create(cmdRingStatus);
+}
+
+void TcamManagerSm::newAgentInterruptData(
+    Mox::Ptr<::Pelo::Interrupts::AgentInterruptData const> const& data) {
+  agentInterruptData_.create(data);
+}
+
+void TcamManagerSm::newAttachedCoprocessor(
+    Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& status) {
+  attachedCoprocessor_.create(status);
+}
+
+void TcamManagerSm::newClock(Mox::Ptr<Mox::Clock const> const& clock) { clock_.create(clock); }
+
 Mox::Seconds TcamManagerSm::downloadTime() const {
   return clock_.reactor() ? clock_.reactor()->timeMin() : Mox::never;
 }
@@ -181,8 +203,13 @@ Mox::Ptr<Cmdpipe::CoprocessorStatus> TcamManagerSm::coprocessorsInDownloadIs(
     return coprocessorsInDownload_;
   }
   coprocessorsInDownloadDel();
-  coprocessorsInDownload_ = Mox::make<Cmdpipe::CoprocessorStatus>(name);
+  coprocessorsInDownload_ = newCoprocessorsInDownload(name);
   return coprocessorsInDownload_;
+}
+
+Mox::Ptr<Cmdpipe::CoprocessorStatus> TcamManagerSm::newCoprocessorsInDownload(
+    Mox::Name const& name) {
+  return Mox::make<Cmdpipe::CoprocessorStatus>(name);
 }
 
 Mox::Ptr<Cmdpipe::CoprocessorStatus> TcamManagerSm::coprocessorsInDownloadDel() {

@@ -27,6 +27,10 @@ namespace Hardware::Pelo::AradTcam {
 // know what is in flight, it watches the ring configuration as well as its five inputs.
 class TcamManagerSm : public Mox::StateMachine {
  public:
+  // Builds the machine with its constructor's inputs, then switches its notifications on.
+  static Mox::Ptr<TcamManagerSm> TcamManagerSmIs(auto const&... inputs) {
+    return Mox::startedMachine<TcamManagerSm>(inputs...);
+  }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
   using GenericIf_ = Mox::GenericIfOf<TcamManagerSm>;
@@ -80,6 +84,13 @@ class TcamManagerSm : public Mox::StateMachine {
   Mox::Clock const* clock() const;
   void clockIs(Mox::Ptr<Mox::Clock const> const& clock);
   Mox::Ptr<Mox::Clock const> clockDel();
+  // Each makes the first reactor on its input, which runs no handler.
+  void newLocalStatus(Mox::Ptr<LocalStatus const> const& localStatus);
+  void newCmdRingConfig(Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
+  void newCmdRingStatus(Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus);
+  void newAgentInterruptData(Mox::Ptr<::Pelo::Interrupts::AgentInterruptData const> const& data);
+  void newAttachedCoprocessor(Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& status);
+  void newClock(Mox::Ptr<Mox::Clock const> const& clock);
 
   // Stored as given: the manager keeps using the buffer that it mapped itself.
   U8* dataBuf() const { return dataBuf_; }
@@ -93,6 +104,8 @@ class TcamManagerSm : public Mox::StateMachine {
     return coprocessorsInDownload_;
   }
   Mox::Ptr<Cmdpipe::CoprocessorStatus> coprocessorsInDownloadIs(Mox::Name const& name);
+  // A new entity of that name, which the setter stores.
+  static Mox::Ptr<Cmdpipe::CoprocessorStatus> newCoprocessorsInDownload(Mox::Name const& name);
   Mox::Ptr<Cmdpipe::CoprocessorStatus> coprocessorsInDownloadDel();
   bool initialized() const { return initialized_; }
   void initializedIs(bool initialized) { initialized_ = initialized; }

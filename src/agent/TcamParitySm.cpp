@@ -62,10 +62,8 @@ Mox::Ptr<TcamParitySm> tcamParitySmFactory(
     Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus,
     Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& tcamCoprocessor,
     Mox::Ptr<Status const> const& hwPeloStatus, Mox::Ptr<Mox::Clock const> const& clock) {
-  auto machine = Mox::make<TcamParitySm>(localStatus, cmdRingConfig, cmdRingStatus, tcamCoprocessor,
-                                         hwPeloStatus, clock);
-  machine->hasNotificationActiveIs(true);
-  return machine;
+  return TcamParitySm::TcamParitySmIs(localStatus, cmdRingConfig, cmdRingStatus, tcamCoprocessor,
+                                      hwPeloStatus, clock);
 }
 
 Cmdpipe::CoprocessorStatus const* TcamParitySm::tcamCoprocessor() const {
@@ -85,6 +83,17 @@ Mox::Clock const* TcamParitySm::clock() const { return clock_.get(); }
 void TcamParitySm::clockIs(Mox::Ptr<Mox::Clock const> const& clock) { clock_.setAndHandle(clock); }
 
 Mox::Ptr<Mox::Clock const> TcamParitySm::clockDel() { return clock_.remove(); }
+
+void TcamParitySm::newCurrentBank(CurrentBank const& current) {
+  MOX_ASSERT(!currentBank_.contains(current.fapId()));
+  currentBank_.put(current.fapId(), current);
+}
+
+void TcamParitySm::newTcamCoprocessor(Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& status) {
+  tcamCoprocessor_.create(status);
+}
+
+void TcamParitySm::newClock(Mox::Ptr<Mox::Clock const> const& clock) { clock_.create(clock); }
 
 Mox::Seconds TcamParitySm::scanTime() const {
   return clock_.reactor() ? clock_.reactor()->timeMin() : Mox::never;

@@ -21,6 +21,10 @@ namespace Hardware::Pelo::AradTcam {
 // bank of the fullest FAP is scanned once per scan interval. The start-up machine owns it.
 class TcamParitySm : public Mox::StateMachine {
  public:
+  // Builds the machine with its constructor's inputs, then switches its notifications on.
+  static Mox::Ptr<TcamParitySm> TcamParitySmIs(auto const&... inputs) {
+    return Mox::startedMachine<TcamParitySm>(inputs...);
+  }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
   using GenericIf_ = Mox::GenericIfOf<TcamParitySm>;
@@ -55,11 +59,16 @@ class TcamParitySm : public Mox::StateMachine {
   Mox::Clock const* clock() const;
   void clockIs(Mox::Ptr<Mox::Clock const> const& clock);
   Mox::Ptr<Mox::Clock const> clockDel();
+  // Each makes the first reactor on its input, which runs no handler.
+  void newTcamCoprocessor(Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& status);
+  void newClock(Mox::Ptr<Mox::Clock const> const& clock);
 
   // The default value for a FAP not yet scanned.
   CurrentBanks const& currentBank() const { return currentBank_; }
   CurrentBank currentBank(FapId fapId) const { return currentBank_.get(fapId); }
   void currentBankIs(CurrentBank const& current) { currentBank_.put(current.fapId(), current); }
+  // Adds the bank of a FAP that has none yet.
+  void newCurrentBank(CurrentBank const& current);
   CurrentBank currentBankDel(FapId fapId) { return currentBank_.remove(fapId); }
   void currentBankDelAll() { currentBank_.clear(); }
 

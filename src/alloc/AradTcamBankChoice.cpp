@@ -79,8 +79,9 @@ bool AradTcamSm::takeReservedBanks(Choice& choice) {
   AradBankMap const reserved = choice.dbInfo.reservedBank().without(choice.inUse);
   if (reserved.empty()) return true;
   TcamReqKey const& key = choice.key;
-  MOX_TRACE(8, "Found reserved bank(s) 0x", Mox::hex(reserved), " for db ", key.db(), " on fap ",
-            key.fapId());
+  // Unlike the other lines, this one writes the database and the FAP in hexadecimal too.
+  MOX_TRACE(8, "Found reserved bank(s) 0x", Mox::hex(reserved), " for db ",
+            Mox::hex(Mox::numberOf(key.db())), " on fap ", Mox::hex(key.fapId()));
   BankMap const free = freeBanks(key.fapId());
   if (!mayFindReservedBanksHeld(key.db()) && !free.contains(BankMap(reserved))) {
     MOX_TRACE(1, "Refusing db ", key.db(), ": its reserved bank(s) 0x", Mox::hex(reserved),

@@ -29,10 +29,7 @@ Mox::Ptr<AradTcamSm> aradTcamSmFactory(Mox::Ptr<LocalConfig const> const& localC
                                        Mox::Ptr<Mox::Dir const> const& pmfInfo,
                                        Mox::Ptr<Status const> const& hwPeloStatus,
                                        Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig) {
-  auto machine =
-      Mox::make<AradTcamSm>(localConfig, localStatus, pmfInfo, hwPeloStatus, cmdRingConfig);
-  machine->hasNotificationActiveIs(true);
-  return machine;
+  return AradTcamSm::AradTcamSmIs(localConfig, localStatus, pmfInfo, hwPeloStatus, cmdRingConfig);
 }
 
 LocalTcamGrant AradTcamSm::localGrantInit(LocalTcamGrant const& dst, TcamGrant const& src) const {

@@ -25,6 +25,10 @@ class AradTcamSm : public ResourceSm {
              Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
   ~AradTcamSm() override;
 
+  // Builds the machine with its constructor's inputs, then switches its notifications on.
+  static Mox::Ptr<AradTcamSm> AradTcamSmIs(auto const&... inputs) {
+    return Mox::startedMachine<AradTcamSm>(inputs...);
+  }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
   using GenericIf_ = Mox::GenericIfOf<AradTcamSm>;
@@ -46,6 +50,8 @@ class AradTcamSm : public ResourceSm {
   Mox::Ptr<TcamSharedDbs> sharedDbsIs(Database primaryDb);
   Mox::Ptr<TcamSharedDbs> sharedDbsDel(Database primaryDb) { return sharedDbs_.remove(primaryDb); }
   void sharedDbsDelAll() { sharedDbs_.clear(); }
+  // Nobody watches the groups.
+  void sharedDbsNotify(Database /*primaryDb*/) const {}
 
   // Adds what the common and every slice's database information say about shared banks.
   void updateTcamSharedDbs();

@@ -42,6 +42,14 @@ void ResourceSm::localConfigIs(Mox::Ptr<LocalConfig const> const& localConfig) {
 
 Mox::Ptr<Status const> ResourceSm::hwPeloStatusDel() { return hwPeloStatus_.remove(); }
 
+void ResourceSm::newLocalConfig(Mox::Ptr<LocalConfig const> const& localConfig) {
+  localConfig_.create(localConfig);
+}
+
+void ResourceSm::newHwPeloStatus(Mox::Ptr<Status const> const& status) {
+  hwPeloStatus_.create(status);
+}
+
 void ResourceSm::hwPeloStatusIs(Mox::Ptr<Status const> const& status) { hwPeloStatus_.set(status); }
 
 // A result register never holds a bank beyond the machine's bound. A breach is our own fault, and
@@ -187,7 +195,8 @@ bool ResourceSm::hasDbInfo(TcamReqKey const& tcamReqKey) const {
     MOX_TRACE(8, "Db ", tcamReqKey.db(), " not supported as PDP mode is not enabled");
     return false;
   }
-  MOX_ASSERT(dbInfo->primaryDb() == Database::dbNone);
+  MOX_ASSERT_AS(dbInfo->primaryDb() == Database::dbNone,
+                "dbInfo->primaryDb() == AradTcam::dbNone()");
   return true;
 }
 
@@ -228,11 +237,14 @@ void ResourceSm::releaseBanksNoLongerInUse(TcamReqKey const& tcamReqKey,
   if (auto const record = resourceStatus_->fapResourceStatus(tcamReqKey.fapId())) {
     record->numFreeRequestsInc(1);
   }
-  MOX_ASSERT((grantAllocation(prevGrant) & releasedBanks()) == releasedBanks());
+  // The reports of these two quote the conditions in the words that operators know them by.
+  MOX_ASSERT_AS((grantAllocation(prevGrant) & releasedBanks()) == releasedBanks(),
+                "( grantAllocation( prevGrant ) & releasedBanks() ) == releasedBanks()");
   MOX_TRACE(8, "releasedBanks: 0x", Mox::hex(releasedBanks_));
   FapBankMaps const held = heldByOtherGrants(tcamReqKey);
   for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
-    MOX_ASSERT((freeBanks(fap) & releasedBanks()).empty());
+    MOX_ASSERT_AS((freeBanks(fap) & releasedBanks()).empty(),
+                  "( freeBanks( fapIter.key().value() ) & releasedBanks() ) == 0");
     freeBanksIs(fap, freeBanks(fap) | releasedBanks_.without(held[fap.value()]));
   }
 }

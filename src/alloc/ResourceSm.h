@@ -64,16 +64,20 @@ class ResourceSm : public Mox::StateMachine {
   // The ring on which the machine queues its command batches.
   Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig() const { return cmdRingConfig_; }
   void cmdRingConfigIs(Mox::Ptr<Cmdpipe::CmdRingConfig> const& ring) { cmdRingConfig_ = ring; }
+  // Each makes the first reactor on its input, which runs no handler.
+  void newLocalConfig(Mox::Ptr<LocalConfig const> const& localConfig);
+  void newHwPeloStatus(Mox::Ptr<Status const> const& status);
 
   // The bus address of the TCAM manager's zero-filled data buffer.
   U32 dataDmaAddr() const { return dataDmaAddr_; }
   void dataDmaAddrIs(U32 address) { dataDmaAddr_ = address; }
 
   // The result registers: the banks the request under decision holds, and those it gives back.
+  // The decisions set them through these setters, which a derived machine may replace.
   BankMap grantedBanks() const { return grantedBanks_; }
-  void grantedBanksIs(BankMap v);
+  virtual void grantedBanksIs(BankMap v);
   BankMap releasedBanks() const { return releasedBanks_; }
-  void releasedBanksIs(BankMap v);
+  virtual void releasedBanksIs(BankMap v);
 
   // The working free banks. For the all-FAP identifier, the banks free on every FAP at once; a FAP
   // without a record has none.

@@ -43,19 +43,48 @@ TcamAllocationSm::~TcamAllocationSm() = default;
 Mox::Ptr<TcamAllocationSm> tcamAllocationSmFactory(Mox::Ptr<LocalConfig const> const& localConfig,
                                                    Mox::Ptr<LocalStatus> const& localStatus,
                                                    Mox::Ptr<ResourceDir> const& resourceDir) {
-  auto machine = Mox::make<TcamAllocationSm>(localConfig, localStatus, resourceDir);
-  machine->hasNotificationActiveIs(true);
-  return machine;
+  return TcamAllocationSm::TcamAllocationSmIs(localConfig, localStatus, resourceDir);
 }
 
 LocalConfig const* TcamAllocationSm::localConfig() const { return localConfig_.get(); }
 
+void TcamAllocationSm::localConfigIs(Mox::Ptr<LocalConfig const> const& localConfig) {
+  localConfig_.set(localConfig);
+}
+
+Mox::Ptr<LocalConfig const> TcamAllocationSm::localConfigDel() { return localConfig_.remove(); }
+
 LocalStatus* TcamAllocationSm::localStatus() const { return localStatus_.get(); }
+
+void TcamAllocationSm::localStatusIs(Mox::Ptr<LocalStatus> const& localStatus) {
+  localStatus_.set(localStatus);
+}
+
+Mox::Ptr<LocalStatus> TcamAllocationSm::localStatusDel() { return localStatus_.remove(); }
 
 Status const* TcamAllocationSm::hwPeloStatus() const { return hwPeloStatus_.get(); }
 
 void TcamAllocationSm::hwPeloStatusIs(Mox::Ptr<Status const> const& status) {
   hwPeloStatus_.set(status);
+}
+
+Mox::Ptr<Status const> TcamAllocationSm::hwPeloStatusDel() { return hwPeloStatus_.remove(); }
+
+void TcamAllocationSm::newLocalConfig(Mox::Ptr<LocalConfig const> const& localConfig) {
+  localConfig_.create(localConfig);
+}
+
+void TcamAllocationSm::newLocalStatus(Mox::Ptr<LocalStatus> const& localStatus) {
+  localStatus_.create(localStatus);
+}
+
+void TcamAllocationSm::newHwPeloStatus(Mox::Ptr<Status const> const& status) {
+  hwPeloStatus_.create(status);
+}
+
+void TcamAllocationSm::requireInputs() const {
+  if (!localConfig()) Mox::throwRangeException("TcamAllocationSm: no localConfig");
+  if (!localStatus()) Mox::throwRangeException("TcamAllocationSm: no localStatus");
 }
 
 std::vector<Mox::Ptr<ResourceSm>> TcamAllocationSm::machines() const {
@@ -69,6 +98,7 @@ std::vector<Mox::Ptr<ResourceSm>> TcamAllocationSm::machines() const {
 // one of a FAP that does not exist was never made by this agent.
 void TcamAllocationSm::handleInitialized() {
   MOX_TRACE(8, "TcamAllocationSm::", "handleInitialized");
+  requireInputs();
   Mox::Ptr<LocalStatus> const status = localStatus();
   OlmTcam::TcamKeyVersion const current = status->hwPeloStatus()->tcamKeyVersion();
   for (auto const& [key, published] : status->grantStatus()->grant()) {
@@ -92,6 +122,7 @@ void TcamAllocationSm::handleSlotInfo(Mox::String8 const& sliceName) {
   if (!initialized_) return;
   Mox::Ptr<TcamAllocationSm> const self = this;
   MOX_TRACE(8, "TcamAllocationSm::", "handleSlotInfo", " handling slice ", sliceName);
+  requireInputs();
   // Only reflection can clear the platform status, and with it the reactor that calls here.
   if (!hwPeloStatus()) Mox::throwRangeException("TcamAllocationSm: no hwPeloStatus");
   if (hwPeloStatus()->slotInfo(sliceName).state != SlotState::ready) {

@@ -17,6 +17,10 @@ namespace Hardware::Pelo::AradTcam {
 // that start, it is the only writer of the local grants. The start-up machine owns it.
 class TcamAllocationSm : public Mox::StateMachine {
  public:
+  // Builds the machine with its constructor's inputs, then switches its notifications on.
+  static Mox::Ptr<TcamAllocationSm> TcamAllocationSmIs(auto const&... inputs) {
+    return Mox::startedMachine<TcamAllocationSm>(inputs...);
+  }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
   using GenericIf_ = Mox::GenericIfOf<TcamAllocationSm>;
@@ -32,11 +36,23 @@ class TcamAllocationSm : public Mox::StateMachine {
                    Mox::Ptr<ResourceDir> const& resourceDir);
   ~TcamAllocationSm() override;
 
+  // A new local configuration has its requests decided, as the reactor decides those of any new
+  // one; the other setters and the removals run no handler, and a removal hands back the input it
+  // watched. Without a local configuration or status a handler refuses to run.
   LocalConfig const* localConfig() const;
+  void localConfigIs(Mox::Ptr<LocalConfig const> const& localConfig);
+  Mox::Ptr<LocalConfig const> localConfigDel();
   LocalStatus* localStatus() const;
+  void localStatusIs(Mox::Ptr<LocalStatus> const& localStatus);
+  Mox::Ptr<LocalStatus> localStatusDel();
   Mox::Ptr<ResourceDir> const& resourceDir() const { return resourceDir_; }
   Status const* hwPeloStatus() const;
   void hwPeloStatusIs(Mox::Ptr<Status const> const& status);
+  Mox::Ptr<Status const> hwPeloStatusDel();
+  // Each makes the first reactor on its input, which runs no handler.
+  void newLocalConfig(Mox::Ptr<LocalConfig const> const& localConfig);
+  void newLocalStatus(Mox::Ptr<LocalStatus> const& localStatus);
+  void newHwPeloStatus(Mox::Ptr<Status const> const& status);
   bool initialized() const { return initialized_; }
   void initializedIs(bool initialized) { initialized_ = initialized; }
 
@@ -60,6 +76,7 @@ class TcamAllocationSm : public Mox::StateMachine {
     LocalTcamGrant grant;
   };
 
+  void requireInputs() const;
   std::vector<Mox::Ptr<ResourceSm>> machines() const;
   bool isReady(TcamReqKey const& tcamReqKey) const;
   bool isDecided(Case const& c, bool forceRequestEvaluation) const;

@@ -60,12 +60,22 @@ TcamRequestDirSm::~TcamRequestDirSm() { moxDoZombieReactors(true); }
 Mox::Ptr<TcamRequestDirSm> tcamRequestDirSmFactory(
     Mox::Ptr<TcamRequestDir const> const& tcamRequestDir, Mox::Ptr<LocalConfig> const& localConfig,
     Mox::Ptr<LocalStatus> const& localStatus, TcamRequestInputDirSm* parentSm) {
-  auto machine = Mox::make<TcamRequestDirSm>(tcamRequestDir, localConfig, localStatus, parentSm);
-  machine->hasNotificationActiveIs(true);
-  return machine;
+  return TcamRequestDirSm::TcamRequestDirSmIs(tcamRequestDir, localConfig, localStatus, parentSm);
 }
 
 TcamRequestDir const* TcamRequestDirSm::tcamRequestDir() const { return tcamRequestDir_.get(); }
+
+void TcamRequestDirSm::tcamRequestDirIs(Mox::Ptr<TcamRequestDir const> const& dir) {
+  tcamRequestDir_.set(dir);
+}
+
+void TcamRequestDirSm::newTcamRequestDir(Mox::Ptr<TcamRequestDir const> const& dir) {
+  tcamRequestDir_.create(dir);
+}
+
+Mox::Ptr<TcamRequestDir const> TcamRequestDirSm::tcamRequestDirDel() {
+  return tcamRequestDir_.remove();
+}
 
 Mox::Name TcamRequestDirSm::name() const {
   return tcamRequestDir() ? tcamRequestDir()->name() : Mox::Name();

@@ -17,6 +17,10 @@ class TcamRequestInputDirSm;
 // withdraws it. The intake machine owns it.
 class TcamRequestDirSm : public Mox::StateMachine {
  public:
+  // Builds the machine with its constructor's inputs, then switches its notifications on.
+  static Mox::Ptr<TcamRequestDirSm> TcamRequestDirSmIs(auto const&... inputs) {
+    return Mox::startedMachine<TcamRequestDirSm>(inputs...);
+  }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
   using GenericIf_ = Mox::GenericIfOf<TcamRequestDirSm>;
@@ -31,6 +35,11 @@ class TcamRequestDirSm : public Mox::StateMachine {
   ~TcamRequestDirSm() override;
 
   TcamRequestDir const* tcamRequestDir() const;
+  // Another directory is taken in at once, as the reactor takes any new directory in; the first
+  // one, and the removal, run no pass. The removal hands back the directory it watched.
+  void tcamRequestDirIs(Mox::Ptr<TcamRequestDir const> const& dir);
+  void newTcamRequestDir(Mox::Ptr<TcamRequestDir const> const& dir);
+  Mox::Ptr<TcamRequestDir const> tcamRequestDirDel();
   Mox::Ptr<LocalConfig> const& localConfig() const { return localConfig_; }
   Mox::Ptr<LocalStatus> const& localStatus() const { return localStatus_; }
   TcamRequestInputDirSm* parentSm() const { return parentSm_.get(); }

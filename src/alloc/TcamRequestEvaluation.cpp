@@ -13,6 +13,7 @@ namespace Hardware::Pelo::AradTcam {
 void TcamAllocationSm::tryHandleTcamRequest(TcamReqKey const& tcamReqKey,
                                             bool forceRequestEvaluation) {
   if (!initialized_) return;
+  requireInputs();
   Mox::Ptr<TcamAllocationSm> const self = this;
   Case const c{tcamReqKey, localConfig()->request(tcamReqKey), localStatus()->grant(tcamReqKey)};
   // A withdrawal needs no information: its grant goes even while its card is out.
@@ -35,6 +36,7 @@ void TcamAllocationSm::handleTcamRequest(TcamReqKey const& tcamReqKey) {
 
 void TcamAllocationSm::handleTcamRequest() {
   if (!initialized_) return;
+  requireInputs();
   Mox::Ptr<TcamAllocationSm> const self = this;
   MOX_TRACE(8, "TcamAllocationSm::", "handleTcamRequest");
   for (auto const& [key, request] : localConfig()->request()) handleTcamRequest(key);

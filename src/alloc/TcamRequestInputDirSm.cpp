@@ -28,12 +28,18 @@ TcamRequestInputDirSm::~TcamRequestInputDirSm() {
 Mox::Ptr<TcamRequestInputDirSm> tcamRequestInputDirSmFactory(
     Mox::Ptr<Mox::Dir const> const& inputDir, Mox::Ptr<LocalConfig> const& localConfig,
     Mox::Ptr<LocalStatus> const& localStatus) {
-  auto machine = Mox::make<TcamRequestInputDirSm>(inputDir, localConfig, localStatus);
-  machine->hasNotificationActiveIs(true);
-  return machine;
+  return TcamRequestInputDirSm::TcamRequestInputDirSmIs(inputDir, localConfig, localStatus);
 }
 
 Mox::Dir const* TcamRequestInputDirSm::inputDir() const { return inputDir_.get(); }
+
+void TcamRequestInputDirSm::inputDirIs(Mox::Ptr<Mox::Dir const> const& dir) { inputDir_.set(dir); }
+
+void TcamRequestInputDirSm::newInputDir(Mox::Ptr<Mox::Dir const> const& dir) {
+  inputDir_.create(dir);
+}
+
+Mox::Ptr<Mox::Dir const> TcamRequestInputDirSm::inputDirDel() { return inputDir_.remove(); }
 
 Mox::Name TcamRequestInputDirSm::name() const {
   return inputDir() ? inputDir()->name() : Mox::Name();
@@ -46,6 +52,13 @@ void TcamRequestInputDirSm::tcamRequestDirSmIs(Mox::String8 const& name,
     return;
   }
   tcamRequestDirSm_.put(name, machine);
+}
+
+Mox::Ptr<TcamRequestDirSm> TcamRequestInputDirSm::newTcamRequestDirSm(
+    Mox::String8 const& name, Mox::Ptr<TcamRequestDirSm> const& machine) {
+  MOX_ASSERT(machine && !tcamRequestDirSm_.contains(name));
+  tcamRequestDirSm_.put(name, machine);
+  return machine;
 }
 
 void TcamRequestInputDirSm::handleInput() {

@@ -12,6 +12,10 @@ namespace Hardware::Pelo::AradTcam {
 // machine owns it.
 class TcamRequestInputDirSm : public Mox::StateMachine {
  public:
+  // Builds the machine with its constructor's inputs, then switches its notifications on.
+  static Mox::Ptr<TcamRequestInputDirSm> TcamRequestInputDirSmIs(auto const&... inputs) {
+    return Mox::startedMachine<TcamRequestInputDirSm>(inputs...);
+  }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
   using GenericIf_ = Mox::GenericIfOf<TcamRequestInputDirSm>;
@@ -27,6 +31,11 @@ class TcamRequestInputDirSm : public Mox::StateMachine {
   ~TcamRequestInputDirSm() override;
 
   Mox::Dir const* inputDir() const;
+  // Another directory is taken in at once, as the reactor takes any new directory in; the first
+  // one, and the removal, run no pass. The removal hands back the directory it watched.
+  void inputDirIs(Mox::Ptr<Mox::Dir const> const& dir);
+  void newInputDir(Mox::Ptr<Mox::Dir const> const& dir);
+  Mox::Ptr<Mox::Dir const> inputDirDel();
   Mox::Name name() const;
   Mox::Ptr<LocalConfig> const& localConfig() const { return localConfig_; }
   Mox::Ptr<LocalStatus> const& localStatus() const { return localStatus_; }
@@ -36,9 +45,15 @@ class TcamRequestInputDirSm : public Mox::StateMachine {
     return tcamRequestDirSm_.get(name);
   }
   void tcamRequestDirSmIs(Mox::String8 const& name, Mox::Ptr<TcamRequestDirSm> const& machine);
+  // Adds a machine under a name that holds none yet.
+  Mox::Ptr<TcamRequestDirSm> newTcamRequestDirSm(Mox::String8 const& name,
+                                                 Mox::Ptr<TcamRequestDirSm> const& machine);
   Mox::Ptr<TcamRequestDirSm> tcamRequestDirSmDel(Mox::String8 const& name) {
     return tcamRequestDirSm_.remove(name);
   }
+  void tcamRequestDirSmDelAll() { tcamRequestDirSm_.clear(); }
+  // Nobody watches the machines.
+  void tcamRequestDirSmNotify(Mox::String8 const& /*name*/) const {}
 
   void handleInput();
   void handleInput(Mox::Name const& name);

@@ -115,10 +115,12 @@ Mox::MoxType* BlockNConfigurationWriteCmd::_fwkType() {
 Mox::MoxType* LtrInfo::_fwkType() {
   return kbpCmdRingTypes().type<LtrInfo, Mox::Entity>("LtrInfo", [](auto& type) {
     type.constructor({{"ltr", "Hardware::Kbp::LtrSet"}})
+        .argumentsRefusedByName()
         .listConstructor(&ltrInfoFactory)
         .typeFlag(ltrInfoTypeFlag)
         .parameter(258, "ltr", &LtrInfo::ltr)
-        .map(259, "db", &LtrInfo::db, &LtrInfo::dbIs, &LtrInfo::dbDel);
+        .map(259, "db", &LtrInfo::db, &LtrInfo::dbIs, &LtrInfo::dbDel)
+        .keysRefusedByName();
   });
 }
 

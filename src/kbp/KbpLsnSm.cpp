@@ -1,7 +1,6 @@
 #include "kbp/KbpLsnSm.h"
 
 #include "brisklog/Brisklog.h"
-#include "kbp/KbpMachine.h"
 #include "mox/Trace.h"
 #include "types/PeloTcamUtils.h"
 
@@ -40,12 +39,16 @@ Mox::Ptr<LsnSm> lsnSmFactory(Mox::Ptr<Pelo::AradTcam::LocalConfig const> const& 
                              Mox::Ptr<Mox::Dir const> const& pmfInfo,
                              Mox::Ptr<Pelo::Status const> const& hwPeloStatus,
                              Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig) {
-  return startedMachine<LsnSm>(localConfig, localStatus, pmfInfo, hwPeloStatus, cmdRingConfig);
+  return LsnSm::LsnSmIs(localConfig, localStatus, pmfInfo, hwPeloStatus, cmdRingConfig);
 }
 
 LsnStatus* LsnSm::lsnStatus() const { return lsnStatus_.get(); }
 
 void LsnSm::lsnStatusIs(Mox::Ptr<LsnStatus> const& status) { lsnStatus_.set(status); }
+
+Mox::Ptr<LsnStatus> LsnSm::lsnStatusDel() { return lsnStatus_.remove(); }
+
+void LsnSm::newLsnStatus(Mox::Ptr<LsnStatus> const& status) { lsnStatus_.create(status); }
 
 LocalTcamGrant LsnSm::localGrantInit(LocalTcamGrant const& dst, TcamGrant const& src) const {
   LocalTcamGrant grant = dst;
@@ -131,7 +134,7 @@ LocalTcamGrant LsnSm::doUpdateStatus(TcamReqKey const& tcamReqKey, TcamAllocatio
     lsnStatus()->unallocatedBanksOnFapIs(fap, freeBanks(fap));
   }
   MOX_TRACE(8, "Kbp::LsnSm::", "doUpdateStatus", " ", tcamReqKey.db(), " granted ", grantedBanks(),
-            " ", static_cast<TcamGrant const&>(result));
+            " ", result);
   return result;
 }
 

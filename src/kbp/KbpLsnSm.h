@@ -22,14 +22,22 @@ class LsnSm : public Pelo::AradTcam::ResourceSm {
         Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
   ~LsnSm() override;
 
+  // Builds the machine with its constructor's inputs, then switches its notifications on.
+  static Mox::Ptr<LsnSm> LsnSmIs(auto const&... inputs) {
+    return Mox::startedMachine<LsnSm>(inputs...);
+  }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
   using GenericIf_ = Mox::GenericIfOf<LsnSm>;
   using _Type = Mox::TypeOf<LsnSm>;
 
-  // The same object as resourceStatus.
+  // The same object as resourceStatus. The removal hands back the status it watched and runs no
+  // handler; the next operation binds the status again.
   LsnStatus* lsnStatus() const;
   void lsnStatusIs(Mox::Ptr<LsnStatus> const& status);
+  Mox::Ptr<LsnStatus> lsnStatusDel();
+  // Makes the first reactor on the status, which runs no handler.
+  void newLsnStatus(Mox::Ptr<LsnStatus> const& status);
 
   bool initialized() const { return initialized_; }
   void initializedIs(bool initialized) { initialized_ = initialized; }

@@ -166,11 +166,27 @@ void TcamSm::doFreeUda(TcamReqKey const& tcamReqKey, UdaBank uda) {
   requireFapRecords(tcamReqKey);
   if (uda == UdaBank::null()) Mox::throwRangeException("doFreeUda: the null UDA bank");
   std::optional<UdaWidth> const width = keyUdaWidth(tcamReqKey);
+  LsnBank const lsn = lsnOf(uda);
   UdaBankMap const banks = UdaBankMap::run(offsetOf(uda), width.value_or(0));
-  if (!width || !udaBankMap_.get(lsnOf(uda)).contains(banks)) {
+  // The LSN bank that holds UDA banks for no other bank goes back to the LSN machine; the last
+  // one is for UDA banks only.
+  bool const empties = lsn != udaOnlyLsnBank && udaBankMap_.get(lsn) == banks;
+  bool const carved = !lsnUnallocatedBanksOnFap(tcamReqKey.fapId()).has(lsn.value());
+  if (!width || !udaBankMap_.get(lsn).contains(banks) || (empties && !carved)) {
     Mox::throwRangeException(Mox::concat("doFreeUda: UDA bank ", uda, " is not the key's"));
   }
   freeUda(tcamReqKey, uda, *width);
+  if (empties) giveBackLsn(tcamReqKey, lsn);
+}
+
+void TcamSm::giveBackLsn(TcamReqKey const& tcamReqKey, LsnBank lsn) {
+  LsnBankMap const bank = LsnBankMap::of(lsn.value());
+  MOX_ASSERT_AS(!lsnUnallocatedBanksOnFap(tcamReqKey.fapId()).intersects(bank),
+                "~unallocatedLsn & bank");
+  MOX_TRACE(8, "free lsn:", lsn);
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    lsnUnallocatedBanksOnFapIs(fap, lsnUnallocatedBanksOnFap(fap) | bank);
+  }
 }
 
 UdaBank TcamSm::allocateUda(TcamReqKey const& tcamReqKey, UdaWidth width) {

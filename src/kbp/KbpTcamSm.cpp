@@ -1,6 +1,5 @@
 #include "kbp/KbpTcamSm.h"
 
-#include "kbp/KbpMachine.h"
 #include "kbp/KbpTcamUnit.h"
 
 namespace Hardware::Kbp {
@@ -29,7 +28,7 @@ Mox::Ptr<TcamSm> tcamSmFactory(Mox::Ptr<LocalConfig const> const& localConfig,
                                Mox::Ptr<Mox::Dir const> const& pmfInfo,
                                Mox::Ptr<Pelo::Status const> const& hwPeloStatus,
                                Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig) {
-  return startedMachine<TcamSm>(localConfig, localStatus, pmfInfo, hwPeloStatus, cmdRingConfig);
+  return TcamSm::TcamSmIs(localConfig, localStatus, pmfInfo, hwPeloStatus, cmdRingConfig);
 }
 
 TcamStatus* TcamSm::tcamStatus() const { return tcamStatus_.get(); }
@@ -39,6 +38,14 @@ void TcamSm::tcamStatusIs(Mox::Ptr<TcamStatus> const& status) { tcamStatus_.set(
 LsnStatus* TcamSm::lsnStatus() const { return lsnStatus_.get(); }
 
 void TcamSm::lsnStatusIs(Mox::Ptr<LsnStatus> const& status) { lsnStatus_.set(status); }
+
+Mox::Ptr<TcamStatus> TcamSm::tcamStatusDel() { return tcamStatus_.remove(); }
+
+Mox::Ptr<LsnStatus> TcamSm::lsnStatusDel() { return lsnStatus_.remove(); }
+
+void TcamSm::newTcamStatus(Mox::Ptr<TcamStatus> const& status) { tcamStatus_.create(status); }
+
+void TcamSm::newLsnStatus(Mox::Ptr<LsnStatus> const& status) { lsnStatus_.create(status); }
 
 LsnBankMap TcamSm::lsnUnallocatedBanksOnFap(FapId fapId) const {
   LsnBankMap free = LsnBankMap::run(0, LsnBank::numAllocatable);
@@ -56,6 +63,12 @@ void TcamSm::lsnUnallocatedBanksOnFapIs(FapId fapId, LsnBankMap bankMap) {
 Mox::Ptr<FapKbpTcamSmData> TcamSm::fapKbpTcamSmDataIs(FapId fapId) {
   requireSupported(fapId);
   if (Mox::Ptr<FapKbpTcamSmData> record = fapKbpTcamSmData(fapId)) return record;
+  return newFapKbpTcamSmData(fapId);
+}
+
+Mox::Ptr<FapKbpTcamSmData> TcamSm::newFapKbpTcamSmData(FapId fapId) {
+  requireSupported(fapId);
+  MOX_ASSERT(!fapKbpTcamSmData_.contains(fapId));
   auto record = Mox::make<FapKbpTcamSmData>(fapId);
   fapKbpTcamSmData_.put(fapId, record);
   return record;

@@ -51,16 +51,26 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
          Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
   ~TcamSm() override;
 
+  // Builds the machine with its constructor's inputs, then switches its notifications on.
+  static Mox::Ptr<TcamSm> TcamSmIs(auto const&... inputs) {
+    return Mox::startedMachine<TcamSm>(inputs...);
+  }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
   using GenericIf_ = Mox::GenericIfOf<TcamSm>;
   using _Type = Mox::TypeOf<TcamSm>;
 
-  // The same object as resourceStatus.
+  // The same object as resourceStatus. A removal hands back the status it watched and runs no
+  // handler; the next operation binds the status again.
   TcamStatus* tcamStatus() const;
   void tcamStatusIs(Mox::Ptr<TcamStatus> const& status);
+  Mox::Ptr<TcamStatus> tcamStatusDel();
   LsnStatus* lsnStatus() const;
   void lsnStatusIs(Mox::Ptr<LsnStatus> const& status);
+  Mox::Ptr<LsnStatus> lsnStatusDel();
+  // Each makes the first reactor on its status, which runs no handler.
+  void newTcamStatus(Mox::Ptr<TcamStatus> const& status);
+  void newLsnStatus(Mox::Ptr<LsnStatus> const& status);
 
   // The working UDA state of the latest decision. Every decision starts from the published state
   // again, so what is stored here lasts only until the next one.
@@ -88,9 +98,14 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   }
   // The FAP's record, made with no free LSN banks where there is none. Only FAPs 0 to 95 have one.
   Mox::Ptr<FapKbpTcamSmData> fapKbpTcamSmDataIs(FapId fapId);
+  // Adds the record of a FAP that has none, with no free LSN banks.
+  Mox::Ptr<FapKbpTcamSmData> newFapKbpTcamSmData(FapId fapId);
   Mox::Ptr<FapKbpTcamSmData> fapKbpTcamSmDataDel(FapId fapId) {
     return fapKbpTcamSmData_.remove(fapId);
   }
+  void fapKbpTcamSmDataDelAll() { fapKbpTcamSmData_.clear(); }
+  // Nobody watches the records.
+  void fapKbpTcamSmDataNotify(FapId /*fapId*/) const {}
 
   bool initialized() const { return initialized_; }
   void initializedIs(bool initialized) { initialized_ = initialized; }
@@ -125,7 +140,9 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   // LSN bank free on every FAP of the key, which is then carved there. The null UDA bank when
   // there is no room, or when the key size gives no UDA banks.
   UdaBank doAllocateUda(TcamReqKey const& tcamReqKey);
-  // Gives the key's UDA banks from `uda` on back to their map, which goes once empty.
+  // Gives the key's UDA banks from `uda` on back to their map. An emptied map goes, and its LSN
+  // bank is free again on every FAP of the key. Throws RangeException, before it changes anything,
+  // for UDA banks that the map lacks, or whose LSN bank the key's FAPs have free.
   void doFreeUda(TcamReqKey const& tcamReqKey, UdaBank uda);
 
   // Appends to `cmds` the register writes of logical table `programId` for the FAPs of `fapmask`,
@@ -154,6 +171,7 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   void requireStatus();
   UdaBank allocateUda(TcamReqKey const& tcamReqKey, UdaWidth width);
   void freeUda(TcamReqKey const& tcamReqKey, UdaBank uda, UdaWidth width);
+  void giveBackLsn(TcamReqKey const& tcamReqKey, LsnBank lsn);
   std::optional<UdaWidth> keyUdaWidth(TcamReqKey const& tcamReqKey) const;
   BankMap heldBanks(FapId fap) const;
   bool heldAnywhere(TcamBank bank, TcamReqKey const& tcamReqKey) const;

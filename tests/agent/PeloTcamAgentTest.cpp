@@ -244,6 +244,9 @@ TEST(CurrentBankReflectionTest, AValueIsComparedAndChangedAsACopy) {
   Mox::Ptr<Mox::GenericIf> const made =
       Mox::typeOf<CurrentBank>()->genericIf(list({generic(FapId(9))}).get(), false);
   EXPECT_EQ(ReflectionTest::valueOf<CurrentBank>(made), CurrentBank(FapId(9), CurrentBank::noBank));
+  // Unlike the data model's values, a bank is not made from nothing: its FAP is wanted.
+  EXPECT_THAT([] { Mox::typeOf<CurrentBank>()->genericIf(list({}).get(), false); },
+              testing::ThrowsMessage<Mox::TypeException>(testing::StrEq("fapId")));
 }
 
 TEST(CurrentBankTextTest, TheTextFormNamesBothFieldsAndReadsThemInAnyOrder) {

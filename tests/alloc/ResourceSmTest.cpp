@@ -75,7 +75,7 @@ class ResourceSmDecisionTest : public AllocFixture {};
 // refusals for want of information or PDP mode, a first request with a reserved bank, a withdrawal.
 TEST_F(ResourceSmDecisionTest, EachStepOfADecisionIsTraced) {
   commonDbInfo(db(5), {});
-  commonDbInfo(db(7), {.reservedBank = 0x2000});
+  commonDbInfo(db(12), {.reservedBank = 0x2000});
   commonDbInfo(Database::dbPdpIp, {});
   start();
   put(fap(0), db(5), 4);
@@ -84,8 +84,8 @@ TEST_F(ResourceSmDecisionTest, EachStepOfADecisionIsTraced) {
   put(fap(0), db(5), 16, 0x3);
   put(fap(1), db(6), 1);
   put(fap(1), Database::dbPdpIp, 1);
-  put(fap(2), db(7), 1);
-  withdraw(fap(2), db(7));
+  put(fap(2), db(12), 1);
+  withdraw(fap(2), db(12));
   EXPECT_THAT(
       traces.take(),
       IsSupersetOf({
@@ -99,11 +99,53 @@ TEST_F(ResourceSmDecisionTest, EachStepOfADecisionIsTraced) {
           "Bank allocation failed for db:5 type:aradTcam banksNeeded:4",
           "Bank allocation failed for db 6 because dbInfo does not exist",
           "Db 61 not supported as PDP mode is not enabled",
-          "New TcamRequest: 7, type: aradTcam, requestId: 6, requestor: acl, numBanks: 1",
-          "Found reserved bank(s) 0x2000 for db 7 on fap 2",
-          "AradTcamSm::doTryAllocateBanks Granted bank(s): 0x2000 Db:7 on FapId:2",
+          "New TcamRequest: 12, type: aradTcam, requestId: 6, requestor: acl, numBanks: 1",
+          "Found reserved bank(s) 0x2000 for db c on fap 2",
+          "AradTcamSm::doTryAllocateBanks Granted bank(s): 0x2000 Db:12 on FapId:2",
           "aradTcam unallocatedBanks:0xffff fapId:2",
       }));
+}
+
+// Bookkeeping that went wrong: a grant recorded without its banks taken from the free ones, and a
+// request that reaches a decision for a database that shares another's banks. Each is reported in
+// the words that operators know the broken condition by.
+TEST_F(ResourceSmDecisionTest, ABrokenInvariantIsReportedInTheWordsOperatorsKnow) {
+  commonDbInfo(db(5), {});
+  commonDbInfo(db(6), {.primaryDb = db(5)});
+  start();
+  allocationSm->localConfigDel();
+  recorded(fap(0), db(5), 0x3);
+  localConfig->requestIs(LocalTcamRequest(
+      TcamRequest({fap(0), db(5)}, 9, {}, 0, {}, 0, {}, 0, OlmTcam::TcamKeyVersion()), "acl"));
+  localConfig->requestIs(LocalTcamRequest(
+      TcamRequest({fap(0), db(6)}, 9, {}, 1, {}, 0, {}, 0, OlmTcam::TcamKeyVersion()), "acl"));
+  EXPECT_THAT([&] { aradTcam->doTryRequest({fap(0), db(5)}); },
+              FailsAssertion("( freeBanks( fapIter.key().value() ) & releasedBanks() ) == 0"));
+  EXPECT_THAT([&] { aradTcam->doTryRequest({fap(0), db(6)}); },
+              FailsAssertion("dbInfo->primaryDb() == AradTcam::dbNone()"));
+}
+
+// The decisions set the result registers through the setters, which a derived machine may replace.
+TEST_F(ResourceSmDecisionTest, TheResultRegistersAreSetThroughTheirSetters) {
+  struct Recording : AradTcamSm {
+    using AradTcamSm::AradTcamSm;
+    void grantedBanksIs(BankMap v) override {
+      seen.push_back(Mox::concat("granted ", Mox::hex(v)));
+      AradTcamSm::grantedBanksIs(v);
+    }
+    void releasedBanksIs(BankMap v) override {
+      seen.push_back(Mox::concat("released ", Mox::hex(v)));
+      AradTcamSm::releasedBanksIs(v);
+    }
+    std::vector<std::string> seen;
+  };
+  commonDbInfo(db(5), {});
+  start();
+  put(fap(0), db(5), 2);
+  auto const machine =
+      Mox::make<Recording>(localConfig, localStatus, pmfInfo, platform, cmdRingConfig);
+  machine->doDeleteRequest({fap(0), db(5)});
+  EXPECT_THAT(machine->seen, testing::ElementsAre("released 3"));
 }
 
 class ResourceSmInputsTest : public AllocFixture {};

@@ -261,5 +261,29 @@ TEST_F(TcamAllocationSmTest, TheStartRestoresThePublishedGrantsOfTheCurrentKeyVe
   EXPECT_EQ(localStatus->numGrants(), 0U);
 }
 
+// A removed input is handed back once and no longer heard; without its inputs the machine refuses
+// to decide, and inputs given again decide nothing until a request changes.
+TEST_F(TcamAllocationSmTest, ARemovedInputIsHandedBackAndNoHandlerRuns) {
+  start();
+  EXPECT_EQ(allocationSm->localConfigDel(), localConfig);
+  EXPECT_EQ(allocationSm->localStatusDel(), localStatus);
+  EXPECT_EQ(allocationSm->hwPeloStatusDel(), platform);
+  EXPECT_FALSE(allocationSm->localConfigDel());
+  EXPECT_FALSE(allocationSm->hwPeloStatusDel());
+  put(fap(0), db5, 1);
+  platform->slotInfoIs("slice1", SlotInfo{});
+  platform->slotInfoIs("slice1", SlotInfo{SlotState::ready});
+  EXPECT_TRUE(localConfig->request().contains({fap(0), db5}));
+  EXPECT_TRUE(localStatus->grant().empty());
+  EXPECT_THAT([&] { allocationSm->tryHandleTcamRequest({fap(0), db5}, true); },
+              RefusesWith("TcamAllocationSm: no localConfig"));
+
+  allocationSm->localConfigIs(localConfig);
+  allocationSm->localStatusIs(localStatus);
+  EXPECT_TRUE(localStatus->grant().empty());
+  put(fap(0), db5, 2);
+  EXPECT_EQ(allocation(fap(0), db5), 0x3U);
+}
+
 }  // namespace
 }  // namespace AllocTest

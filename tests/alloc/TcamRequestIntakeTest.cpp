@@ -167,5 +167,31 @@ TEST_F(TcamRequestIntakeTest, AClientDirectoryThatComesBackGetsANewMachine) {
   EXPECT_EQ(localStatus->numNopRequests() + localStatus->numGrants(), 1U);
 }
 
+// A removed directory is handed back once, and what is written into it after is not taken in; a
+// first directory given again is watched from then on, but its pass waits for its next change.
+TEST_F(TcamRequestIntakeTest, ARemovedDirectoryIsHandedBackAndNothingIsTakenFromIt) {
+  start();
+  put(fap(0), db5, 1, 0, "acl");
+  Mox::Ptr<TcamRequestDirSm> const acl = intake->tcamRequestDirSm("acl");
+  EXPECT_EQ(acl->tcamRequestDirDel(), &client("acl"));
+  EXPECT_FALSE(acl->tcamRequestDirDel());
+  EXPECT_EQ(intake->inputDirDel(), requests);
+  EXPECT_FALSE(intake->inputDirDel());
+  put(fap(1), db5, 1, 0, "acl");
+  put(fap(2), db5, 1, 0, "qos");
+  EXPECT_FALSE(taken(fap(1), db5));
+  EXPECT_FALSE(intake->tcamRequestDirSm("qos"));
+  EXPECT_EQ(allocation(fap(0), db5), 0x1U);
+
+  acl->newTcamRequestDir(&client("acl"));
+  intake->newInputDir(requests);
+  EXPECT_FALSE(taken(fap(1), db5));
+  EXPECT_FALSE(intake->tcamRequestDirSm("qos"));
+  put(fap(3), db5, 1, 0, "acl");
+  put(fap(2), db(6), 1, 0, "pbr");
+  EXPECT_TRUE(taken(fap(3), db5));
+  EXPECT_TRUE(intake->tcamRequestDirSm("pbr"));
+}
+
 }  // namespace
 }  // namespace AllocTest

@@ -307,6 +307,11 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     testing::Throws<Mox::OpNotSupportedException>(
                         testing::Property(&Mox::OpNotSupportedException::what, StrEq("ltr")))},
+        RefusalCase{"KeyOfAnotherType",
+                    [](ReflectionFixture& f) {
+                      call(genericOf(f.table5), 259, Op::read, generic(U32{2}));
+                    },
+                    refusedAs("db")},
         RefusalCase{"ChangeOfATableThatACommandShows",
                     [](ReflectionFixture& f) {
                       call(call(select1(f), 517, Op::read), 259, Op::write, generic(Kpu(2)),
@@ -359,6 +364,9 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     RefusesWith("LtrBlockSelectXWriteCmd::regNum < 0 or > "
                                 "LtrBlockSelectXWriteCmd::maxReg not allowed")},
+        RefusalCase{"TableOfAnotherType",
+                    [](ReflectionFixture&) { built<LtrInfo>({generic(U32{9})}); },
+                    refusedAs("ltr")},
         RefusalCase{"AbstractCommand",
                     [](ReflectionFixture& f) {
                       built<LtrWriteCmd>(

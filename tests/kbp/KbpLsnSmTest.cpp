@@ -5,8 +5,10 @@
 namespace KbpTest {
 namespace {
 
+using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
+using testing::EndsWith;
 using testing::StartsWith;
 
 constexpr auto refused = TcamAllocationResult::notEnoughBanks;
@@ -100,8 +102,9 @@ TEST_F(KbpLsnSmTest, TheDecisionAndTheOperationsThatQueueNothingAreTraced) {
       machineLines,
       ElementsAre("Kbp::LsnSm::doTryAllocateBanks 70 need:2 fapId:1 free:7e",
                   "Kbp::LsnSm::doTryAllocateBanks 70 granted 1", "Kbp::LsnSm::doUpdateStatus 70",
-                  StartsWith("Kbp::LsnSm::doUpdateStatus 70 granted 7 "
-                             "Value('Hardware::Pelo::AradTcam::TcamGrant', "),
+                  AllOf(StartsWith("Kbp::LsnSm::doUpdateStatus 70 granted 7 "
+                                   "Value('Hardware::Pelo::AradTcam::LocalTcamGrant', "),
+                        EndsWith("'resetBanks': 0})")),
                   "Kbp::LsnSm::doEnqueueProfileUpdate 70",
                   "Kbp::LsnSm::doEnqueueTcamProfileDownload",
                   "Kbp::LsnSm::doEnqueueResetBanks bankMap=0x2a fapmask={3}"));

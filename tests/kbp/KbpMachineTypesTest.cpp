@@ -172,6 +172,22 @@ TEST_F(KbpMachineTypesTest, ClearedStatusIsBoundAgain) {
   EXPECT_EQ(kbpTcam->lsnStatus(), lsnStatus.get());
 }
 
+// A removed status is handed back once and the machine lets go of it; its next decision binds the
+// status again.
+TEST_F(KbpMachineTypesTest, ARemovedStatusIsHandedBackAndBoundAgain) {
+  EXPECT_EQ(kbpTcam->tcamStatusDel(), tcamStatus);
+  EXPECT_EQ(kbpTcam->lsnStatusDel(), lsnStatus);
+  EXPECT_EQ(kbpLsn->lsnStatusDel(), lsnStatus);
+  EXPECT_FALSE(kbpTcam->tcamStatusDel());
+  EXPECT_FALSE(kbpLsn->lsnStatus());
+  put(fap(1), W, 2);
+  kbpLsn->doTryRequest({fap(1), W});
+  EXPECT_EQ(kbpAllocation(fap(1), W), 0x3U);
+  EXPECT_EQ(kbpTcam->tcamStatus(), tcamStatus.get());
+  EXPECT_EQ(kbpTcam->lsnStatus(), lsnStatus.get());
+  EXPECT_EQ(kbpLsn->lsnStatus(), lsnStatus.get());
+}
+
 // The generic call reaches the machine's own operations.
 TEST_F(KbpMachineTypesTest, AGenericCallDoesWhatTheDirectOneDoes) {
   Mox::Ptr<Mox::GenericIf> const machine = tcam();

@@ -198,6 +198,24 @@ TEST_F(KbpTcamBankChoiceTest, CarvingAndGivingBackAreTraced) {
                   " in lsn:0 free bank:1", "free lsn:0"));
 }
 
+// Freed by name, the last UDA bank of an LSN bank gives the LSN bank back, as a release does.
+TEST_F(KbpTcamBankChoiceTest, FreeingTheLastUdaBankByNameGivesItsLsnBankBack) {
+  start();
+  lsnStatus->udaBankMapIs(LsnBank(7), UdaBankMap(~0U));
+  put(fap(2), N, 1);
+  ASSERT_EQ(uda(0), 0U);
+  ASSERT_FALSE(kbpTcam->lsnUnallocatedBanksOnFap(fap(2)).has(0));
+  TraceCapture traces({8});
+  kbpTcam->doFreeUda({fap(2), N}, Hardware::Kbp::UdaBank(0));
+  EXPECT_THAT(traces.take(),
+              ElementsAre("getDbInfo db:41, fapId:2", "Kbp::TcamSm::doFreeUda db:41 FapId:2 uda:0",
+                          " in lsn:0 free bank:0", "free lsn:0"));
+  EXPECT_TRUE(kbpTcam->lsnUnallocatedBanksOnFap(fap(2)).has(0));
+  EXPECT_EQ(kbpTcam->udaBankMap(LsnBank(0)), UdaBankMap());
+  EXPECT_THAT([&] { kbpTcam->doFreeUda({fap(2), N}, Hardware::Kbp::UdaBank(0)); },
+              RefusesWith("doFreeUda: UDA bank 0 is not the key's"));
+}
+
 // Keys on different FAPs: one table of records, and LSN banks carved per FAP.
 
 TEST_F(KbpTcamBankChoiceTest, AnotherDatabasePassesOverABankNumberThatHasARecord) {
