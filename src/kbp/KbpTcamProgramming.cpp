@@ -43,11 +43,13 @@ ProfileUpdatePlan TcamSm::profileUpdatePlan(TcamReqKey const& tcamReqKey) const 
   ProfileUpdatePlan plan{localStatus()->grant(tcamReqKey), {}};
   if (!plan.grant) plan.grant = localStatus()->grant({FapId::allFap(), tcamReqKey.db()});
   Cmdpipe::Fapmask const keyFaps = fapmaskOf(fapId);
-  for (auto const& [slice, sliceFaps] : hwPeloStatus()->fapmaskForSlice()) {
+  // Read in place: working out a slice's programming changes no slice.
+  hwPeloStatus()->fapmaskForSlice().readEach([&](Mox::String8 const& slice,
+                                                 Cmdpipe::Fapmask const& sliceFaps) {
     Cmdpipe::Fapmask const share = keyFaps & sliceFaps;
-    if (share.empty()) continue;
+    if (share.empty()) return;
     Mox::Ptr<TcamDbInfo const> const dbInfo = keyDbInfoOnSlice(tcamReqKey, slice);
-    if (!dbInfo || dbInfo->storage() != DbStorage::kbp) continue;
+    if (!dbInfo || dbInfo->storage() != DbStorage::kbp) return;
     SliceProgramming programming{slice, share, {}};
     TcamDbStatusDir const& sliceStatus = *Pelo::AradTcam::sliceDbStatus(*pmfInfo(), slice);
     for (auto const& [program, searches] : dbInfo->program()) {
@@ -59,7 +61,7 @@ ProfileUpdatePlan TcamSm::profileUpdatePlan(TcamReqKey const& tcamReqKey) const 
       programming.programs.push_back(programWrites(share, program, sliceStatus, fapId.isAllFap()));
     }
     plan.slices.push_back(std::move(programming));
-  }
+  });
   return plan;
 }
 
@@ -124,10 +126,12 @@ std::vector<TcamReqKey> TcamSm::downloadPlan(Cmdpipe::Fapmask const& fapmask) co
   return keys;
 }
 
-// One batch for the key, whatever the number of its slices, and none without a command.
+// One batch for the key, whatever the number of its slices, and none without a command: a key
+// whose database no slice of its FAPs keeps in the KBP, such as every on-chip one, has none.
 void TcamSm::doEnqueueProfileUpdate(TcamReqKey const& tcamReqKey) {
   requireStatus();
   ProfileUpdatePlan const plan = profileUpdatePlan(tcamReqKey);
+  if (plan.slices.empty()) return;
   Mox::Ptr<Pelo::AradTcam::TcamReservationCmds> const batch =
       Pelo::AradTcam::tcamReservationCmdsFactory(tcamReqKey, plan.grant);
   for (SliceProgramming const& slice : plan.slices) {
