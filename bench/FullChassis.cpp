@@ -11,9 +11,9 @@ using namespace Hardware::Pelo::AradTcam;
 constexpr char client[] = "acl";
 
 constexpr Database db(U32 number) { return static_cast<Database>(number); }
-constexpr FapId fillerFap(U32 index) { return FapId(index % FullChassis::numFaps); }
+constexpr FapId fillerFap(U32 index) { return FapId(index % FullChassis::numFilledFaps); }
 constexpr Database fillerDb(U32 index) {
-  return db(FullChassis::firstFillerDb + index / FullChassis::numFaps);
+  return db(FullChassis::firstFillerDb + index / FullChassis::numFilledFaps);
 }
 
 void run() { Mox::activityLoop().run(); }
