@@ -2,6 +2,10 @@
 
 #include "mox/ActivityLoop.h"
 
+// The agent library's entry point, which the bench links where a host loads the library and looks
+// the name up.
+extern "C" Hostkit::AgentFactory const agentFactory;
+
 namespace Bench {
 namespace {
 
@@ -41,7 +45,7 @@ FullChassis::~FullChassis() {
 }
 
 void FullChassis::start() {
-  agent_ = agentFactory("PeloTcam");
+  agent_ = ::agentFactory("PeloTcam");
   switch_.agentIs(agent_);
   run();
 }

@@ -4,7 +4,7 @@
 // databases they search, and a started agent with its text traces off. A request goes the whole
 // road: the client's directory, the decision, the ring, the simulated chips, the publication.
 
-#include "agent/Agent.h"
+#include "hostkit/AgentFactory.h"
 #include "sim/Switch.h"
 
 namespace Bench {
@@ -54,7 +54,7 @@ class FullChassis {
   void start();
 
   Sim::Switch switch_;
-  Mox::Ptr<Hardware::Pelo::AradTcam::Agent> agent_;
+  Mox::Ptr<Hostkit::CAgent> agent_;
   U32 nextRequestId_ = 1;
 };
 
