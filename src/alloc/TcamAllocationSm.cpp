@@ -58,11 +58,8 @@ void TcamAllocationSm::hwPeloStatusIs(Mox::Ptr<Status const> const& status) {
   hwPeloStatus_.set(status);
 }
 
-std::vector<Mox::Ptr<ResourceSm>> TcamAllocationSm::machines() const {
-  std::vector<Mox::Ptr<ResourceSm>> all;
-  if (!resourceDir_) return all;
-  for (auto const& [type, machine] : resourceDir_->sm()) all.push_back(machine);
-  return all;
+ResourceDir::Walk TcamAllocationSm::machines() const {
+  return resourceDir_ ? resourceDir_->walk() : ResourceDir::Walk();
 }
 
 // A grant published under another key version belongs to key layouts that no longer hold, and

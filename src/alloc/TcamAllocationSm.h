@@ -60,7 +60,7 @@ class TcamAllocationSm : public Mox::StateMachine {
     LocalTcamGrant grant;
   };
 
-  std::vector<Mox::Ptr<ResourceSm>> machines() const;
+  ResourceDir::Walk machines() const;
   bool isReady(TcamReqKey const& tcamReqKey) const;
   bool isDecided(Case const& c, bool forceRequestEvaluation) const;
   void deleteGrant(TcamReqKey const& tcamReqKey);
