@@ -44,25 +44,35 @@ ProfileUpdatePlan TcamSm::profileUpdatePlan(TcamReqKey const& tcamReqKey) const 
   if (!plan.grant) plan.grant = localStatus()->grant({FapId::allFap(), tcamReqKey.db()});
   Cmdpipe::Fapmask const keyFaps = fapmaskOf(fapId);
   // Read in place: working out a slice's programming changes no slice.
-  hwPeloStatus()->fapmaskForSlice().readEach([&](Mox::String8 const& slice,
-                                                 Cmdpipe::Fapmask const& sliceFaps) {
-    Cmdpipe::Fapmask const share = keyFaps & sliceFaps;
-    if (share.empty()) return;
-    Mox::Ptr<TcamDbInfo const> const dbInfo = keyDbInfoOnSlice(tcamReqKey, slice);
-    if (!dbInfo || dbInfo->storage() != DbStorage::kbp) return;
-    SliceProgramming programming{slice, share, {}};
-    TcamDbStatusDir const& sliceStatus = *Pelo::AradTcam::sliceDbStatus(*pmfInfo(), slice);
-    for (auto const& [program, searches] : dbInfo->program()) {
-      if (program > LtrSet::limit) {
-        MOX_TRACE(0, "Kbp::TcamSm::", "doEnqueueProfileUpdate", " program ", program, " of db ",
-                  tcamReqKey.db(), " is no logical table");
-        continue;
-      }
-      programming.programs.push_back(programWrites(share, program, sliceStatus, fapId.isAllFap()));
-    }
-    plan.slices.push_back(std::move(programming));
-  });
+  hwPeloStatus()->fapmaskForSlice().readEach(
+      [&](Mox::String8 const& slice, Cmdpipe::Fapmask const& sliceFaps) {
+        Cmdpipe::Fapmask const share = keyFaps & sliceFaps;
+        if (share.empty()) return;
+        if (auto programming = sliceProgramming(tcamReqKey, slice, share)) {
+          plan.slices.push_back(std::move(*programming));
+        }
+      });
   return plan;
+}
+
+// Only a slice that keeps the key's database in the KBP programs it.
+std::optional<SliceProgramming> TcamSm::sliceProgramming(TcamReqKey const& tcamReqKey,
+                                                         Mox::String8 const& slice,
+                                                         Cmdpipe::Fapmask const& share) const {
+  Mox::Ptr<TcamDbInfo const> const dbInfo = keyDbInfoOnSlice(tcamReqKey, slice);
+  if (!dbInfo || dbInfo->storage() != DbStorage::kbp) return std::nullopt;
+  SliceProgramming programming{slice, share, {}};
+  TcamDbStatusDir const& sliceStatus = *Pelo::AradTcam::sliceDbStatus(*pmfInfo(), slice);
+  for (auto const& [program, searches] : dbInfo->program()) {
+    if (program > LtrSet::limit) {
+      MOX_TRACE(0, "Kbp::TcamSm::", "doEnqueueProfileUpdate", " program ", program, " of db ",
+                tcamReqKey.db(), " is no logical table");
+      continue;
+    }
+    programming.programs.push_back(
+        programWrites(share, program, sliceStatus, tcamReqKey.fapId().isAllFap()));
+  }
+  return programming;
 }
 
 // The slice's own information on the key's database, else the common one.
