@@ -2,6 +2,10 @@
 
 #include "mox/ActivityLoop.h"
 
+// The agent library's entry point, which the bench links where a host loads the library and looks
+// the name up.
+extern "C" Hostkit::AgentFactory const agentFactory;
+
 namespace Bench {
 namespace {
 
@@ -11,9 +15,9 @@ using namespace Hardware::Pelo::AradTcam;
 constexpr char client[] = "acl";
 
 constexpr Database db(U32 number) { return static_cast<Database>(number); }
-constexpr FapId fillerFap(U32 index) { return FapId(index % FullChassis::numFaps); }
+constexpr FapId fillerFap(U32 index) { return FapId(index % FullChassis::numFilledFaps); }
 constexpr Database fillerDb(U32 index) {
-  return db(FullChassis::firstFillerDb + index / FullChassis::numFaps);
+  return db(FullChassis::firstFillerDb + index / FullChassis::numFilledFaps);
 }
 
 void run() { Mox::activityLoop().run(); }
@@ -41,7 +45,7 @@ FullChassis::~FullChassis() {
 }
 
 void FullChassis::start() {
-  agent_ = agentFactory("PeloTcam");
+  agent_ = ::agentFactory("PeloTcam");
   switch_.agentIs(agent_);
   run();
 }

@@ -4,7 +4,7 @@
 // databases they search, and a started agent with its text traces off. A request goes the whole
 // road: the client's directory, the decision, the ring, the simulated chips, the publication.
 
-#include "agent/Agent.h"
+#include "hostkit/AgentFactory.h"
 #include "sim/Switch.h"
 
 namespace Bench {
@@ -31,7 +31,10 @@ class FullChassis {
   void request(FapId fapId, Database database, U32 numBanks);
   void withdraw(FapId fapId, Database database);
 
-  // One-bank grants of the filler databases, FAP after FAP, so that up to 1,056 of them leave
+  // The fillers go to every FAP but the last, which stays bare.
+  static constexpr U32 numFilledFaps = numFaps - 1;
+
+  // One-bank grants of the filler databases, FAP after FAP, so that up to 1,045 of them leave
   // every FAP a first-fit bank for the measured grant.
   void fill(U32 count);
   void unfill(U32 count);
@@ -51,7 +54,7 @@ class FullChassis {
   void start();
 
   Sim::Switch switch_;
-  Mox::Ptr<Hardware::Pelo::AradTcam::Agent> agent_;
+  Mox::Ptr<Hostkit::CAgent> agent_;
   U32 nextRequestId_ = 1;
 };
 

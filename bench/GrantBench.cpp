@@ -10,7 +10,8 @@ namespace Bench {
 namespace {
 
 constexpr U32 numFillers = 1000;
-constexpr FapId measuredFap = FapId(FullChassis::numFaps - 1);  // one of the FAPs with 10 fillers
+constexpr FapId filledFap = FapId(FullChassis::numFilledFaps - 1);  // one with 10 fillers
+constexpr FapId bareFap = FapId(FullChassis::numFilledFaps);
 constexpr FapId allFaps = FapId::allFap();
 constexpr U32 measuredBanks = 1;
 
@@ -30,13 +31,16 @@ class SwallowedExceptions {
   Mox::ExceptionSink former_;
 };
 
-// The one call that the instruction counts take in: `bench/figures` names it to callgrind.
+// The calls that the instruction counts take in: `bench/figures` names them to callgrind.
 [[gnu::noinline]] void measuredGrant(FullChassis& chassis, FapId fapId) {
   chassis.request(fapId, FullChassis::measuredDb, measuredBanks);
 }
-
-void measuredWithdrawal(FullChassis& chassis, FapId fapId) {
+[[gnu::noinline]] void measuredWithdrawal(FullChassis& chassis, FapId fapId) {
   chassis.withdraw(fapId, FullChassis::measuredDb);
+}
+
+void withdrawAndForget(FullChassis& chassis, FapId fapId) {
+  measuredWithdrawal(chassis, fapId);
   chassis.forgetCmdlets();
 }
 
@@ -46,7 +50,7 @@ bool grantsAndWithdraws(benchmark::State& state, FullChassis& chassis, FapId fap
   SwallowedExceptions const swallowed;
   chassis.request(fapId, FullChassis::measuredDb, measuredBanks);
   bool const granted = chassis.published(fapId, FullChassis::measuredDb, measuredBanks);
-  measuredWithdrawal(chassis, fapId);
+  withdrawAndForget(chassis, fapId);
   bool const withdrawn = !chassis.published(fapId, FullChassis::measuredDb, measuredBanks);
   if (granted && withdrawn && swallowed.count() == 0) return true;
   state.SkipWithError("the measured grant was not published and withdrawn");
@@ -61,19 +65,37 @@ void grantOn(benchmark::State& state, FapId fapId, U32 fillers) {
   for (auto _ : state) {
     measuredGrant(chassis, fapId);
     state.PauseTiming();
-    measuredWithdrawal(chassis, fapId);
+    withdrawAndForget(chassis, fapId);
     state.ResumeTiming();
   }
 }
 
-BENCHMARK_CAPTURE(grantOn, oneFapEmpty, measuredFap, 0)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(grantOn, oneFapBeside1000, measuredFap, numFillers)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(grantOn, emptyChassis, bareFap, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(grantOn, filledFap, filledFap, numFillers)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(grantOn, bareFap, bareFap, numFillers)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(grantOn, allFapsEmpty, allFaps, 0)->Unit(benchmark::kMicrosecond);
+
+// Each iteration is the withdrawal of a grant beside `fillers` others; the grant is not timed.
+void withdrawalOn(benchmark::State& state, FapId fapId, U32 fillers) {
+  FullChassis chassis;
+  chassis.fill(fillers);
+  if (!grantsAndWithdraws(state, chassis, fapId)) return;
+  for (auto _ : state) {
+    state.PauseTiming();
+    chassis.forgetCmdlets();
+    measuredGrant(chassis, fapId);
+    state.ResumeTiming();
+    measuredWithdrawal(chassis, fapId);
+  }
+}
+
+BENCHMARK_CAPTURE(withdrawalOn, emptyChassis, bareFap, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(withdrawalOn, filledFap, filledFap, numFillers)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(withdrawalOn, bareFap, bareFap, numFillers)->Unit(benchmark::kMicrosecond);
 
 // For callgrind, which counts the instructions inside measuredGrant alone: a fixed number of
 // grants, so that the count of one is the total over the iterations.
-BENCHMARK_CAPTURE(grantOn, instructionsOneFap, measuredFap, 0)->Iterations(100);
+BENCHMARK_CAPTURE(grantOn, instructionsOneFap, bareFap, 0)->Iterations(100);
 BENCHMARK_CAPTURE(grantOn, instructionsAllFaps, allFaps, 0)->Iterations(20);
 
 // Each iteration makes the grants; their withdrawal is not timed.
@@ -111,7 +133,7 @@ void cycles(FullChassis& chassis, U32 from, U32 to) {
   for (U32 cycle = from; cycle < to; ++cycle) {
     FapId const fapId(cycle % FullChassis::numFaps);
     measuredGrant(chassis, fapId);
-    measuredWithdrawal(chassis, fapId);
+    withdrawAndForget(chassis, fapId);
   }
 }
 

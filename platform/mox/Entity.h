@@ -16,6 +16,8 @@ class Entity : public PtrInterface {
   class NotifieeConst : public PtrInterface::NotifieeConst {
    public:
     using Notifier = Entity const;
+    using Observed = Entity;
+    static constexpr unsigned observerLevel = PtrInterface::NotifieeConst::observerLevel + 1;
 
     // Empty while nothing is watched.
     Name name() const { return notifier() ? static_cast<Entity const*>(notifier())->name() : ""; }
@@ -26,6 +28,11 @@ class Entity : public PtrInterface {
    protected:
     bool canWatch(PtrInterface const& object) const override {
       return dynamic_cast<Entity const*>(&object) != nullptr;
+    }
+    unsigned levelWatching(PtrInterface const& object) const override {
+      return dynamic_cast<Entity const*>(&object)
+                 ? observerLevel
+                 : PtrInterface::NotifieeConst::levelWatching(object);
     }
   };
 
@@ -62,14 +69,24 @@ template <class Watched, class Base = Entity::NotifieeConst>
 class Observer : public Base {
  public:
   using Notifier = Watched const;
+  using Observed = Watched;
+  static constexpr unsigned observerLevel = Base::observerLevel + 1;
 
  protected:
   bool canWatch(PtrInterface const& object) const override {
     if constexpr (std::same_as<Base, Entity::NotifieeConst>) {
-      return dynamic_cast<Watched const*>(&object) != nullptr;
+      return isWatched(object);
     } else {
       return Base::canWatch(object);
     }
+  }
+  unsigned levelWatching(PtrInterface const& object) const override {
+    return isWatched(object) ? observerLevel : Base::levelWatching(object);
+  }
+
+ private:
+  static bool isWatched(PtrInterface const& object) {
+    return dynamic_cast<Watched const*>(&object) != nullptr;
   }
 };
 

@@ -32,12 +32,18 @@ void PtrInterface::lastReferenceGone() const {
   }
 }
 
-std::vector<Ptr<PtrInterface::NotifieeConst>> PtrInterface::registeredObservers() const {
-  std::vector<Ptr<NotifieeConst>> observers;
-  for (NotifieeConst* observer = firstObserver_; observer; observer = observer->nextObserver_) {
-    if (observer->registered_) observers.emplace_back(observer);
+PtrInterface::Snapshot::Snapshot(NotifieeConst* first) {
+  for (NotifieeConst* observer = first; observer; observer = observer->nextObserver_) {
+    if (observer->registered_) ++size_;
   }
-  return observers;
+  if (size_ > inlineObservers) {
+    spilled_.resize(size_);
+    observers_ = spilled_.data();
+  }
+  Ptr<NotifieeConst>* slot = observers_;
+  for (NotifieeConst* observer = first; observer; observer = observer->nextObserver_) {
+    if (observer->registered_) *slot++ = observer;
+  }
 }
 
 void PtrInterface::NotifieeConst::hasNotificationActiveIs(bool on) {
@@ -64,6 +70,7 @@ void PtrInterface::NotifieeConst::notifierIs(Ptr<PtrInterface const> const& noti
   if (next == notifier_) return;
   unlink();
   notifier_ = next;
+  levelHeard_ = next ? levelWatching(*next) : observerLevel;
   link();
   heldNotifier_ = weak_ ? nullptr : next;
 }

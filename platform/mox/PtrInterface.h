@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <concepts>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -81,9 +83,12 @@ class PtrInterface {
   template <class Key, class Value, class Order>
   friend class Collection;
 
+  class Snapshot;
+
+  template <class Observer>
+  static Observer* hearing(NotifieeConst& observer);
   template <class Call>
   void deliver(AttributeId id, Call const& call) const;
-  std::vector<Ptr<NotifieeConst>> registeredObservers() const;
   void lastReferenceGone() const;
 
   mutable U32 references_ = 1;
@@ -95,8 +100,16 @@ class PtrInterface {
 
 // The base of every observer. It receives handlers while it is both attached to a notifier and
 // registered. It keeps the notifier alive unless it is weak; the notifier never keeps it alive.
+//
+// Observer classes form a tree that follows the tree of the types they watch, and each class that
+// declares handlers is one level of it: this class is level 0, an entity's observer level 1, the
+// observer of a type derived from an entity one level further. When it is attached, an observer
+// records the deepest level of its class whose type the notifier is, so that a delivery knows
+// which handlers it hears without asking its class again.
 class PtrInterface::NotifieeConst : public PtrInterface {
  public:
+  static constexpr unsigned observerLevel = 0;
+
   NotifieeConst() = default;
 
   // Switching off unregisters; switching on registers again only if that did unregister it.
@@ -125,6 +138,8 @@ class PtrInterface::NotifieeConst : public PtrInterface {
 
  protected:
   virtual bool canWatch(PtrInterface const&) const { return true; }
+  // The deepest level of this observer's class whose watched type `object` is.
+  virtual unsigned levelWatching(PtrInterface const& /*object*/) const { return observerLevel; }
 
  private:
   friend class PtrInterface;
@@ -133,6 +148,7 @@ class PtrInterface::NotifieeConst : public PtrInterface {
   void unlink();
 
   PtrInterface const* notifier_ = nullptr;
+  unsigned levelHeard_ = observerLevel;   // of the notifier, while attached
   Ptr<PtrInterface const> heldNotifier_;  // null while weak
   NotifieeConst* nextObserver_ = nullptr;
   bool registered_ = false;
@@ -148,10 +164,43 @@ inline void PtrInterface::referencesDec() const {
   }
 }
 
+// The observers registered when a delivery starts, each held until its turn. A notifier has few,
+// and those fit without an allocation.
+class PtrInterface::Snapshot {
+ public:
+  explicit Snapshot(NotifieeConst* first);
+  Snapshot(Snapshot const&) = delete;
+  Snapshot& operator=(Snapshot const&) = delete;
+
+  std::span<Ptr<NotifieeConst>> observers() { return {observers_, size_}; }
+
+ private:
+  static constexpr std::size_t inlineObservers = 8;
+
+  std::array<Ptr<NotifieeConst>, inlineObservers> inline_;
+  std::vector<Ptr<NotifieeConst>> spilled_;
+  Ptr<NotifieeConst>* observers_ = inline_.data();
+  std::size_t size_ = 0;
+};
+
+// A handler declared at some level of the observer tree reaches the observers that share that
+// level with the notifier: their class derives from the handler's.
+template <class Observer>
+Observer* PtrInterface::hearing(NotifieeConst& observer) {
+  if constexpr (!std::same_as<Observer, NotifieeConst>) {
+    static_assert(
+        std::same_as<std::remove_const_t<typename Observer::Notifier>, typename Observer::Observed>,
+        "a class that declares handlers declares its level of the observer tree");
+  }
+  if (observer.levelHeard_ < Observer::observerLevel) return nullptr;
+  return static_cast<Observer*>(&observer);
+}
+
 template <class Call>
 void PtrInterface::deliver(AttributeId id, Call const& call) const {
   Ptr<PtrInterface const> const self = this;
-  for (Ptr<NotifieeConst>& entry : registeredObservers()) {
+  Snapshot snapshot(firstObserver_);
+  for (Ptr<NotifieeConst>& entry : snapshot.observers()) {
     Ptr<NotifieeConst> const observer = std::move(entry);
     bool const releasedMeanwhile = observer->references() == 1;
     if (releasedMeanwhile) continue;
@@ -167,7 +216,7 @@ template <class Observer>
 void PtrInterface::notifyImmediate(AttributeId id, void (Observer::*handler)()) const {
   if (!firstObserver_) return;
   deliver(id, [handler](NotifieeConst& observer) {
-    if (auto* const typed = dynamic_cast<Observer*>(&observer)) (typed->*handler)();
+    if (auto* const typed = hearing<Observer>(observer)) (typed->*handler)();
   });
 }
 
@@ -175,7 +224,7 @@ template <class Observer>
 void PtrInterface::notify(AttributeId id, void (Observer::*handler)()) const {
   if (!firstObserver_) return;
   deliver(id, [id, handler](NotifieeConst& observer) {
-    auto* const typed = dynamic_cast<Observer*>(&observer);
+    auto* const typed = hearing<Observer>(observer);
     if (!typed) return;
     (typed->*handler)();
     typed->onAttributeChanged(id, nullptr);
@@ -188,7 +237,7 @@ void PtrInterface::notify(AttributeId id, void (Observer::*handler)(Key),
   if (!firstObserver_) return;
   // The key is copied: it may lie in a member that a handler removes.
   deliver(id, [id, handler, key](NotifieeConst& observer) {
-    auto* const typed = dynamic_cast<Observer*>(&observer);
+    auto* const typed = hearing<Observer>(observer);
     if (!typed) return;
     (typed->*handler)(key);
     typed->onAttributeChanged(id, &key);

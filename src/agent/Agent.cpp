@@ -300,8 +300,8 @@ Mox::Ptr<AgentSm> Agent::agentSmDel() {
 
 }  // namespace Hardware::Pelo::AradTcam
 
-// The entry point as a host finds it, by its unmangled name.
-extern "C" Hostkit::AgentFactory const agentFactory =
+// The entry point as a host finds it, by its unmangled name: the one name the library exports.
+extern "C" [[gnu::visibility("default")]] Hostkit::AgentFactory const agentFactory =
     [](Mox::Name name) -> Mox::Ptr<Hostkit::CAgent> {
   return Hardware::Pelo::AradTcam::agentFactory(std::move(name));
 };

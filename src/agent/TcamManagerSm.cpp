@@ -218,11 +218,7 @@ Mox::Ptr<Cmdpipe::CoprocessorStatus> TcamManagerSm::coprocessorsInDownloadDel() 
   return removed;
 }
 
-std::vector<Mox::Ptr<ResourceSm>> TcamManagerSm::machines() const {
-  std::vector<Mox::Ptr<ResourceSm>> all;
-  for (auto const& [type, machine] : resourceDir_->sm()) all.push_back(machine);
-  return all;
-}
+ResourceDir::Walk TcamManagerSm::machines() const { return resourceDir_->walk(); }
 
 LocalTcamGrant TcamManagerSm::localGrant(TcamReqKey const& tcamReqKey) const {
   return localStatus() ? localStatus()->grant(tcamReqKey) : LocalTcamGrant();

@@ -151,7 +151,7 @@ class TcamManagerSm : public Mox::StateMachine {
   ProgrammingInFlight const& programmingInFlight() const { return inFlight_; }
 
  private:
-  std::vector<Mox::Ptr<ResourceSm>> machines() const;
+  ResourceDir::Walk machines() const;
   // The key's local grant and the local status of a kind of bank; a removed local status holds
   // neither.
   LocalTcamGrant localGrant(TcamReqKey const& tcamReqKey) const;

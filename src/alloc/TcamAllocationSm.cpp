@@ -87,11 +87,8 @@ void TcamAllocationSm::requireInputs() const {
   if (!localStatus()) Mox::throwRangeException("TcamAllocationSm: no localStatus");
 }
 
-std::vector<Mox::Ptr<ResourceSm>> TcamAllocationSm::machines() const {
-  std::vector<Mox::Ptr<ResourceSm>> all;
-  if (!resourceDir_) return all;
-  for (auto const& [type, machine] : resourceDir_->sm()) all.push_back(machine);
-  return all;
+ResourceDir::Walk TcamAllocationSm::machines() const {
+  return resourceDir_ ? resourceDir_->walk() : ResourceDir::Walk();
 }
 
 // A grant published under another key version belongs to key layouts that no longer hold, and

@@ -77,7 +77,7 @@ class TcamAllocationSm : public Mox::StateMachine {
   };
 
   void requireInputs() const;
-  std::vector<Mox::Ptr<ResourceSm>> machines() const;
+  ResourceDir::Walk machines() const;
   bool isReady(TcamReqKey const& tcamReqKey) const;
   bool isDecided(Case const& c, bool forceRequestEvaluation) const;
   void deleteGrant(TcamReqKey const& tcamReqKey);

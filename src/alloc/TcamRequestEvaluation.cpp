@@ -107,7 +107,7 @@ bool TcamAllocationSm::conflicts(Case const& c) {
 // A request that marks exactly its granted banks of every kind in use, and asks for no more, gets
 // the same grant under its new identifier.
 bool TcamAllocationSm::reissues(Case const& c) {
-  std::vector<Mox::Ptr<ResourceSm>> const all = machines();
+  ResourceDir::Walk const all = machines();
   for (Mox::Ptr<ResourceSm> const& machine : all) {
     bool const same = machine->requestInUse(c.request) == machine->grantAllocation(c.grant) &&
                       machine->requestNumBanks(c.request) == machine->grantNumBanks(c.grant);

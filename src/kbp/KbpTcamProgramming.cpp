@@ -43,24 +43,36 @@ ProfileUpdatePlan TcamSm::profileUpdatePlan(TcamReqKey const& tcamReqKey) const 
   ProfileUpdatePlan plan{localStatus()->grant(tcamReqKey), {}};
   if (!plan.grant) plan.grant = localStatus()->grant({FapId::allFap(), tcamReqKey.db()});
   Cmdpipe::Fapmask const keyFaps = fapmaskOf(fapId);
-  for (auto const& [slice, sliceFaps] : hwPeloStatus()->fapmaskForSlice()) {
-    Cmdpipe::Fapmask const share = keyFaps & sliceFaps;
-    if (share.empty()) continue;
-    Mox::Ptr<TcamDbInfo const> const dbInfo = keyDbInfoOnSlice(tcamReqKey, slice);
-    if (!dbInfo || dbInfo->storage() != DbStorage::kbp) continue;
-    SliceProgramming programming{slice, share, {}};
-    TcamDbStatusDir const& sliceStatus = *Pelo::AradTcam::sliceDbStatus(*pmfInfo(), slice);
-    for (auto const& [program, searches] : dbInfo->program()) {
-      if (program > LtrSet::limit) {
-        MOX_TRACE(0, "Kbp::TcamSm::", "doEnqueueProfileUpdate", " program ", program, " of db ",
-                  tcamReqKey.db(), " is no logical table");
-        continue;
-      }
-      programming.programs.push_back(programWrites(share, program, sliceStatus, fapId.isAllFap()));
-    }
-    plan.slices.push_back(std::move(programming));
-  }
+  // Read in place: working out a slice's programming changes no slice.
+  hwPeloStatus()->fapmaskForSlice().readEach(
+      [&](Mox::String8 const& slice, Cmdpipe::Fapmask const& sliceFaps) {
+        Cmdpipe::Fapmask const share = keyFaps & sliceFaps;
+        if (share.empty()) return;
+        if (auto programming = sliceProgramming(tcamReqKey, slice, share)) {
+          plan.slices.push_back(std::move(*programming));
+        }
+      });
   return plan;
+}
+
+// Only a slice that keeps the key's database in the KBP programs it.
+std::optional<SliceProgramming> TcamSm::sliceProgramming(TcamReqKey const& tcamReqKey,
+                                                         Mox::String8 const& slice,
+                                                         Cmdpipe::Fapmask const& share) const {
+  Mox::Ptr<TcamDbInfo const> const dbInfo = keyDbInfoOnSlice(tcamReqKey, slice);
+  if (!dbInfo || dbInfo->storage() != DbStorage::kbp) return std::nullopt;
+  SliceProgramming programming{slice, share, {}};
+  TcamDbStatusDir const& sliceStatus = *Pelo::AradTcam::sliceDbStatus(*pmfInfo(), slice);
+  for (auto const& [program, searches] : dbInfo->program()) {
+    if (program > LtrSet::limit) {
+      MOX_TRACE(0, "Kbp::TcamSm::", "doEnqueueProfileUpdate", " program ", program, " of db ",
+                tcamReqKey.db(), " is no logical table");
+      continue;
+    }
+    programming.programs.push_back(
+        programWrites(share, program, sliceStatus, tcamReqKey.fapId().isAllFap()));
+  }
+  return programming;
 }
 
 // The slice's own information on the key's database, else the common one.
@@ -124,10 +136,12 @@ std::vector<TcamReqKey> TcamSm::downloadPlan(Cmdpipe::Fapmask const& fapmask) co
   return keys;
 }
 
-// One batch for the key, whatever the number of its slices, and none without a command.
+// One batch for the key, whatever the number of its slices, and none without a command: a key
+// whose database no slice of its FAPs keeps in the KBP, such as every on-chip one, has none.
 void TcamSm::doEnqueueProfileUpdate(TcamReqKey const& tcamReqKey) {
   requireStatus();
   ProfileUpdatePlan const plan = profileUpdatePlan(tcamReqKey);
+  if (plan.slices.empty()) return;
   Mox::Ptr<Pelo::AradTcam::TcamReservationCmds> const batch =
       Pelo::AradTcam::tcamReservationCmdsFactory(tcamReqKey, plan.grant);
   for (SliceProgramming const& slice : plan.slices) {

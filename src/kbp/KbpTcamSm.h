@@ -195,6 +195,9 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
                              UdaBankMaps const& claimed);
   void giveFreshUda(TcamReqKey const& tcamReqKey, U32 requestId, TcamBank bank);
 
+  std::optional<SliceProgramming> sliceProgramming(TcamReqKey const& tcamReqKey,
+                                                   Mox::String8 const& slice,
+                                                   Cmdpipe::Fapmask const& share) const;
   Mox::Ptr<Pelo::AradTcam::TcamDbInfo const> keyDbInfoOnSlice(TcamReqKey const& tcamReqKey,
                                                               Mox::String8 const& slice) const;
   bool hasOwnGrant(FapId fap, LtrInfo const& ltr) const;

@@ -226,6 +226,24 @@ TEST_F(ResourceStatusTest, AnObserverOfAKbpStatusWatchesAnOnChipStatusAsAResourc
   EXPECT_EQ(kbpWatch->notifier(), nullptr);
 }
 
+// Observers of the two KBP statuses are siblings below the resource status: each watches the
+// other as a resource status, and hears none of the other's own handlers, wherever it was before.
+TEST_F(ResourceStatusTest, AKbpStatusPassesItsOwnHandlersOverTheObserversOfItsSibling) {
+  Mox::Ptr<Hardware::Kbp::TcamStatus> const tcam = Hardware::Kbp::tcamStatusFactory();
+  Mox::Ptr<Hardware::Kbp::LsnStatus> const lsn = Hardware::Kbp::lsnStatusFactory();
+  Mox::Ptr<LsnStatusWatch> const lsnWatch = watch<LsnStatusWatch>(lsn);
+  Mox::Ptr<TcamStatusWatch> const tcamWatch = watch<TcamStatusWatch>(lsn);
+  lsnWatch->notifierIs(tcam);
+  tcamWatch->notifierIs(tcam);
+  tcam->udaInfoIs(KbpTcamUdaInfo(Database(23), 7, TcamBank(4), UdaBank(100)));
+  tcam->fapResourceStatusIs(Hardware::Kbp::fapTcamStatusFactory(FapId(1)));
+  EXPECT_THAT(heard(), ElementsAre("udaInfo 4", "#386", "#260", "fapResourceStatus 1", "#260"));
+
+  tcamWatch->notifierIs(lsn);
+  lsn->udaBankMapIs(LsnBank(2), UdaBankMap(0x1));
+  EXPECT_THAT(heard(), IsEmpty());
+}
+
 TEST_F(ResourceStatusTest, UdaInfoIsKeptUnderItsOwnTcamBank) {
   Mox::Ptr<Hardware::Kbp::TcamStatus> const status = Hardware::Kbp::tcamStatusFactory();
   Mox::Ptr<TcamStatusWatch> const kbpWatch = watch<TcamStatusWatch>(status);

@@ -128,6 +128,16 @@ TEST_F(NotificationTest, ADeliveryReachesTheObserversRegisteredWhenItBegan) {
   EXPECT_THAT(heard(), ElementsAre("a 1", "b 1", "a 2", "c 2"));
 }
 
+// More observers than a delivery holds without an allocation.
+TEST_F(NotificationTest, ManyObserversHearInOrderAndOneReleasedMeanwhileIsPassedOver) {
+  std::vector<Mox::Ptr<Watch>> watches;
+  for (char tag = 'a'; tag <= 'k'; ++tag) watches.push_back(watch(std::string(1, tag)));
+  watches[0]->action = [&] { watches[9] = nullptr; };
+  change("1");
+  EXPECT_THAT(heard(),
+              ElementsAre("a 1", "b 1", "c 1", "d 1", "e 1", "f 1", "g 1", "h 1", "i 1", "k 1"));
+}
+
 TEST_F(NotificationTest, ADestroyedObserverLeavesTheListEvenWhenMarkedForDeletion) {
   Mox::Ptr<Watch> a = watch("a");
   Mox::Ptr<Watch> const b = watch("b");
