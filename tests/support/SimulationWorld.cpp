@@ -169,6 +169,17 @@ class ChipWatch : public Cmdpipe::SchanBus {
   std::map<U32, U32> blocks_;
 };
 
+// The grant status as the clients read it: the world hears of every grant as it is published.
+class GrantWatch : public GrantStatus::NotifieeConst {
+ public:
+  explicit GrantWatch(SimulationWorld& world) : world_(world) {}
+
+  void onGrant(TcamReqKey const& key) override { world_.grantPublished(key); }
+
+ private:
+  SimulationWorld& world_;  // which owns the watch
+};
+
 Ask::Banks& Ask::of(Kind kind) {
   switch (kind) {
     case Kind::kbpTcam: return kbpTcam;
@@ -269,8 +280,11 @@ SimulationWorld::SimulationWorld(U64 seed)
     : seed_(seed),
       formerSink_(Mox::exceptionSinkIs(
           [this](Mox::String8 const& report) { swallowed_.push_back(report); })),
-      watch_(Mox::make<ChipWatch>(*this, theSwitch().chassis())) {
+      watch_(Mox::make<ChipWatch>(*this, theSwitch().chassis())),
+      grantWatch_(Mox::make<GrantWatch>(*this)) {
   Cmdpipe::schanBusIs(watch_);
+  grantWatch_->notifierIs(theSwitch().grantStatus());
+  grantWatch_->isRegisteredNotifieeIs(true);
 }
 
 SimulationWorld::~SimulationWorld() {
@@ -349,6 +363,7 @@ void SimulationWorld::requestIs(std::string const& client, TcamReqKey const& key
   field("kbpLsnInUse", ask.kbpLsn.inUse.value(), true);
   field("tcamKeyVersion", ask.keyVersion);
   sent_[{client, key}] = {requestId, ask};
+  keptOnChip_[requestId] = ask.onChip.inUse;
   act(line, [&] {
     theSwitch().client(client).requestIs(
         TcamRequest(key, requestId, AradBankMap(static_cast<U16>(ask.onChip.inUse.value())),
@@ -378,8 +393,13 @@ void SimulationWorld::cardIs(CardCase const& card) {
         for (U32 const number : card.faps) {
           ids.push_back(fap(number));
           downloaded_.erase(number);
+          unwiped_.erase(number);
         }
         theSwitch().cardIs(card.slice, ids, card.fapType, card.chipType);
+        // Fresh chips, which the clients fill again for the grants that they hold.
+        for (TcamGrant const& grant : publishedGrants()) {
+          for (FapId const id : ids) noteHeld(id, grant.tcamReqKey(), grant);
+        }
         run();
       });
 }
@@ -710,6 +730,7 @@ void SimulationWorld::checkDecisions() {
 
 // No reset touches a bank that a client keeps in use and that its published grant holds.
 void SimulationWorld::resetSeen(FapId fapId, AradBankMap banks) {
+  for (unsigned const bank : banks) unwiped_[fapId.value()].erase(bank);
   for (auto const& [client, key] : sentRequests()) {
     TcamGrant const published = theSwitch().grantStatus()->grant(key);
     if (!covers(key, fapId) || published.owner() != client) continue;
@@ -720,6 +741,47 @@ void SimulationWorld::resetSeen(FapId fapId, AradBankMap banks) {
                        hex(wiped.value()), " that ", client, " keeps in use for db ",
                        Mox::numberOf(key.db())));
     }
+  }
+}
+
+// A bank that a published grant held is reset before it is published under another key, or
+// under the same key by a grant that does not keep it in use. A reserved bank that system
+// databases share is the only exception.
+void SimulationWorld::grantPublished(TcamReqKey const& key) {
+  TcamGrant const grant = theSwitch().grantStatus()->grant(key);
+  if (grant.requestId() == 0) return;
+  for (auto const& [number, holders] : unwiped_) {
+    if (!covers(key, fap(number)) || !theSwitch().chassis()->chip(fap(number))) continue;
+    for (unsigned const bank : grant.allocation()) {
+      auto const holder = holders.find(bank);
+      if (holder == holders.end() || mayHoldUnwiped(holder->second, grant, bank)) continue;
+      fail(Mox::concat("bank ", bank, " on FAP ", number, ", filled for db ",
+                       Mox::numberOf(holder->second.key.db()), " on FAP ",
+                       numberOf(holder->second.key.fapId()), ", is published for db ",
+                       Mox::numberOf(key.db()), " on FAP ", numberOf(key.fapId()),
+                       " without a reset"));
+    }
+  }
+  for (CardCase const& card : cardCases()) {
+    for (U32 const number : card.faps) noteHeld(fap(number), key, grant);
+  }
+}
+
+bool SimulationWorld::mayHoldUnwiped(Holder const& holder, TcamGrant const& grant,
+                                     unsigned bank) const {
+  if (mayShare(holder.key.db(), grant.tcamReqKey().db(), bank)) return true;
+  if (holder.key != grant.tcamReqKey()) return false;
+  // A failed decision leaves the key the banks it had.
+  if (holder.requestId == grant.requestId() || grant.failed()) return true;
+  auto const kept = keptOnChip_.find(grant.requestId());
+  return kept != keptOnChip_.end() && kept->second.has(bank);
+}
+
+// The client fills the banks that it knows its grant holds, on the chips that are there.
+void SimulationWorld::noteHeld(FapId fapId, TcamReqKey const& key, TcamGrant const& grant) {
+  if (!covers(key, fapId) || !theSwitch().chassis()->chip(fapId)) return;
+  for (unsigned const bank : knownBanks(grant.owner(), key, Kind::onChip)) {
+    unwiped_[fapId.value()][bank] = {key, grant.requestId()};
   }
 }
 
