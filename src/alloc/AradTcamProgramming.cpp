@@ -67,14 +67,12 @@ bool isDownloaded(TcamDbInfo const& dbInfo, Mox::String8 const& slice) {
 
 }  // namespace
 
-// A recorded grant resets what its decision released; a removed one what its published grant
-// held.
 ProfileUpdatePlan AradTcamSm::profileUpdatePlan(TcamReqKey const& tcamReqKey) const {
   MOX_TRACE(8, "AradTcamSm::", "doEnqueueProfileUpdate", " db=", tcamReqKey.db(),
             " fapId=", tcamReqKey.fapId());
   LocalTcamGrant const grant = localStatus()->grant(tcamReqKey);
   TcamGrant const published = localStatus()->grantStatus()->grant(tcamReqKey);
-  AradBankMap const asked = grant.requestId() != 0 ? grant.resetBanks() : published.allocation();
+  AradBankMap const asked = banksToReset(tcamReqKey, grant, published);
   MOX_TRACE(8, "AradTcamSm::", "doEnqueueProfileUpdate", " grant.allocation:0x",
             Mox::hex(grant.allocation()), " resetBitmap:0x", Mox::hex(asked),
             " initialAllocBanks():0x", Mox::hex(initialAllocBanks), " initialResetBanks():0x",
@@ -133,6 +131,23 @@ Mox::Ptr<TcamDbInfo const> AradTcamSm::keyDbInfoOnSlice(TcamReqKey const& tcamRe
               tcamReqKey.db(), " for ", slice);
   }
   return dbInfo;
+}
+
+// The banks that the key's batches have programmed, as far as they were published, or may still
+// program: a grant grown while its batch was in flight holds banks that were never published.
+AradBankMap AradTcamSm::programmedBanks(TcamReqKey const& tcamReqKey,
+                                        TcamGrant const& published) const {
+  auto const latest = programmed_.find(tcamReqKey);
+  return published.allocation() | (latest == programmed_.end() ? AradBankMap() : latest->second);
+}
+
+// A recorded grant resets what its decision released, a removed one what its published grant held;
+// either way also what the key's batches programmed and the grant no longer holds.
+AradBankMap AradTcamSm::banksToReset(TcamReqKey const& tcamReqKey, LocalTcamGrant const& grant,
+                                     TcamGrant const& published) const {
+  AradBankMap const programmed = programmedBanks(tcamReqKey, published);
+  if (grant.requestId() == 0) return programmed;
+  return grant.resetBanks() | programmed.without(grant.allocation());
 }
 
 // While all grants are replayed, a bank that some grant on the FAP holds is reset only by the

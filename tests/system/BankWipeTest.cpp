@@ -64,6 +64,19 @@ class BankWipeTest : public AgentFixture {
   Mox::Ptr<Cmdpipe::SchanBus> formerBus_;
 };
 
+// The growth's batch programs bank 2, which was never published: the withdrawal resets it too.
+TEST_F(BankWipeTest, AWithdrawalWipesWhatABatchStillInFlightProgrammed) {
+  start();
+  request(fap(0), aclDb, 2, "c", 1);
+  ring().hold();
+  requestIs("c", aclDb, 2, 0x3, 3);
+  withdraw(fap(0), aclDb, "c");
+  resetsOfFap0();
+  ring().run();
+  EXPECT_THAT(resetsOfFap0(), ElementsAre(0x7));
+  EXPECT_THAT(publishedGrants(), IsEmpty());
+}
+
 // A database's reserved bank that a system database shares is free again for its own holder's
 // next request, which takes it without wiping it under the system database.
 TEST_F(BankWipeTest, AReservedBankThatASystemDatabaseSharesIsGivenBackToItsHolderUnwiped) {
