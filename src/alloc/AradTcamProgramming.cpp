@@ -152,7 +152,9 @@ AradBankMap AradTcamSm::banksToReset(TcamReqKey const& tcamReqKey, LocalTcamGran
 
 // While all grants are replayed, a bank that some grant on the FAP holds is reset only by the
 // grant that holds it, where another one released it. No bank is reset where another grant holds
-// it, or where this grant kept it in use or holds it unchanged.
+// it, or where this grant kept it in use or holds it unchanged. The batches of a stopped agent
+// are lost, and with them the resets that a release or a withdrawal owed to the bank's next
+// holder: so a grant also resets each bank it holds that none of its key's batches programmed.
 FapResets AradTcamSm::resetsPerFap(TcamReqKey const& tcamReqKey, LocalTcamGrant const& grant,
                                    TcamGrant const& published, AradBankMap asked,
                                    Cmdpipe::Fapmask const& faps) const {
@@ -166,12 +168,13 @@ FapResets AradTcamSm::resetsPerFap(TcamReqKey const& tcamReqKey, LocalTcamGrant 
   bool const replaying = !initialAllocBanks.empty() || !initialResetBanks.empty();
   std::array<Coverage, FapId::numSupported> coverage{};
   if (replaying) coverage = coverageOf(*localStatus());
+  AradBankMap const fresh = grant.allocation().without(programmedBanks(tcamReqKey, published));
   FapResets resets{};
   for (FapId const fap : faps) {
     AradBankMap banks = asked;
     if (replaying) {
       Coverage const& covered = coverage.at(fap.value());
-      banks = banks.without(covered.allocated) | (covered.reset & grant.allocation());
+      banks = banks.without(covered.allocated) | (covered.reset & grant.allocation()) | fresh;
     }
     resets.at(fap.value()) = banks.without(kept);
   }

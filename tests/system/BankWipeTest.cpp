@@ -64,6 +64,22 @@ class BankWipeTest : public AgentFixture {
   Mox::Ptr<Cmdpipe::SchanBus> formerBus_;
 };
 
+// Taken in at start, one client's entry without a request withdraws the grant whose bank another
+// client's request, taken in after it, is given: the start programs that grant with a reset of the
+// bank.
+TEST_F(BankWipeTest, ABankWithdrawnWhileNoAgentRanIsWipedForItsNextHolder) {
+  start();
+  request(fap(0), aclDb, 1, "zz");
+  ASSERT_EQ(published(aclDb).allocation(), AradBankMap(0x1));
+  stop();
+  requestIs("zz", aclDb, 0, 0, 0);
+  request(fap(0), qosDb, 1, "aa");
+  resetsOfFap0();
+  start();
+  EXPECT_EQ(published(qosDb).allocation(), AradBankMap(0x1));
+  EXPECT_THAT(resetsOfFap0(), ElementsAre(0x1));
+}
+
 // The growth's batch programs bank 2, which was never published: the withdrawal resets it too.
 TEST_F(BankWipeTest, AWithdrawalWipesWhatABatchStillInFlightProgrammed) {
   start();
