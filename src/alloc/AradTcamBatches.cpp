@@ -64,11 +64,22 @@ void AradTcamSm::doEnqueueProfileUpdate(TcamReqKey const& tcamReqKey) {
               " No fap found. Enqueue NOP command");
     batch->cmdEnq(tcamNopWriteCmdFactory(plan.faps, hwPeloStatus()));
   }
+  programmedIs(tcamReqKey, plan.grant.allocation());
   enqueueCmdBatch(batch);
   MOX_TRACE(8, "Enqueued hw programming for ", tcamReqKey.db(),
             ", requestId: ", plan.grant.requestId(),
             ", numBanks: ", plan.grant.allocation().numBanks(),
             ", version: ", cmdRingConfig()->enqVersion(), "numCmds ", batch->cmdCount());
+}
+
+// Once this batch has run, the key's banks on the chips are its grant's: the batch resets every
+// other bank that the key's batches programmed, unless another grant holds it now.
+void AradTcamSm::programmedIs(TcamReqKey const& tcamReqKey, AradBankMap banks) {
+  if (banks.empty()) {
+    programmed_.erase(tcamReqKey);
+  } else {
+    programmed_[tcamReqKey] = banks;
+  }
 }
 
 void AradTcamSm::enqueueSliceProgramming(Mox::Ptr<Cmdpipe::SchanCmds> const& cmds, Database db,

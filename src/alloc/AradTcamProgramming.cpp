@@ -67,14 +67,12 @@ bool isDownloaded(TcamDbInfo const& dbInfo, Mox::String8 const& slice) {
 
 }  // namespace
 
-// A recorded grant resets what its decision released; a removed one what its published grant
-// held.
 ProfileUpdatePlan AradTcamSm::profileUpdatePlan(TcamReqKey const& tcamReqKey) const {
   MOX_TRACE(8, "AradTcamSm::", "doEnqueueProfileUpdate", " db=", tcamReqKey.db(),
             " fapId=", tcamReqKey.fapId());
   LocalTcamGrant const grant = localStatus()->grant(tcamReqKey);
   TcamGrant const published = localStatus()->grantStatus()->grant(tcamReqKey);
-  AradBankMap const asked = grant.requestId() != 0 ? grant.resetBanks() : published.allocation();
+  AradBankMap const asked = banksToReset(tcamReqKey, grant, published);
   MOX_TRACE(8, "AradTcamSm::", "doEnqueueProfileUpdate", " grant.allocation:0x",
             Mox::hex(grant.allocation()), " resetBitmap:0x", Mox::hex(asked),
             " initialAllocBanks():0x", Mox::hex(initialAllocBanks), " initialResetBanks():0x",
@@ -135,9 +133,28 @@ Mox::Ptr<TcamDbInfo const> AradTcamSm::keyDbInfoOnSlice(TcamReqKey const& tcamRe
   return dbInfo;
 }
 
+// The banks that the key's batches have programmed, as far as they were published, or may still
+// program: a grant grown while its batch was in flight holds banks that were never published.
+AradBankMap AradTcamSm::programmedBanks(TcamReqKey const& tcamReqKey,
+                                        TcamGrant const& published) const {
+  auto const latest = programmed_.find(tcamReqKey);
+  return published.allocation() | (latest == programmed_.end() ? AradBankMap() : latest->second);
+}
+
+// A recorded grant resets what its decision released, a removed one what its published grant held;
+// either way also what the key's batches programmed and the grant no longer holds.
+AradBankMap AradTcamSm::banksToReset(TcamReqKey const& tcamReqKey, LocalTcamGrant const& grant,
+                                     TcamGrant const& published) const {
+  AradBankMap const programmed = programmedBanks(tcamReqKey, published);
+  if (grant.requestId() == 0) return programmed;
+  return grant.resetBanks() | programmed.without(grant.allocation());
+}
+
 // While all grants are replayed, a bank that some grant on the FAP holds is reset only by the
 // grant that holds it, where another one released it. No bank is reset where another grant holds
-// it, or where this grant kept it in use or holds it unchanged.
+// it, or where this grant kept it in use or holds it unchanged. The batches of a stopped agent
+// are lost, and with them the resets that a release or a withdrawal owed to the bank's next
+// holder: so a grant also resets each bank it holds that none of its key's batches programmed.
 FapResets AradTcamSm::resetsPerFap(TcamReqKey const& tcamReqKey, LocalTcamGrant const& grant,
                                    TcamGrant const& published, AradBankMap asked,
                                    Cmdpipe::Fapmask const& faps) const {
@@ -151,12 +168,13 @@ FapResets AradTcamSm::resetsPerFap(TcamReqKey const& tcamReqKey, LocalTcamGrant 
   bool const replaying = !initialAllocBanks.empty() || !initialResetBanks.empty();
   std::array<Coverage, FapId::numSupported> coverage{};
   if (replaying) coverage = coverageOf(*localStatus());
+  AradBankMap const fresh = grant.allocation().without(programmedBanks(tcamReqKey, published));
   FapResets resets{};
   for (FapId const fap : faps) {
     AradBankMap banks = asked;
     if (replaying) {
       Coverage const& covered = coverage.at(fap.value());
-      banks = banks.without(covered.allocated) | (covered.reset & grant.allocation());
+      banks = banks.without(covered.allocated) | (covered.reset & grant.allocation()) | fresh;
     }
     resets.at(fap.value()) = banks.without(kept);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <set>
 
 #include "alloc/AradTcamPlans.h"
@@ -109,6 +110,9 @@ class AradTcamSm : public ResourceSm {
 
   // The plans of the programming operations.
   ProfileUpdatePlan profileUpdatePlan(TcamReqKey const& tcamReqKey) const;
+  AradBankMap programmedBanks(TcamReqKey const& tcamReqKey, TcamGrant const& published) const;
+  AradBankMap banksToReset(TcamReqKey const& tcamReqKey, LocalTcamGrant const& grant,
+                           TcamGrant const& published) const;
   FapResets resetsPerFap(TcamReqKey const& tcamReqKey, LocalTcamGrant const& grant,
                          TcamGrant const& published, AradBankMap asked,
                          Cmdpipe::Fapmask const& faps) const;
@@ -131,6 +135,7 @@ class AradTcamSm : public ResourceSm {
                                               Cmdpipe::Fapmask const& fapmask) const;
 
   // The commands that carry the plans out.
+  void programmedIs(TcamReqKey const& tcamReqKey, AradBankMap banks);
   void enqueueSliceProgramming(Mox::Ptr<Cmdpipe::SchanCmds> const& cmds, Database db, bool allFaps,
                                SliceProgramming const& programming);
   void enqueueProfiles(Mox::Ptr<Cmdpipe::SchanCmds> const& cmds, ProfileWrite const& write,
@@ -151,6 +156,9 @@ class AradTcamSm : public ResourceSm {
   bool initialized_ = false;
   // Restored grants whose banks have no owner fields yet, for want of database information.
   std::set<TcamReqKey> ownersPending_;
+  // Per key, the banks that its latest batch programs; a key whose batches program none has no
+  // entry.
+  std::map<TcamReqKey, AradBankMap> programmed_;
 };
 
 Mox::Ptr<AradTcamSm> aradTcamSmFactory(Mox::Ptr<LocalConfig const> const& localConfig,

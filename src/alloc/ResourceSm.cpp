@@ -160,8 +160,10 @@ TcamAllocationResult ResourceSm::doTryRequest(TcamReqKey const& tcamReqKey) {
   LocalTcamRequest const request = requestOf(tcamReqKey);
   if (!keepsOnlyGrantedBanks(request, prevGrant)) return TcamAllocationResult::notEnoughBanks;
   if (simulatedExhaustion()) emptyFreeBanks(tcamReqKey);
-  releaseBanksNoLongerInUse(tcamReqKey, request, prevGrant);
-  return allocate(tcamReqKey, banksNeededBy(request), prevGrant);
+  FapBankMaps const stillHeld = releaseBanksNoLongerInUse(tcamReqKey, request, prevGrant);
+  TcamAllocationResult const result = allocate(tcamReqKey, banksNeededBy(request), prevGrant);
+  if (result == TcamAllocationResult::granted) keepTaken(tcamReqKey, stillHeld);
+  return result;
 }
 
 void ResourceSm::emptyFreeBanks(TcamReqKey const& tcamReqKey) {
@@ -225,15 +227,15 @@ bool ResourceSm::keepsOnlyGrantedBanks(LocalTcamRequest const& request,
   return kept;
 }
 
-// The released banks are free again, for this request's own new banks too, wherever no other
-// grant still holds them.
-void ResourceSm::releaseBanksNoLongerInUse(TcamReqKey const& tcamReqKey,
-                                           LocalTcamRequest const& request,
-                                           LocalTcamGrant const& prevGrant) {
-  if (prevGrant.requestId() == 0) return;
+// The released banks are free again for this request's own new banks, a reserved bank that system
+// databases share included. Returns, per FAP, the released banks that another grant still holds.
+FapBankMaps ResourceSm::releaseBanksNoLongerInUse(TcamReqKey const& tcamReqKey,
+                                                  LocalTcamRequest const& request,
+                                                  LocalTcamGrant const& prevGrant) {
+  if (prevGrant.requestId() == 0) return {};
   BankMap const previous = grantAllocation(prevGrant);
   releasedBanksIs(previous.without(requestInUse(request)));
-  if (releasedBanks_.empty()) return;
+  if (releasedBanks_.empty()) return {};
   if (auto const record = resourceStatus_->fapResourceStatus(tcamReqKey.fapId())) {
     record->numFreeRequestsInc(1);
   }
@@ -241,11 +243,23 @@ void ResourceSm::releaseBanksNoLongerInUse(TcamReqKey const& tcamReqKey,
   MOX_ASSERT_AS((grantAllocation(prevGrant) & releasedBanks()) == releasedBanks(),
                 "( grantAllocation( prevGrant ) & releasedBanks() ) == releasedBanks()");
   MOX_TRACE(8, "releasedBanks: 0x", Mox::hex(releasedBanks_));
-  FapBankMaps const held = heldByOtherGrants(tcamReqKey);
+  FapBankMaps stillHeld = heldByOtherGrants(tcamReqKey);
   for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
     MOX_ASSERT_AS((freeBanks(fap) & releasedBanks()).empty(),
                   "( freeBanks( fapIter.key().value() ) & releasedBanks() ) == 0");
-    freeBanksIs(fap, freeBanks(fap) | releasedBanks_.without(held[fap.value()]));
+    freeBanksIs(fap, freeBanks(fap) | releasedBanks_);
+    stillHeld[fap.value()] &= releasedBanks_;
+  }
+  return stillHeld;
+}
+
+// A released bank that another grant still holds was free for this request alone: where the
+// request did not take it again, it stays out of the free banks that the decision publishes.
+void ResourceSm::keepTaken(TcamReqKey const& tcamReqKey, FapBankMaps const& stillHeld) {
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    if (!stillHeld[fap.value()].empty()) {
+      freeBanksIs(fap, freeBanks(fap).without(stillHeld[fap.value()]));
+    }
   }
 }
 

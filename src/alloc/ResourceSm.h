@@ -161,8 +161,10 @@ class ResourceSm : public Mox::StateMachine {
   void emptyFreeBanks(TcamReqKey const& tcamReqKey);
   bool keepsOnlyGrantedBanks(LocalTcamRequest const& request,
                              LocalTcamGrant const& prevGrant) const;
-  void releaseBanksNoLongerInUse(TcamReqKey const& tcamReqKey, LocalTcamRequest const& request,
-                                 LocalTcamGrant const& prevGrant);
+  FapBankMaps releaseBanksNoLongerInUse(TcamReqKey const& tcamReqKey,
+                                        LocalTcamRequest const& request,
+                                        LocalTcamGrant const& prevGrant);
+  void keepTaken(TcamReqKey const& tcamReqKey, FapBankMaps const& stillHeld);
   int banksNeededBy(LocalTcamRequest const& request) const;
   TcamAllocationResult allocate(TcamReqKey const& tcamReqKey, int banksNeeded,
                                 LocalTcamGrant const& prevGrant);

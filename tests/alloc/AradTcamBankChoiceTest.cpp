@@ -212,6 +212,24 @@ TEST_F(AradTcamAllocationTest, ABankStaysInUseWhileAnotherGrantHoldsIt) {
   EXPECT_EQ(freeBanks(fap(0)), 0xFFFFU);
 }
 
+// A released bank that a system database still holds is free for the releasing request's own new
+// banks, and is not published as free.
+TEST_F(AradTcamAllocationTest, AReleasedSharedBankIsFreeForItsOwnRequestAlone) {
+  for (char const* const name : {"slice1", "slice2"}) {
+    sliceDbInfo(name, db(28), {.ownerBits = 2, .reservedBank = 0x1000});
+  }
+  start();
+  put(fap(0), db(28), 1);
+  put(fap(0), db23, 1);
+  put(fap(0), db(28), 1);
+  EXPECT_EQ(grant(fap(0), db(28)).errorCode(), granted);
+  EXPECT_EQ(allocation(fap(0), db(28)), 0x1000U);
+  EXPECT_EQ(freeBanks(fap(0)), 0xEFFFU);
+  put(fap(0), db(28), 0);
+  EXPECT_EQ(allocation(fap(0), db(28)), 0x0U);
+  EXPECT_EQ(freeBanks(fap(0)), 0xEFFFU);
+}
+
 // Reflection can clear the configuration and then ask for banks: there is then no request, and so
 // no bank in use.
 TEST_F(AradTcamAllocationTest, AClearedConfigurationKeepsNoBankInUse) {

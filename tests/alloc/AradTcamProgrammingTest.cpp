@@ -226,7 +226,8 @@ TEST_F(AradTcamProgrammingTest, AResetIsSplitOnlyWhereTheFapsDiffer) {
                                 "fapmask {3}"));
 }
 
-// While the agent was down, FAP 0 gave its bank back and FAP 1 kept it and asked for more.
+// While the agent was down, FAP 0 gave its bank back and FAP 1 kept it and asked for more: the new
+// bank is reset, since the stopped agent's batches that owed it a reset may be lost.
 TEST_F(AradTcamProgrammingTest, TheReplayResetsPerFapAndNeverABankKeptInUse) {
   published(fap(0), db5, 100, 0x1);
   published(fap(1), db5, 101, 0x1);
@@ -238,7 +239,8 @@ TEST_F(AradTcamProgrammingTest, TheReplayResetsPerFapAndNeverABankKeptInUse) {
   Replay const replay(0x3, 0x1);
   EXPECT_THAT(programming(fap(0), db5), IsSupersetOf({"reset 0x1 {0}", "hit 0 bank 0 x1 {0}"}));
   EXPECT_THAT(programming(fap(1), db5),
-              ElementsAre("owner db 5 fap 1 {1}", "access db 5 fap 1 {1}", "pd db 5 fap 1 {1}"));
+              ElementsAre("owner db 5 fap 1 {1}", "access db 5 fap 1 {1}", "pd db 5 fap 1 {1}",
+                          "reset 0x2 {1}", "reset 0x0 {1}", "hit 0 bank 1 x1 {1}"));
 }
 
 TEST_F(AradTcamProgrammingTest, TheReplayResetsAMovedBankWithItsNewHolderOnly) {

@@ -129,6 +129,12 @@ class ChipWatch : public Cmdpipe::SchanBus {
   }
 
   void cmdletIs(FapId fapId, std::span<U32 const> cmdlet, std::span<U32> answer) override {
+    Sim::Chip const* const chip = world_.theSwitch().chassis()->chip(fapId);
+    bool const owners =
+        chip && cmdlet.size() > 1 &&
+        Cmdpipe::SchanHeader::of(cmdlet[0]).opcode == Cmdpipe::SchanOpcode::registerWrite &&
+        cmdlet[1] == layoutOf(chip->chipType()).bankOwner;
+    world_.cmdletSeen(fapId, owners);
     note(fapId, cmdlet);
     chips_->cmdletIs(fapId, cmdlet, answer);
   }
@@ -167,6 +173,17 @@ class ChipWatch : public Cmdpipe::SchanBus {
   SimulationWorld& world_;  // which owns the watch
   Mox::Ptr<Cmdpipe::SchanBus> chips_;
   std::map<U32, U32> blocks_;
+};
+
+// The grant status as the clients read it: the world hears of every grant as it is published.
+class GrantWatch : public GrantStatus::NotifieeConst {
+ public:
+  explicit GrantWatch(SimulationWorld& world) : world_(world) {}
+
+  void onGrant(TcamReqKey const& key) override { world_.grantPublished(key); }
+
+ private:
+  SimulationWorld& world_;  // which owns the watch
 };
 
 Ask::Banks& Ask::of(Kind kind) {
@@ -269,8 +286,11 @@ SimulationWorld::SimulationWorld(U64 seed)
     : seed_(seed),
       formerSink_(Mox::exceptionSinkIs(
           [this](Mox::String8 const& report) { swallowed_.push_back(report); })),
-      watch_(Mox::make<ChipWatch>(*this, theSwitch().chassis())) {
+      watch_(Mox::make<ChipWatch>(*this, theSwitch().chassis())),
+      grantWatch_(Mox::make<GrantWatch>(*this)) {
   Cmdpipe::schanBusIs(watch_);
+  grantWatch_->notifierIs(theSwitch().grantStatus());
+  grantWatch_->isRegisteredNotifieeIs(true);
 }
 
 SimulationWorld::~SimulationWorld() {
@@ -349,6 +369,7 @@ void SimulationWorld::requestIs(std::string const& client, TcamReqKey const& key
   field("kbpLsnInUse", ask.kbpLsn.inUse.value(), true);
   field("tcamKeyVersion", ask.keyVersion);
   sent_[{client, key}] = {requestId, ask};
+  keptOnChip_[requestId] = ask.onChip.inUse;
   act(line, [&] {
     theSwitch().client(client).requestIs(
         TcamRequest(key, requestId, AradBankMap(static_cast<U16>(ask.onChip.inUse.value())),
@@ -378,8 +399,15 @@ void SimulationWorld::cardIs(CardCase const& card) {
         for (U32 const number : card.faps) {
           ids.push_back(fap(number));
           downloaded_.erase(number);
+          unwiped_.erase(number);
+          lastReset_.erase(number);
         }
         theSwitch().cardIs(card.slice, ids, card.fapType, card.chipType);
+        // Fresh chips, which the clients fill again with the banks that they know they hold.
+        for (TcamGrant const& grant : publishedGrants()) {
+          BankMap const known = knownBanks(grant.owner(), grant.tcamReqKey(), Kind::onChip);
+          for (FapId const id : ids) noteHeld(id, grant, known, cmdlets_);
+        }
         run();
       });
 }
@@ -451,6 +479,7 @@ void SimulationWorld::stopAgent() {
 void SimulationWorld::startAgent() {
   act("start", [&] {
     downloaded_.clear();
+    batchRuns_.clear();
     start();
   });
 }
@@ -710,6 +739,10 @@ void SimulationWorld::checkDecisions() {
 
 // No reset touches a bank that a client keeps in use and that its published grant holds.
 void SimulationWorld::resetSeen(FapId fapId, AradBankMap banks) {
+  for (unsigned const bank : banks) {
+    unwiped_[fapId.value()].erase(bank);
+    lastReset_[fapId.value()][bank] = cmdlets_;
+  }
   for (auto const& [client, key] : sentRequests()) {
     TcamGrant const published = theSwitch().grantStatus()->grant(key);
     if (!covers(key, fapId) || published.owner() != client) continue;
@@ -719,6 +752,79 @@ void SimulationWorld::resetSeen(FapId fapId, AradBankMap banks) {
       fail(Mox::concat("a reset of banks ", hex(banks.value()), " on FAP ", fapId, " wipes ",
                        hex(wiped.value()), " that ", client, " keeps in use for db ",
                        Mox::numberOf(key.db())));
+    }
+  }
+}
+
+// The ring runs the batches of a running agent in the order they were queued, and the one that
+// runs now has left the queue: its place in that order is the number queued less those waiting.
+// A batch's time is that of its last cmdlet; a grant's batch programs the FAPs whose bank owner
+// register it writes.
+void SimulationWorld::cmdletSeen(FapId fapId, bool writesOwners) {
+  ++cmdlets_;
+  if (!running() || !agent->cmdRingConfig()) return;
+  Cmdpipe::CmdRingConfig const& config = *agent->cmdRingConfig();
+  BatchRun& run = batchRuns_[config.enqVersion() - config.cmdBatchCount()];
+  run.end = cmdlets_;
+  if (writesOwners) run.programmed.insert(fapId.value());
+}
+
+// Completions come in the order of the batches too, and the manager publishes each as it takes
+// it: the one it takes now is the number completed less those still waiting.
+SimulationWorld::BatchRun SimulationWorld::publishedBatchRun() {
+  if (!running() || !agent->cmdRingStatus()) return {};
+  Cmdpipe::CmdRingStatus const& status = *agent->cmdRingStatus();
+  auto const run = batchRuns_.find(status.completedVersion() - status.cmdsCompletedCount());
+  return run == batchRuns_.end() ? BatchRun() : run->second;
+}
+
+// A bank that a published grant held is reset before it is published under another key, or
+// under the same key by a grant that does not keep it in use. A reserved bank that system
+// databases share is the only exception. A reset counts from the run of the batch that programmed
+// the holder's grant on: a batch can run before the completion of an earlier one publishes it.
+void SimulationWorld::grantPublished(TcamReqKey const& key) {
+  TcamGrant const grant = theSwitch().grantStatus()->grant(key);
+  if (grant.requestId() == 0) return;
+  for (auto const& [number, holders] : unwiped_) {
+    if (!covers(key, fap(number)) || !theSwitch().chassis()->chip(fap(number))) continue;
+    for (unsigned const bank : grant.allocation()) {
+      auto const holder = holders.find(bank);
+      if (holder == holders.end() || mayHoldUnwiped(holder->second, grant, bank)) continue;
+      fail(Mox::concat("bank ", bank, " on FAP ", number, ", held for db ",
+                       Mox::numberOf(holder->second.key.db()), " on FAP ",
+                       numberOf(holder->second.key.fapId()), ", is published for db ",
+                       Mox::numberOf(key.db()), " on FAP ", numberOf(key.fapId()),
+                       " without a reset"));
+    }
+  }
+  // A failed grant changes nothing on the chips.
+  if (grant.failed()) return;
+  BatchRun const run = publishedBatchRun();
+  for (U32 const number : run.programmed) {
+    noteHeld(fap(number), grant, knownBanks(grant.owner(), key, Kind::onChip), run.end);
+  }
+}
+
+bool SimulationWorld::mayHoldUnwiped(Holder const& holder, TcamGrant const& grant,
+                                     unsigned bank) const {
+  if (mayShare(holder.key.db(), grant.tcamReqKey().db(), bank)) return true;
+  if (holder.key != grant.tcamReqKey()) return false;
+  // A failed decision leaves the key the banks it had.
+  if (holder.requestId == grant.requestId() || grant.failed()) return true;
+  auto const kept = keptOnChip_.find(grant.requestId());
+  return kept != keptOnChip_.end() && kept->second.has(bank);
+}
+
+// The grant's client fills the banks that it knows its grant holds, on the chips that are there,
+// and a reset that reached a bank after the grant's batch had run has wiped it already.
+void SimulationWorld::noteHeld(FapId fapId, TcamGrant const& grant, BankMap banks, U64 run) {
+  TcamReqKey const key = grant.tcamReqKey();
+  if (!covers(key, fapId) || !theSwitch().chassis()->chip(fapId)) return;
+  std::map<unsigned, U64> const& resets = lastReset_[fapId.value()];
+  for (unsigned const bank : banks) {
+    auto const reset = resets.find(bank);
+    if (reset == resets.end() || reset->second <= run) {
+      unwiped_[fapId.value()][bank] = {key, grant.requestId()};
     }
   }
 }

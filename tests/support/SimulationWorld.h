@@ -15,6 +15,7 @@
 namespace AgentTest {
 
 class ChipWatch;
+class GrantWatch;
 
 // The kind of bank a database is asked for; a database that shares another's banks is asked for
 // none of its own, and such a request is ignored.
@@ -116,6 +117,13 @@ class SimulationWorld : public AgentFixture {
 
  private:
   friend class ChipWatch;
+  friend class GrantWatch;
+
+  // Who last held an on-chip bank under a published grant.
+  struct Holder {
+    TcamReqKey key;
+    U32 requestId = 0;
+  };
 
   void TestBody() override {}
 
@@ -133,6 +141,16 @@ class SimulationWorld : public AgentFixture {
   void checkChips();
   void checkChip(FapId fapId, CardCase const& card);
   void resetSeen(FapId fapId, AradBankMap banks);
+  // When a batch of the running agent had run, and the FAPs whose grants it programmed.
+  struct BatchRun {
+    U64 end = 0;
+    std::set<U32> programmed;
+  };
+  void cmdletSeen(FapId fapId, bool writesOwners);
+  BatchRun publishedBatchRun();
+  void grantPublished(TcamReqKey const& key);
+  bool mayHoldUnwiped(Holder const& holder, TcamGrant const& grant, unsigned bank) const;
+  void noteHeld(FapId fapId, TcamGrant const& grant, BankMap banks, U64 run);
 
   U64 seed_;
   std::string script_;
@@ -140,10 +158,21 @@ class SimulationWorld : public AgentFixture {
   std::vector<std::string> swallowed_;
   Mox::ExceptionSink formerSink_;
   Mox::Ptr<ChipWatch> watch_;
+  Mox::Ptr<GrantWatch> grantWatch_;
   U32 nextRequestId_ = 1;
   // What each client's latest request under a key kept in use, and its identifier; 0 once
   // withdrawn.
   std::map<std::pair<std::string, TcamReqKey>, std::pair<U32, Ask>> sent_;
+  // What each request ever sent kept in use of the on-chip banks, by its identifier.
+  std::map<U32, BankMap> keptOnChip_;
+  // Per FAP, the on-chip banks that a client may have filled since the chip last reset them, and
+  // who did: the chips outlive the agent, and so does this.
+  std::map<U32, std::map<unsigned, Holder>> unwiped_;
+  // Time counts the cmdlets that reached the chips. Per FAP and bank, when the last reset came;
+  // per batch of the running agent, in the order they were queued from 1, how it ran.
+  U64 cmdlets_ = 0;
+  std::map<U32, std::map<unsigned, U64>> lastReset_;
+  std::map<U64, BatchRun> batchRuns_;
   // The local grants after the last action, or the published ones while no agent runs.
   std::map<TcamReqKey, TcamGrant> before_;
   // FAPs whose profiles were downloaded since their card arrived and the agent started.

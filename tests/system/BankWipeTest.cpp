@@ -1,0 +1,116 @@
+#include <map>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "cmdpipe/SchanBus.h"
+#include "support/AgentFixture.h"
+
+namespace AgentTest {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr Database aclDb = db(5);
+constexpr Database qosDb = db(6);
+constexpr Database ownDb = db(28);
+
+// The S-channel before the chips: it keeps, per FAP, each bank map written to the reset block
+// register, which lies at 0x523 on chip model 5.
+class ResetRecorder : public Cmdpipe::SchanBus {
+ public:
+  explicit ResetRecorder(Mox::Ptr<Cmdpipe::SchanBus> chips) : chips_(std::move(chips)) {}
+
+  void cmdletIs(FapId fapId, std::span<U32 const> cmdlet, std::span<U32> answer) override {
+    constexpr U32 resetBlock = 0x523;
+    if (cmdlet.size() > 2 && cmdlet[1] == resetBlock && cmdlet[2] != 0) {
+      resets[fapId.value()].push_back(cmdlet[2]);
+    }
+    chips_->cmdletIs(fapId, cmdlet, answer);
+  }
+
+  std::map<U32, std::vector<U32>> resets;
+
+ private:
+  Mox::Ptr<Cmdpipe::SchanBus> chips_;
+};
+
+// A bank that a published grant held reaches its next holder wiped: the chips reset it first.
+class BankWipeTest : public AgentFixture {
+ protected:
+  BankWipeTest() {
+    formerBus_ = Cmdpipe::schanBusIs(recorder_);
+    card("slice1", {0});
+    commonDbInfo(aclDb, {.profileIndex = DbProfileIndex(1), .ownerBits = OwnerBits(1)});
+    commonDbInfo(qosDb, {.profileIndex = DbProfileIndex(3), .ownerBits = OwnerBits(2)});
+  }
+  ~BankWipeTest() override { Cmdpipe::schanBusIs(formerBus_); }
+
+  std::vector<U32> resetsOfFap0() { return std::exchange(recorder_->resets[0], {}); }
+  TcamGrant published(Database database) {
+    return theSwitch().grantStatus()->grant({fap(0), database});
+  }
+
+  void requestIs(std::string const& client, Database database, U32 requestId, U16 inUse,
+                 U32 numBanks) {
+    theSwitch().client(client).requestIs(TcamRequest({fap(0), database}, requestId,
+                                                     AradBankMap(inUse), numBanks, {}, 0, {}, 0,
+                                                     OlmTcam::TcamKeyVersion::unstated()));
+    run();
+  }
+
+  Mox::Ptr<ResetRecorder> recorder_ = Mox::make<ResetRecorder>(theSwitch().chassis());
+  Mox::Ptr<Cmdpipe::SchanBus> formerBus_;
+};
+
+// Taken in at start, one client's entry without a request withdraws the grant whose bank another
+// client's request, taken in after it, is given: the start programs that grant with a reset of the
+// bank.
+TEST_F(BankWipeTest, ABankWithdrawnWhileNoAgentRanIsWipedForItsNextHolder) {
+  start();
+  request(fap(0), aclDb, 1, "zz");
+  ASSERT_EQ(published(aclDb).allocation(), AradBankMap(0x1));
+  stop();
+  requestIs("zz", aclDb, 0, 0, 0);
+  request(fap(0), qosDb, 1, "aa");
+  resetsOfFap0();
+  start();
+  EXPECT_EQ(published(qosDb).allocation(), AradBankMap(0x1));
+  EXPECT_THAT(resetsOfFap0(), ElementsAre(0x1));
+}
+
+// The growth's batch programs bank 2, which was never published: the withdrawal resets it too.
+TEST_F(BankWipeTest, AWithdrawalWipesWhatABatchStillInFlightProgrammed) {
+  start();
+  request(fap(0), aclDb, 2, "c", 1);
+  ring().hold();
+  requestIs("c", aclDb, 2, 0x3, 3);
+  withdraw(fap(0), aclDb, "c");
+  resetsOfFap0();
+  ring().run();
+  EXPECT_THAT(resetsOfFap0(), ElementsAre(0x7));
+  EXPECT_THAT(publishedGrants(), IsEmpty());
+}
+
+// A database's reserved bank that a system database shares is free again for its own holder's
+// next request, which takes it without wiping it under the system database.
+TEST_F(BankWipeTest, AReservedBankThatASystemDatabaseSharesIsGivenBackToItsHolderUnwiped) {
+  commonDbInfo(ownDb, {.profileIndex = DbProfileIndex(1),
+                       .ownerBits = OwnerBits(1),
+                       .reservedBank = AradBankMap(0x1000)});
+  commonDbInfo(Database::dbSystem6, {.profileIndex = DbProfileIndex(3),
+                                     .ownerBits = OwnerBits(2),
+                                     .reservedBank = AradBankMap(0x1000)});
+  start();
+  request(fap(0), ownDb, 1, "c");
+  request(fap(0), Database::dbSystem6, 1, "c");
+  resetsOfFap0();
+  request(fap(0), ownDb, 1, "c");
+  EXPECT_EQ(published(ownDb).errorCode(), TcamAllocationResult::granted);
+  EXPECT_EQ(published(ownDb).allocation(), AradBankMap(0x1000));
+  EXPECT_THAT(resetsOfFap0(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace AgentTest
