@@ -8,8 +8,8 @@ namespace Hardware::Pelo::AradTcam {
 
 // The intake of every client's request directory: one request-directory machine per client
 // directory, under its name, and the key-version agreement on which they all hold their requests
-// back. A directory that goes away keeps its machine, its requests and their grants. The start-up
-// machine owns it.
+// back. A directory that goes away keeps its machine, its requests and their grants, until it
+// comes back: then what it no longer names is withdrawn. The start-up machine owns it.
 class TcamRequestInputDirSm : public Mox::StateMachine {
  public:
   static Mox::MoxType* _fwkType();
