@@ -200,9 +200,9 @@ void TcamRequestDirSm::handleTcamKeyVersion() {
   MOX_TRACE(8, "TcamRequestDirSm::", "handleTcamKeyVersion", " tcamKeyVersion: ",
             tcamRequestDir() ? tcamRequestDir()->tcamKeyVersion() : OlmTcam::TcamKeyVersion(),
             " Pelo tcamKeyVersion: ", localStatus_->hwPeloStatus()->tcamKeyVersion());
-  Mox::Ptr<TcamRequestInputDirSm> const parent = parentSm();
-  if (!parent || !parent->allRequestorReady()) return;
-  for (auto const& [dirName, machine] : parent->tcamRequestDirSm()) machine->handleTcamRequest();
+  if (Mox::Ptr<TcamRequestInputDirSm> const parent = parentSm()) {
+    parent->handleEveryRequestIfReady();
+  }
 }
 
 }  // namespace Hardware::Pelo::AradTcam

@@ -45,6 +45,9 @@ class TcamRequestInputDirSm : public Mox::StateMachine {
 
   // False while some client directory states a key version other than the platform's.
   bool allRequestorReady() const;
+  // Once every requestor agrees, each directory's machine takes its requests again: what a
+  // hold-back kept waiting is taken.
+  void handleEveryRequestIfReady();
 
  private:
   void startMachine(Mox::Ptr<TcamRequestDir const> const& dir);

@@ -92,6 +92,15 @@ TEST_F(TcamRequestIntakeTest, AWithdrawalDuringTheHoldBackIsTakenAtTheNextPass) 
   EXPECT_FALSE(localStatus->grant().contains({fap(0), db5}));
 }
 
+TEST_F(TcamRequestIntakeTest, WhatWaitedIsTakenWhenTheDirectoryThatHeldItBackGoes) {
+  start();
+  client("qos").tcamKeyVersionIs(otherVersion);
+  put(fap(0), db5, 1, 0, "acl");
+  ASSERT_FALSE(taken(fap(0), db5));
+  removeClient("qos");
+  EXPECT_TRUE(taken(fap(0), db5));
+}
+
 TEST_F(TcamRequestIntakeTest, AWithdrawalDuringTheHoldBackOutlivesANewMachineOfItsDirectory) {
   start();
   put(fap(0), db5, 1);
