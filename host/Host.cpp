@@ -218,14 +218,16 @@ void Host::coprocessor(Words const& words) {
 }
 
 void Host::remove(Words const& words) {
-  std::string const what = name(words, "slice or coprocessor");
+  std::string const what = name(words, "slice, coprocessor or client");
   if (words.size() != 3) throw ScriptError("remove " + what + " needs a name, and no more");
   if (what == "slice") {
     switch_.cardDel(words[2]);
   } else if (what == "coprocessor") {
     switch_.coprocessors()->coprocessorDel(words[2]);
+  } else if (what == "client") {
+    switch_.clientDel(words[2]);
   } else {
-    throw ScriptError("no remove " + what + ": it is slice or coprocessor");
+    throw ScriptError("no remove " + what + ": it is slice, coprocessor or client");
   }
 }
 

@@ -43,8 +43,9 @@ after ring take.
       a card arrives: its FAPs get the names NAME/FAP and their types, then its slot is ready
   coprocessor NAME faps=LIST coprocessorId= genId=
       a valid coprocessor appears, or changes
-  remove slice NAME | remove coprocessor NAME
-      it goes; a slice with its FAPs' names, types and chips; its database information stays
+  remove slice NAME | remove coprocessor NAME | remove client NAME
+      it goes; a slice with its FAPs' names, types and chips; its database information stays; a
+      client with its whole directory, which a later request or client line makes anew, empty
   start | stop
       creates or drops the agent; state, chips and a hold on the ring stay; batches not yet run
       are lost

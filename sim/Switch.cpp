@@ -61,6 +61,8 @@ TcamRequestDir& Switch::client(Mox::String8 const& name) {
   return *requests_->entityIs<TcamRequestDir>(name);
 }
 
+void Switch::clientDel(Mox::String8 const& name) { requests_->entityPtrDel(name); }
+
 void Switch::interruptIs(FapId fap, U32 interruptId) {
   fapInterrupts_->interruptCountInc(
       {platform_->fapName(fap), static_cast<Pelo::Interrupts::PeloInterruptId>(interruptId)});

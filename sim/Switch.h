@@ -61,6 +61,8 @@ class Switch {
 
   // A client's request directory, made when it is missing.
   Hardware::Pelo::AradTcam::TcamRequestDir& client(Mox::String8 const& name);
+  // The client's directory goes, with its requests.
+  void clientDel(Mox::String8 const& name);
 
   // One more report of an interrupt of a FAP that has a name.
   void interruptIs(FapId fap, U32 interruptId);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "agent/ReplayOrder.h"
 #include "agent/TcamManagerSm.h"
 #include "alloc/InitialBanks.h"
 #include "alloc/PeloTcamAgentUnit.h"
@@ -122,25 +123,8 @@ void TcamManagerSm::handleTcamGrant() {
     reset |= published.allocation();
     keys.push_back(key);
   }
-  // The ring completes batches in order, and each completion publishes its grant. A grant that
-  // takes a bank another one gives up goes after it, so that no moment of the published grants,
-  // which a restart takes as the chips' layout, has both holding the bank.
-  std::vector<TcamReqKey> taking;
-  std::erase_if(keys, [&](TcamReqKey const& key) {
-    bool const takes = takesBanks(status->grant(key), grantStatus_->grant(key));
-    if (takes) taking.push_back(key);
-    return takes;
-  });
-  keys.insert(keys.end(), taking.begin(), taking.end());
   Replay const replay(allocated, reset);
-  for (TcamReqKey const& key : keys) handleTcamGrant(key);
-}
-
-// Whether the local grant holds a bank of any kind that the published one does not.
-bool TcamManagerSm::takesBanks(LocalTcamGrant const& local, TcamGrant const& published) {
-  return !published.allocation().contains(local.allocation()) ||
-         !published.kbpTcamAllocation().contains(local.kbpTcamAllocation()) ||
-         !published.kbpLsnAllocation().contains(local.kbpLsnAllocation());
+  for (TcamReqKey const& key : replayOrder(keys, *status, *grantStatus_)) handleTcamGrant(key);
 }
 
 // The UDA information of the grant's banks goes before the grant that refers to them, and what is

@@ -159,7 +159,6 @@ class TcamManagerSm : public Mox::StateMachine {
   void program(TcamReqKey const& tcamReqKey);
   bool repeatsPublished(LocalTcamGrant const& local, TcamGrant const& published) const;
   bool udaInfoPublished(TcamGrant const& grant) const;
-  static bool takesBanks(LocalTcamGrant const& local, TcamGrant const& published);
   void publishUdaInfo(TcamReqKey const& tcamReqKey, TcamGrant const& grant);
   void withdrawStaleUdaInfo(TcamReqKey const& tcamReqKey, TcamGrant const& grant);
   void allocateDataBuffer();

@@ -30,6 +30,15 @@ bool takesReservedBanksHeld(Database db) {
   return db != Database::dbPdpIp && mayFindReservedBanksHeld(db);
 }
 
+// The banks that a grant's profiles name. The second half of a 320-bit key shows each of its banks
+// above the low pairs one bank higher, so that reserved bank 13 has it name bank 14; what moves
+// past bank 15 names none.
+AradBankMap namedBanks(AradBankMap banks, int width) {
+  if (width == 1) return banks;
+  auto const secondHalf = static_cast<U16>(banks.without(firstFitRange).value() << 1);
+  return banks | AradBankMap(secondHalf);
+}
+
 }  // namespace
 
 // One call of the bank choice.
@@ -96,9 +105,10 @@ bool AradTcamSm::takeReservedBanks(Choice& choice) {
     chosen |= AradBankMap::of(bank);
     --wanted;
   }
-  if (chosen.intersects(extraBanks) && hasFapOfType(key, FapType::banks14)) {
+  if (namedBanks(chosen, choice.width).intersects(extraBanks) &&
+      hasFapOfType(key, FapType::banks14)) {
     MOX_TRACE(1, "Refusing db ", key.db(), ": reserved bank(s) 0x", Mox::hex(chosen),
-              " do not exist on a FAP of type 3 for fap ", key.fapId());
+              " name banks that do not exist on a FAP of type 3 for fap ", key.fapId());
     return false;
   }
   take(key, BankMap(chosen));

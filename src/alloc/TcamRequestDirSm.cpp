@@ -41,18 +41,7 @@ TcamRequestDirSm::TcamRequestDirSm(Mox::Ptr<TcamRequestDir const> const& tcamReq
       localConfig_(localConfig),
       localStatus_(localStatus),
       parentSm_(parentSm) {
-  takeOverHeldBackWithdrawals();
   handleTcamRequest();
-}
-
-// A directory reported again during a hold-back gets a new machine, whose passes must still see
-// the withdrawals that the machine it replaces kept waiting. The parent holds that machine until
-// this one has made its first pass.
-void TcamRequestDirSm::takeOverHeldBackWithdrawals() {
-  TcamRequestInputDirSm const* const parent = parentSm();
-  if (!parent || !tcamRequestDir()) return;
-  Mox::Ptr<TcamRequestDirSm> const former = parent->tcamRequestDirSm(name());
-  if (former) heldBackWithdrawals_ = former->heldBackWithdrawals_;
 }
 
 TcamRequestDirSm::~TcamRequestDirSm() { moxDoZombieReactors(true); }
@@ -93,10 +82,8 @@ void TcamRequestDirSm::handleTcamRequest(TcamReqKey const& tcamReqKey) {
   TcamRequest const client = tcamRequestDir() ? tcamRequestDir()->request(key) : TcamRequest();
   if (isHeldBack()) {
     MOX_TRACE(0, "Skip tcam request until all requestors agree on the tcamKeyVersion");
-    if (client.requestId() == 0) heldBackWithdrawals_.insert(key);
     return;
   }
-  heldBackWithdrawals_.erase(key);
   if (!isAcceptableKey(key)) return;
   LocalTcamRequest const local = localConfig_->request(key);
   LocalTcamGrant const grant = localStatus_->grant(key);
@@ -185,12 +172,27 @@ void TcamRequestDirSm::handleTcamRequest() {
     MOX_TRACE(0, "Skip all tcam requests until all requestors agree on the tcamKeyVersion");
     return;
   }
-  if (tcamRequestDir()) {
-    for (auto const& [key, request] : tcamRequestDir()->request()) handleCatching(key);
+  if (!tcamRequestDir()) return;
+  for (auto const& [key, request] : tcamRequestDir()->request()) handleCatching(key);
+  for (TcamReqKey const& key : keysGoneFromDirectory()) handleCatching(key);
+}
+
+// The keys that the client holds, by a request taken from it or by a grant that a start restored,
+// and that its directory does not name. The client removed them while nothing took the removal
+// in: while no agent ran, while the requests were held back, or while its directory was away.
+std::vector<TcamReqKey> TcamRequestDirSm::keysGoneFromDirectory() const {
+  std::vector<TcamReqKey> gone;
+  auto const named = [this](TcamReqKey const& key) {
+    return tcamRequestDir()->request().contains(key);
+  };
+  for (auto const& [key, request] : localConfig_->request()) {
+    if (request.requestor() == name() && !named(key)) gone.push_back(key);
   }
-  std::vector<TcamReqKey> const withdrawals(heldBackWithdrawals_.begin(),
-                                            heldBackWithdrawals_.end());
-  for (TcamReqKey const& key : withdrawals) handleCatching(key);
+  for (auto const& [key, grant] : localStatus_->grant()) {
+    bool const restored = grant.requestId() != 0 && !localConfig_->request().contains(key);
+    if (restored && grant.owner() == name() && !named(key)) gone.push_back(key);
+  }
+  return gone;
 }
 
 // One client's oversized request does not keep the others out.
@@ -208,9 +210,9 @@ void TcamRequestDirSm::handleTcamKeyVersion() {
   MOX_TRACE(8, "TcamRequestDirSm::", "handleTcamKeyVersion", " tcamKeyVersion: ",
             tcamRequestDir() ? tcamRequestDir()->tcamKeyVersion() : OlmTcam::TcamKeyVersion(),
             " Pelo tcamKeyVersion: ", localStatus_->hwPeloStatus()->tcamKeyVersion());
-  Mox::Ptr<TcamRequestInputDirSm> const parent = parentSm();
-  if (!parent || !parent->allRequestorReady()) return;
-  for (auto const& [dirName, machine] : parent->tcamRequestDirSm()) machine->handleTcamRequest();
+  if (Mox::Ptr<TcamRequestInputDirSm> const parent = parentSm()) {
+    parent->handleEveryRequestIfReady();
+  }
 }
 
 }  // namespace Hardware::Pelo::AradTcam

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <set>
+#include <vector>
 
 #include "mox/StateMachine.h"
 #include "pelo/TcamRequestDir.h"
@@ -49,13 +49,13 @@ class TcamRequestDirSm : public Mox::StateMachine {
 
   // Throws RangeException for a request of more banks than a FAP has.
   void handleTcamRequest(TcamReqKey const& tcamReqKey);
-  // Every request of the directory, and every withdrawal that a hold-back kept waiting.
+  // Every request of the directory, and the withdrawal of every key that the client holds and its
+  // directory no longer names.
   void handleTcamRequest();
   // When every requestor agrees on the key version, every client's requests are taken again.
   void handleTcamKeyVersion();
 
  private:
-  void takeOverHeldBackWithdrawals();
   bool isHeldBack() const;
   bool isAcceptableKey(TcamReqKey const& tcamReqKey) const;
   bool isOwnedByOther(TcamReqKey const& tcamReqKey, LocalTcamRequest const& local,
@@ -64,13 +64,12 @@ class TcamRequestDirSm : public Mox::StateMachine {
                 LocalTcamGrant const& grant);
   void take(TcamReqKey const& tcamReqKey, TcamRequest const& client, LocalTcamRequest const& local);
   void handleCatching(TcamReqKey const& tcamReqKey);
+  std::vector<TcamReqKey> keysGoneFromDirectory() const;
 
   Mox::Watched<TcamRequestDir const, MoxTcamRequestDir> tcamRequestDir_;
   Mox::Ptr<LocalConfig> localConfig_;
   Mox::Ptr<LocalStatus> localStatus_;
   Mox::WeakPtr<TcamRequestInputDirSm> parentSm_;  // the parent owns this machine
-  // Keys withdrawn while the requests were held back.
-  std::set<TcamReqKey> heldBackWithdrawals_;
 };
 
 Mox::Ptr<TcamRequestDirSm> tcamRequestDirSmFactory(

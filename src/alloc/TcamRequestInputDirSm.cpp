@@ -73,13 +73,15 @@ void TcamRequestInputDirSm::handleInput() {
   }
 }
 
-// A directory that goes away is only traced: its machine, its requests and their grants stay.
+// A directory that goes away keeps its machine, its requests and their grants. It may have been
+// the one whose key version held every request back.
 void TcamRequestInputDirSm::handleInput(Mox::Name const& name) {
   Mox::Ptr<TcamRequestInputDirSm> const self = this;
   MOX_TRACE(8, "TcamRequestInputDirSm::", "handleInput", " name=", name);
   Mox::Ptr<Mox::Entity> const entity = inputDir() ? inputDir()->entity(name) : nullptr;
   if (!entity) {
     MOX_TRACE(0, "Delete for TcamRequestDir ", name);
+    handleEveryRequestIfReady();
     return;
   }
   auto const dir = Mox::dynamicCast<TcamRequestDir const>(Mox::Ptr<Mox::Entity const>(entity));
@@ -93,6 +95,12 @@ void TcamRequestInputDirSm::startMachine(Mox::Ptr<TcamRequestDir const> const& d
   Mox::Ptr<TcamRequestDirSm> const machine =
       tcamRequestDirSmFactory(dir, localConfig_, localStatus_, this);
   tcamRequestDirSmIs(dir->name(), machine);
+}
+
+void TcamRequestInputDirSm::handleEveryRequestIfReady() {
+  Mox::Ptr<TcamRequestInputDirSm> const self = this;
+  if (!allRequestorReady()) return;
+  for (auto const& [dirName, machine] : tcamRequestDirSm_) machine->handleTcamRequest();
 }
 
 bool TcamRequestInputDirSm::allRequestorReady() const {

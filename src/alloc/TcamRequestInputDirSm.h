@@ -8,8 +8,8 @@ namespace Hardware::Pelo::AradTcam {
 
 // The intake of every client's request directory: one request-directory machine per client
 // directory, under its name, and the key-version agreement on which they all hold their requests
-// back. A directory that goes away keeps its machine, its requests and their grants. The start-up
-// machine owns it.
+// back. A directory that goes away keeps its machine, its requests and their grants, until it
+// comes back: then what it no longer names is withdrawn. The start-up machine owns it.
 class TcamRequestInputDirSm : public Mox::StateMachine {
  public:
   // Builds the machine with its constructor's inputs, then switches its notifications on.
@@ -60,6 +60,9 @@ class TcamRequestInputDirSm : public Mox::StateMachine {
 
   // False while some client directory states a key version other than the platform's.
   bool allRequestorReady() const;
+  // Once every requestor agrees, each directory's machine takes its requests again: what a
+  // hold-back kept waiting is taken.
+  void handleEveryRequestIfReady();
 
  private:
   void startMachine(Mox::Ptr<TcamRequestDir const> const& dir);

@@ -222,19 +222,24 @@ TEST_F(TcamManagerGrantsTest, AFailureIsPublishedAtOnceWhenNothingIsInFlight) {
   EXPECT_EQ(published(), failed(key3, 1));
 }
 
-// A restart may decide anew, before the manager exists, that one grant gives a bank up and another
-// takes it. Published in the other order, the two would both hold it until the second completes.
+// A restart may decide anew, before the manager exists, that one grant gives banks up and another
+// takes them, and the one that gives them up may take others. Published in the other order, the
+// two would both hold the banks until the second completes. On FAPs 1 to 4 the giver keeps bank
+// 0; on FAPs 5 to 8 it moves to bank 2.
 TEST_F(TcamManagerGrantsTest, TheReplayProgramsWhatGivesBanksUpBeforeWhatTakesThem) {
-  for (U32 const fap : {1U, 2U, 3U, 4U}) {
-    TcamReqKey const giving{FapId(fap), db5};
-    TcamReqKey const taking{FapId(fap), db36};
-    grantStatus->grantIs(granted(giving, 1, 0x3));
-    local(granted(giving, 2, 0x1));
-    local(granted(taking, 1, 0x2));
+  for (U32 const fap : {1U, 2U, 3U, 4U, 5U, 6U, 7U, 8U}) {
+    bool const moves = fap > 4;
+    grantStatus->grantIs(granted({FapId(fap), db5}, 1, 0x3));
+    local(granted({FapId(fap), db5}, 2, moves ? 0x4 : 0x1));
+    local(granted({FapId(fap), db36}, 1, moves ? 0x3 : 0x2));
   }
   startManager();
-  ASSERT_EQ(machine->queued.size(), 8U);
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(machine->queued[i].key.db(), db5) << i;
+  ASSERT_EQ(machine->queued.size(), 16U);
+  std::map<TcamReqKey, std::size_t> position;
+  for (std::size_t i = 0; i < machine->queued.size(); ++i) position[machine->queued[i].key] = i;
+  for (U32 const fap : {1U, 2U, 3U, 4U, 5U, 6U, 7U, 8U}) {
+    EXPECT_LT(position[TcamReqKey(FapId(fap), db5)], position[TcamReqKey(FapId(fap), db36)]) << fap;
+  }
 }
 
 TEST_F(TcamManagerGrantsTest, TheGrantThatIsPublishedAlreadyIsNotProgrammedAgain) {

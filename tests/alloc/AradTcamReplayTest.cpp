@@ -61,9 +61,10 @@ TEST_F(AradTcamReplayTest, AGrantOfAnotherKeyVersionLeavesItsBanksFree) {
   EXPECT_EQ(freeBanks(fap(1)), 0xFFFEU);
 }
 
-// Its banks are the chips' layout whether or not the database is known.
+// Its banks are the chips' layout whether or not the database is known. Its client has no
+// directory, and so keeps it.
 TEST_F(AradTcamReplayTest, AGrantWithoutInformationKeepsItsBanksAndGetsItsOwnersLater) {
-  published(fap(2), db(7), 1, 0x3);
+  published(fap(2), db(7), 1, 0x3, "pbr");
   TraceCapture traces({0});
   start();
   EXPECT_THAT(traces.take(), Contains("Granted DB 7 no longer exists in localDbInfo"));

@@ -92,6 +92,15 @@ TEST_F(TcamRequestIntakeTest, AWithdrawalDuringTheHoldBackIsTakenAtTheNextPass) 
   EXPECT_FALSE(localStatus->grant().contains({fap(0), db5}));
 }
 
+TEST_F(TcamRequestIntakeTest, WhatWaitedIsTakenWhenTheDirectoryThatHeldItBackGoes) {
+  start();
+  client("qos").tcamKeyVersionIs(otherVersion);
+  put(fap(0), db5, 1, 0, "acl");
+  ASSERT_FALSE(taken(fap(0), db5));
+  removeClient("qos");
+  EXPECT_TRUE(taken(fap(0), db5));
+}
+
 TEST_F(TcamRequestIntakeTest, AWithdrawalDuringTheHoldBackOutlivesANewMachineOfItsDirectory) {
   start();
   put(fap(0), db5, 1);
@@ -107,15 +116,44 @@ TEST_F(TcamRequestIntakeTest, AWithdrawalDuringTheHoldBackOutlivesANewMachineOfI
 
 TEST_F(TcamRequestIntakeTest, AWithdrawalOfARestoredGrantReleasesIt) {
   published(fap(0), db5, 7, 0x3, "acl");
-  start();
   // Taken by nobody: so the restored grant has no local request.
   client("acl").requestIs(
       TcamRequest({fap(0), db5}, 7, AradBankMap(0x3), 2, {}, 0, {}, 0, otherVersion));
+  start();
   ASSERT_FALSE(taken(fap(0), db5));
   ASSERT_EQ(allocation(fap(0), db5), 0x3U);
   withdraw(fap(0), db5);
   EXPECT_FALSE(localStatus->grant().contains({fap(0), db5}));
   EXPECT_EQ(freeBanks(fap(0)), 0xFFFFU);
+}
+
+// A client whose directory is there and no longer names a key withdrew it while no agent ran. A
+// client without a directory says nothing, and keeps its grant.
+TEST_F(TcamRequestIntakeTest, TheStartWithdrawsTheRestoredGrantsThatAPresentDirectoryDoesNotName) {
+  published(fap(0), db5, 7, 0x3, "acl");
+  published(fap(1), db5, 8, 0x1, "qos");
+  put(fap(2), db5, 1, 0, "acl");
+  start();
+  EXPECT_FALSE(localStatus->grant().contains({fap(0), db5}));
+  EXPECT_EQ(freeBanks(fap(0)), 0xFFFFU);
+  EXPECT_EQ(allocation(fap(1), db5), 0x1U);
+  EXPECT_EQ(allocation(fap(2), db5), 0x1U);
+}
+
+// The client removed a key while its directory was away.
+TEST_F(TcamRequestIntakeTest, ADirectoryThatComesBackWithoutAKeyWithdrawsIt) {
+  start();
+  put(fap(0), db5, 1, 0, "acl");
+  put(fap(1), db5, 2, 0, "acl");
+  TcamRequest const kept = client("acl").request({fap(1), db5});
+  removeClient("acl");
+  auto const back = Mox::make<TcamRequestDir>("acl");
+  back->requestIs(kept);
+  requests->entityPtrIs("acl", back);
+  EXPECT_FALSE(taken(fap(0), db5));
+  EXPECT_FALSE(localStatus->grant().contains({fap(0), db5}));
+  EXPECT_EQ(grant(fap(1), db5).requestId(), kept.requestId());
+  EXPECT_EQ(allocation(fap(1), db5), 0x3U);
 }
 
 TEST_F(TcamRequestIntakeTest, AnOversizedRequestIsPassedOverByAPassAndRefusedByItsChange) {

@@ -32,7 +32,9 @@ class KbpLsnSmTest : public KbpFixture {
 // granted, even where a published grant names it.
 TEST_F(KbpLsnSmTest, TheStartUpFreesWhatNoPublishedGrantHoldsAndMarksLsnBank7) {
   publishedKbp(allFaps, a, 1, 0, 0x05);
-  publishedKbp(fap(3), b, 2, 0, 0x02);
+  grantStatus->grantIs(TcamGrant({fap(3), b}, 2, "acl", TcamAllocationResult::granted, {}, {},
+                                 Hardware::Kbp::LsnBankMap(0x02), {}));
+  client("acl").requestIs(TcamRequest({fap(3), b}, 2, {}, 0, {}, 0, {}, 1, {}));
   publishedKbp(fap(4), c, 3, 0x1);
   TraceCapture traces({1});
   start();

@@ -25,6 +25,9 @@ TEST_F(KbpTcamReplayTest, PublishedGrantsOfEveryOutcomeHoldTheirBanks) {
   grantStatus->grantIs(TcamGrant({fap(2), N}, 3, "acl", TcamAllocationResult::notEnoughBanks, {},
                                  Hardware::Kbp::TcamBankMap(0x08000020), {},
                                  OlmTcam::TcamKeyVersion(currentVersion)));
+  // The request that it failed stays in its client's directory.
+  client("acl").requestIs(
+      TcamRequest({fap(2), N}, 3, {}, 0, {}, 28, {}, 0, OlmTcam::TcamKeyVersion(currentVersion)));
   TraceCapture traces({1});
   start();
   EXPECT_EQ(kbpFree(fap(0)), 0x0FFFFFFCU);

@@ -21,10 +21,10 @@ KbpFixture::~KbpFixture() = default;
 
 void KbpFixture::publishedKbp(FapId fapId, Database database, U32 requestId, U32 kbpTcamBanks,
                               U8 kbpLsnBanks, U32 keyVersion) {
-  grantStatus->grantIs(TcamGrant({fapId, database}, requestId, "acl", TcamAllocationResult::granted,
-                                 {}, Hardware::Kbp::TcamBankMap(kbpTcamBanks),
-                                 Hardware::Kbp::LsnBankMap(kbpLsnBanks),
-                                 OlmTcam::TcamKeyVersion(keyVersion)));
+  grantStatus->grantIs(
+      TcamGrant({fapId, database}, requestId, silentClient, TcamAllocationResult::granted, {},
+                Hardware::Kbp::TcamBankMap(kbpTcamBanks), Hardware::Kbp::LsnBankMap(kbpLsnBanks),
+                OlmTcam::TcamKeyVersion(keyVersion)));
 }
 
 void KbpFixture::publishedUda(U8 bank, Database database, U16 uda) {

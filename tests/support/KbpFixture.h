@@ -19,6 +19,7 @@ using Hardware::Kbp::TcamSm;
 
 inline constexpr Database W = db(40);
 inline constexpr Database N = db(41);
+inline constexpr char silentClient[] = "fib";
 
 class KbpFixture : public AllocFixture {
  protected:
@@ -27,7 +28,8 @@ class KbpFixture : public AllocFixture {
   KbpFixture();
   ~KbpFixture() override;
 
-  // The published state that a restarted agent finds.
+  // The published state that a restarted agent finds. Its grants are those of a client that has no
+  // directory, and so keeps them.
   void publishedKbp(FapId fapId, Database database, U32 requestId, U32 kbpTcamBanks,
                     U8 kbpLsnBanks = 0, U32 keyVersion = 0);
   void publishedUda(U8 bank, Database database, U16 uda);

@@ -452,6 +452,22 @@ void SimulationWorld::clientVersionIs(std::string const& client, U32 version) {
   });
 }
 
+void SimulationWorld::clientGoes(std::string const& client) {
+  away_.insert(client);
+  act("remove client " + client, [&] {
+    theSwitch().clientDel(client);
+    run();
+  });
+}
+
+void SimulationWorld::clientComesBack(std::string const& client) {
+  away_.erase(client);
+  for (auto& [sentKey, sent] : sent_) {
+    if (sentKey.first == client) sent = {0, Ask{}};
+  }
+  clientVersionIs(client, 0);
+}
+
 void SimulationWorld::ringHold() {
   act("ring hold", [&] { ring().hold(); });
 }
@@ -571,17 +587,10 @@ void SimulationWorld::settle() {
   waitFor("0.01");
 }
 
-// An exception to the release of every bank: a request that its client removed while no agent ran,
-// or while the clients disagreed on the key version and the agent then restarted, leaves a
-// restored grant that no request names, and the agent keeps it until the client withdraws the key
-// while it runs. Such a client sends the key once more, for no banks, and withdraws it.
 void SimulationWorld::withdrawEverything() {
+  std::set<std::string> const returning = away_;
+  for (std::string const& client : returning) clientComesBack(client);
   for (auto const& [client, key] : sentRequests()) withdraw(client, key);
-  for (TcamGrant const& grant : publishedGrants()) {
-    TcamReqKey const key = grant.tcamReqKey();
-    requestIs(grant.owner(), key, Ask{});
-    withdraw(grant.owner(), key);
-  }
   waitFor("0.01");
 }
 
@@ -855,7 +864,26 @@ void SimulationWorld::checkSettled() {
   for (auto const& [bank, info] : theSwitch().grantStatus()->udaInfo())
     publishedUda[bank.value()] = info;
   if (localUda != publishedUda) fail("the published UDA information is not the local one");
+  checkNoWithdrawalLost();
   checkChips();
+}
+
+// A client that is there and names a key no more has withdrawn it, whether an agent ran or not,
+// and whatever the ring lost; one whose directory has gone keeps its grants.
+void SimulationWorld::checkNoWithdrawalLost() {
+  for (TcamGrant const& grant : publishedGrants()) {
+    TcamReqKey const key = grant.tcamReqKey();
+    bool requested = false;
+    for (auto const& [name, entity] : theSwitch().requests()->entityPtr()) {
+      auto const dir = Mox::dynamicCast<TcamRequestDir>(entity);
+      requested = requested || (dir && dir->request(key).requestId() != 0);
+    }
+    bool const ownerAway = !theSwitch().requests()->entity<TcamRequestDir>(grant.owner());
+    if (!requested && !ownerAway) {
+      fail(Mox::concat("db ", Mox::numberOf(key.db()), " on FAP ", numberOf(key.fapId()),
+                       " stays published for ", grant.owner(), ", which asks for it no more"));
+    }
+  }
 }
 
 void SimulationWorld::checkChips() {

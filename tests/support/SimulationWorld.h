@@ -81,6 +81,12 @@ class SimulationWorld : public AgentFixture {
   void coprocessorDel(CoprocessorCase const& coprocessor);
   void interrupt(U32 fapNumber, U32 interruptId);
   void clientVersionIs(std::string const& client, U32 version);
+  // A client's whole directory goes; the client keeps its grants while it is away.
+  void clientGoes(std::string const& client);
+  // It comes back empty, as a client makes it anew: the agent withdraws what the client held, and
+  // the client knows no bank of its own until it asks again.
+  void clientComesBack(std::string const& client);
+  bool away(std::string const& client) const { return away_.contains(client); }
   void ringHold();
   void ringStep();
   void ringTake();
@@ -105,7 +111,8 @@ class SimulationWorld : public AgentFixture {
   std::vector<U32> presentFaps();
   bool running() const { return agent != nullptr; }
 
-  // The end of a history: the faults stop and the ring drains; then every client withdraws.
+  // The end of a history: the faults stop and the ring drains; then every client, back if it was
+  // away, withdraws.
   void settle();
   void checkSettled();
   void withdrawEverything();
@@ -138,6 +145,7 @@ class SimulationWorld : public AgentFixture {
   void checkBankRecords(Kind kind);
   void checkUdaBanks();
   void checkDecisions();
+  void checkNoWithdrawalLost();
   void checkChips();
   void checkChip(FapId fapId, CardCase const& card);
   void resetSeen(FapId fapId, AradBankMap banks);
@@ -177,6 +185,8 @@ class SimulationWorld : public AgentFixture {
   std::map<TcamReqKey, TcamGrant> before_;
   // FAPs whose profiles were downloaded since their card arrived and the agent started.
   std::set<U32> downloaded_;
+  // The clients whose directory has gone.
+  std::set<std::string> away_;
 };
 
 }  // namespace AgentTest

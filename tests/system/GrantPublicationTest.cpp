@@ -81,6 +81,26 @@ TEST_F(GrantPublicationTest, AWithdrawalTakenInAtStartUpIsPublishedWhenTheManage
   EXPECT_EQ(published(fap(3), qosDb).allocation(), AradBankMap(0x3));
 }
 
+// The withdrawal's batch was lost with the agent, so the next start finds the grant published and
+// no request for it in its client's directory: it is withdrawn, as the agent would have done had
+// it run. A client whose directory has gone says nothing, and keeps its grant.
+TEST_F(GrantPublicationTest, AWithdrawalLostWithTheAgentIsTakenAtTheNextStart) {
+  request(fap(4), qosDb, 1, "qos");
+  ring().hold();
+  request(fap(3), aclDb, 3);
+  withdraw(fap(3), aclDb);
+  ring().step();
+  ASSERT_EQ(published(fap(3), aclDb).allocation(), AradBankMap(0x7));
+  stop();
+  theSwitch().clientDel("qos");
+  start();
+  ring().run();
+  EXPECT_EQ(published(fap(3), aclDb), TcamGrant());
+  EXPECT_EQ(published(fap(4), qosDb).allocation(), AradBankMap(0x1));
+  request(fap(3), qosDb, 3);
+  EXPECT_EQ(published(fap(3), qosDb).allocation(), AradBankMap(0x7));
+}
+
 TEST_F(GrantPublicationTest, AGrantWhoseCommandsTheRingRefusedIsNotPublished) {
   card("slice2", {8}, static_cast<Hardware::ChipType>(6));
   SwallowedExceptions swallowed;

@@ -1,10 +1,11 @@
 // Random histories of the whole agent on the simulated chassis, with virtual time. A seed gives a
 // history: clients ask for, grow, shrink, withdraw and garble their requests for all three kinds
 // of bank, fill the on-chip TCAM and write each other's keys, the ring is held, stepped and
-// taken, cards and coprocessors come and go, interrupts arrive, clients state other key versions
-// and the agent restarts, also with the TCAM full or a batch taken and not yet reported. After
-// every step the invariants of the bank records hold; once the faults stop and the ring drains,
-// what is published is what the agent decided and what the chips were told. A failure prints its
+// taken, cards and coprocessors come and go, interrupts arrive, clients state other key versions,
+// clients' directories go and come back, and the agent restarts, also with the TCAM full or a
+// batch taken and not yet reported. After every step the invariants of the bank records hold;
+// once the faults stop and the ring drains, what is published is what the agent decided and what
+// the chips were told, and no withdrawal is lost. A failure prints its
 // seed and the history as a script for pelo-tcam-host.
 //
 // PELO_SIMULATION_SEEDS=FIRST-LAST plays other seeds, and PELO_SIMULATION_MINUTES=M plays seeds
@@ -53,7 +54,7 @@ class Dice {
 // One history: the world it plays on and the dice that choose its actions.
 class History : public SimulationWorld {
  public:
-  explicit History(U64 seed) : SimulationWorld(seed), dice_(seed) {}
+  explicit History(U64 seed) : SimulationWorld(seed), dice_(seed), directoryDice_(~seed) {}
 
   // The steps, the settling and its checks, the withdrawal of everything and the last checks.
   // Empty when every invariant held; else what broke, with the seed and the script.
@@ -83,7 +84,25 @@ class History : public SimulationWorld {
     if (roll < 82) return interruptOne();
     if (roll < 85) return clientStatesAVersion();
     if (roll < 89) return restart();
-    waitFor(dice_.chance(50) ? "0.001" : "11");
+    bool const briefly = dice_.chance(50);
+    if (directoryDice_.chance(25)) return clientDirectoryChanges();
+    waitFor(briefly ? "0.001" : "11");
+  }
+
+  // A client's whole directory goes, or comes back. It has dice of its own, so that the other
+  // actions draw what they drew before directories moved.
+  void clientDirectoryChanges() {
+    std::string const& client = directoryDice_.pick(clientNames());
+    if (away(client)) {
+      clientComesBack(client);
+    } else if (theSwitch().requests()->entity<TcamRequestDir>(client)) {
+      clientGoes(client);
+    }
+  }
+
+  // A client that is away comes back before it writes anything.
+  void bringBack(std::string const& client) {
+    if (away(client)) clientComesBack(client);
   }
 
   // A client asks for banks of its database's kind on one FAP or on all. A sound request keeps
@@ -93,6 +112,7 @@ class History : public SimulationWorld {
   void request(bool garbled) {
     DbCase const& dbCase = dice_.pick(dbCases());
     std::string const& client = dice_.chance(5) ? dice_.pick(clientNames()) : dbCase.client;
+    bringBack(client);
     TcamReqKey const key = keyFor(dbCase);
     Ask ask;
     Ask::Banks& banks = ask.of(dbCase.kind);
@@ -115,6 +135,7 @@ class History : public SimulationWorld {
       return cases;
     }();
     DbCase const& dbCase = dice_.pick(fillers);
+    bringBack(dbCase.client);
     TcamReqKey const key = keyFor(dbCase);
     Ask ask;
     ask.onChip.inUse = keptBanks(dbCase.client, key, dbCase);
@@ -232,7 +253,9 @@ class History : public SimulationWorld {
   void clientStatesAVersion() {
     U32 const current = platform().tcamKeyVersion().value();
     U32 const version = dice_.chance(50) ? current + 1 : dice_.chance(50) ? current : 0;
-    clientVersionIs(dice_.pick(clientNames()), version);
+    std::string const& client = dice_.pick(clientNames());
+    bringBack(client);
+    clientVersionIs(client, version);
   }
 
   // Whatever the ring holds or has queued is lost with the agent, and the clients may change
@@ -246,10 +269,12 @@ class History : public SimulationWorld {
         withdrawOne();
       }
     }
+    if (directoryDice_.chance(30)) clientDirectoryChanges();
     startAgent();
   }
 
   Dice dice_;
+  Dice directoryDice_;
 };
 
 std::string playSeed(U64 seed) {
@@ -268,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SimulationTest, testing::Range(U64{1}, ciSeeds +
 
 // Seeds beyond the first ones whose histories once broke an invariant: each keeps its fault from
 // coming back.
-constexpr U64 foundSeeds[] = {2097, 6076, 100203, 100544, 101028, 101323, 102510, 102947};
+constexpr U64 foundSeeds[] = {46,     59,     2097,   6076,   100203, 100544,
+                              101028, 101323, 102510, 102947, 700866};
 INSTANTIATE_TEST_SUITE_P(FoundSeeds, SimulationTest, testing::ValuesIn(foundSeeds));
 
 // "FIRST-LAST", or a first seed alone.
