@@ -15,6 +15,8 @@
 namespace AgentTest {
 
 class ChipWatch;
+class RingWatch;
+class PublicationWatch;
 
 // The kind of bank a database is asked for; a database that shares another's banks is asked for
 // none of its own, and such a request is ignored.
@@ -24,6 +26,7 @@ struct DbCase {
   std::string client;
   Kind kind;
   TcamDbInfo::Properties info;
+  bool commonOnly = false;  // no slice has information of its own on the database
 
   Database db() const { return info.db; }
 };
@@ -116,6 +119,8 @@ class SimulationWorld : public AgentFixture {
 
  private:
   friend class ChipWatch;
+  friend class RingWatch;
+  friend class PublicationWatch;
 
   void TestBody() override {}
 
@@ -132,6 +137,12 @@ class SimulationWorld : public AgentFixture {
   void checkDecisions();
   void checkChips();
   void checkChip(FapId fapId, CardCase const& card);
+  void checkKbp(FapId fapId);
+  void checkLtr(FapId fapId, U8 program, Sim::Chip const& chip);
+  void checkKbpBlocks(FapId fapId, Sim::Chip const& chip);
+  // A grant or a coprocessor has just been published.
+  void grantPublished(TcamReqKey const& key);
+  void coprocessorPublished(Mox::Name const& name);
   void resetSeen(FapId fapId, AradBankMap banks);
 
   U64 seed_;
@@ -140,6 +151,12 @@ class SimulationWorld : public AgentFixture {
   std::vector<std::string> swallowed_;
   Mox::ExceptionSink formerSink_;
   Mox::Ptr<ChipWatch> watch_;
+  Mox::Ptr<RingWatch> ringWatch_;
+  Mox::Ptr<PublicationWatch> publicationWatch_;
+  // The record that each coprocessor was last given, which it keeps while it is away, and the one
+  // it had when the download that the ring took up last for it was queued.
+  std::map<std::string, Cmdpipe::Coprocessor> lastAttached_;
+  std::map<std::string, Cmdpipe::Coprocessor> downloadedFor_;
   U32 nextRequestId_ = 1;
   // What each client's latest request under a key kept in use, and its identifier; 0 once
   // withdrawn.
