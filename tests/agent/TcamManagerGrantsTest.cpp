@@ -245,6 +245,41 @@ TEST_F(TcamManagerGrantsTest, TheGrantThatIsPublishedAlreadyIsNotProgrammedAgain
   EXPECT_THAT(machine->queued, IsEmpty());
 }
 
+// A restored grant is a repeat by its identity: request, owner and key version. Its KBP banks do
+// not count; an outcome that a forced evaluation changed, or on-chip banks, do.
+TEST_F(TcamManagerGrantsTest, ARepeatIsTheSameRequestOwnerAndVersionWithTheSameOutcome) {
+  TcamGrant const local3 = granted(key3, 1, 0x3);
+  struct Case {
+    char const* what;
+    TcamGrant published;
+    bool programmed;
+  };
+  Case const cases[] = {
+      {"other KBP banks",
+       TcamGrant(key3, 1, "acl", TcamAllocationResult::granted, AradBankMap(0x3),
+                 Kbp::TcamBankMap(0x4), {}, OlmTcam::TcamKeyVersion::unstated()),
+       false},
+      {"another owner",
+       TcamGrant(key3, 1, "qos", TcamAllocationResult::granted, AradBankMap(0x3), {}, {},
+                 OlmTcam::TcamKeyVersion::unstated()),
+       true},
+      {"another key version", granted(key3, 1, 0x3, current), true},
+      {"refused before", failed(key3, 1), true},
+      {"other on-chip banks", granted(key3, 1, 0xC), true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    grantStatus->grantIs(c.published);
+    local(local3);
+    machine->queued.clear();
+    startManager();
+    EXPECT_EQ(machine->queued.size(), c.programmed ? 1U : 0U);
+    completeAll();
+    localDel(key3);
+    completeAll();
+  }
+}
+
 TEST_F(TcamManagerGrantsTest, AGrantPublishedAsFailedForWantOfInformationIsProgrammedAgain) {
   grantStatus->grantIs(TcamGrant(key3, 1, "acl", TcamAllocationResult::noDbInfo, {}, {}, {},
                                  OlmTcam::TcamKeyVersion::unstated()));
