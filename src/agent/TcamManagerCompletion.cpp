@@ -43,7 +43,7 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
   TcamReqKey const key = tcamReqKey;
   MOX_TRACE(8, "Completed Tcam reservation for db ", key.db(), " fapId ", key.fapId(),
             " requestId ", grant.requestId(), " fapmask ", fapmask);
-  if (refusals != 0) {
+  if (refusals != 0 && grant.requestId() != 0) {
     MOX_TRACE(0, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId(),
               " not published: the ring refused ", refusals, " of its commands");
   }

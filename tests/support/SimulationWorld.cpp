@@ -229,8 +229,8 @@ class ChipWatch : public Cmdpipe::SchanBus {
 };
 
 // The running agent's ring configuration as the ring sees it: the batches queued and not yet
-// taken up, the reservation batches that were taken, and for each coprocessor, when the ring takes
-// up a download that names it, the coprocessor's record when the download was queued: a download
+// taken up, the reservation batches that were taken, and the downloads that were taken, each with
+// the record of every coprocessor that it names as it was when the download was queued: a download
 // that was scheduled before the coprocessor went away is for the record it had then.
 class RingWatch : public Cmdpipe::CmdRingConfig::NotifieeConst {
  public:
@@ -255,7 +255,7 @@ class RingWatch : public Cmdpipe::CmdRingConfig::NotifieeConst {
       if (auto const reservation = Mox::dynamicCast<TcamReservationCmds>(head.batch)) {
         taken_[reservation->tcamReqKey()].push_back(reservation);
       }
-      for (auto const& [name, record] : head.names) world_.downloadedFor_[name] = record;
+      for (auto const& [name, record] : head.names) world_.downloadTaken(name, record);
     }
   }
 
@@ -562,6 +562,9 @@ void SimulationWorld::coprocessorIs(CoprocessorCase const& coprocessor, U64 genI
   Cmdpipe::Fapmask mask;
   for (U32 const number : coprocessor.faps) mask.fapIdIs(fap(number), true);
   Cmdpipe::Coprocessor const record(coprocessor.id, genId, mask);
+  if (theSwitch().coprocessors()->coprocessor(coprocessor.name) != record) {
+    changedAt_[coprocessor.name] = ++moment_;
+  }
   lastAttached_[coprocessor.name] = record;
   act(Mox::concat("coprocessor ", coprocessor.name, " faps=", listOf(coprocessor.faps),
                   " coprocessorId=", coprocessor.id, " genId=", genId),
@@ -572,6 +575,7 @@ void SimulationWorld::coprocessorIs(CoprocessorCase const& coprocessor, U64 genI
 }
 
 void SimulationWorld::coprocessorDel(CoprocessorCase const& coprocessor) {
+  changedAt_[coprocessor.name] = ++moment_;
   act("remove coprocessor " + coprocessor.name, [&] {
     theSwitch().coprocessors()->coprocessorDel(coprocessor.name);
     run();
@@ -780,14 +784,17 @@ void SimulationWorld::grantPublished(TcamReqKey const& key) {
   }
 }
 
-// A coprocessor is published with a generation once the ring has taken up a download queued while
-// the coprocessor had that identifier and generation, and no download for another one since.
+void SimulationWorld::downloadTaken(std::string const& name, Cmdpipe::Coprocessor const& record) {
+  if (record.valid()) downloadedAt_[{name, record.coprocessorId(), record.genId()}] = ++moment_;
+}
+
+// A coprocessor is published with a generation once the ring has taken up a download queued for
+// that identifier and generation, since the coprocessor last changed.
 void SimulationWorld::coprocessorPublished(Mox::Name const& name) {
   Cmdpipe::Coprocessor const published = theSwitch().tcamCoprocessor()->coprocessor(name);
   if (!running() || !published.valid()) return;
-  Cmdpipe::Coprocessor const downloaded = downloadedFor_[name];
-  if (!downloaded.valid() || downloaded.coprocessorId() != published.coprocessorId() ||
-      downloaded.genId() != published.genId()) {
+  auto const downloaded = downloadedAt_.find({name, published.coprocessorId(), published.genId()});
+  if (downloaded == downloadedAt_.end() || downloaded->second < changedAt_[name]) {
     fail(Mox::concat("coprocessor ", name, " is published with generation ", published.genId(),
                      ", which no download has served"));
   }

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/AgentFixture.h"
@@ -143,6 +144,7 @@ class SimulationWorld : public AgentFixture {
   // A grant or a coprocessor has just been published.
   void grantPublished(TcamReqKey const& key);
   void coprocessorPublished(Mox::Name const& name);
+  void downloadTaken(std::string const& name, Cmdpipe::Coprocessor const& record);
   void resetSeen(FapId fapId, AradBankMap banks);
 
   U64 seed_;
@@ -153,10 +155,13 @@ class SimulationWorld : public AgentFixture {
   Mox::Ptr<ChipWatch> watch_;
   Mox::Ptr<RingWatch> ringWatch_;
   Mox::Ptr<PublicationWatch> publicationWatch_;
-  // The record that each coprocessor was last given, which it keeps while it is away, and the one
-  // it had when the download that the ring took up last for it was queued.
+  // The record that each coprocessor was last given, which it keeps while it is away; when it last
+  // changed; and when the ring last took up a download for each of its identities and
+  // generations. Moments count the changes and the downloads taken.
   std::map<std::string, Cmdpipe::Coprocessor> lastAttached_;
-  std::map<std::string, Cmdpipe::Coprocessor> downloadedFor_;
+  U64 moment_ = 0;
+  std::map<std::string, U64> changedAt_;
+  std::map<std::tuple<std::string, U32, U64>, U64> downloadedAt_;
   U32 nextRequestId_ = 1;
   // What each client's latest request under a key kept in use, and its identifier; 0 once
   // withdrawn.

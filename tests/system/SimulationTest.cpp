@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SimulationTest, testing::Range(U64{1}, ciSeeds +
 
 // Seeds beyond the first ones whose histories once broke an invariant: each keeps its fault from
 // coming back.
-constexpr U64 foundSeeds[] = {2097, 6076};
+constexpr U64 foundSeeds[] = {2097, 6076, 300039, 300667};
 INSTANTIATE_TEST_SUITE_P(FoundSeeds, SimulationTest, testing::ValuesIn(foundSeeds));
 
 // "FIRST-LAST", or a first seed alone.
