@@ -134,6 +134,10 @@ constexpr U32 ltrSpacing = 0x100;
 constexpr U32 kpuSpacing = 2;
 constexpr U32 kbpTcamBanks = 28;
 constexpr U32 allUdaBlocks = 0xFFFF;
+constexpr U32 kpus = 4;
+constexpr U32 kpuBits = 2;
+constexpr U64 everyBlockOfABank = 0xFF;
+constexpr U64 kpuEightTimes = 0x5555;  // a bank's parallel search select repeats its KPU
 // KPU 0 builds the first 6 bytes of the search key, whatever its database.
 constexpr U32 kpu0KeyBytes = 6;
 constexpr U64 kpu0KeyConstruction = 5U << 7;
@@ -1056,7 +1060,6 @@ void SimulationWorld::checkKbp(FapId fapId) {
 }
 
 void SimulationWorld::checkLtr(FapId fapId, U8 program, Sim::Chip const& chip) {
-  GrantStatus const& published = *theSwitch().grantStatus();
   std::map<U32, DbCase const*> byKpu;
   for (DbCase const& dbCase : dbCases()) {
     auto const& programs = dbCase.info.programs;
@@ -1068,9 +1071,7 @@ void SimulationWorld::checkLtr(FapId fapId, U8 program, Sim::Chip const& chip) {
   std::array<U64, kbpTcamBanks> kpuOfBank{};
   std::array<bool, kbpTcamBanks> selected{};
   for (auto const& [kpu, dbCase] : byKpu) {
-    TcamGrant const own = published.grant({fapId, dbCase->db()});
-    TcamGrant const inForce = own != TcamGrant() ? own : published.grant({allFaps, dbCase->db()});
-    for (unsigned const bank : inForce.kbpTcamAllocation()) {
+    for (unsigned const bank : kbpGrantInForce(fapId, dbCase->db()).kbpTcamAllocation()) {
       if (bank >= kbpTcamBanks) continue;
       selected.at(bank) = true;
       kpuOfBank.at(bank) = kpu;
@@ -1085,9 +1086,9 @@ void SimulationWorld::checkLtr(FapId fapId, U8 program, Sim::Chip const& chip) {
   std::array<U64, 8> parallelSearches{};
   for (unsigned bank = 0; bank < kbpTcamBanks; ++bank) {
     if (!selected.at(bank)) continue;
-    superblock |= kpuOfBank.at(bank) << (2 * bank);
-    blockSelects.at(bank / 8) |= U64{0xFF} << (8 * (bank % 8));
-    parallelSearches.at(bank / 4) |= kpuOfBank.at(bank) * 0x5555 << (16 * (bank % 4));
+    superblock |= kpuOfBank.at(bank) << (kpuBits * bank);
+    blockSelects.at(bank / 8) |= everyBlockOfABank << (8 * (bank % 8));
+    parallelSearches.at(bank / 4) |= kpuOfBank.at(bank) * kpuEightTimes << (16 * (bank % 4));
   }
   bool selects = value(ltrSuperblockKpuSelect) == superblock;
   for (U32 reg = 0; reg < blockSelects.size(); ++reg) {
@@ -1102,7 +1103,7 @@ void SimulationWorld::checkLtr(FapId fapId, U8 program, Sim::Chip const& chip) {
                      hex(static_cast<U32>(value(ltrSuperblockKpuSelect)))));
   }
   U32 keyStart = kpu0KeyBytes;
-  for (U32 kpu = 0; kpu < 4; ++kpu) {
+  for (U32 kpu = 0; kpu < kpus; ++kpu) {
     U64 expected = kpu == 0 ? kpu0KeyConstruction : 0;
     if (auto const found = byKpu.find(kpu); kpu != 0 && found != byKpu.end()) {
       KbpKey const& key = kbpKeyOf(found->second->info.keySize);
@@ -1116,14 +1117,19 @@ void SimulationWorld::checkLtr(FapId fapId, U8 program, Sim::Chip const& chip) {
   }
 }
 
+// The FAP's own published grant of the database, else the all-FAP one.
+TcamGrant SimulationWorld::kbpGrantInForce(FapId fapId, Database database) {
+  GrantStatus const& published = *theSwitch().grantStatus();
+  TcamGrant const own = published.grant({fapId, database});
+  return own != TcamGrant() ? own : published.grant({allFaps, database});
+}
+
 void SimulationWorld::checkKbpBlocks(FapId fapId, Sim::Chip const& chip) {
   GrantStatus const& published = *theSwitch().grantStatus();
   for (DbCase const& dbCase : dbCases()) {
     if (dbCase.kind != Kind::kbpTcam) continue;
-    TcamGrant const own = published.grant({fapId, dbCase.db()});
-    TcamGrant const inForce = own != TcamGrant() ? own : published.grant({allFaps, dbCase.db()});
     KbpKey const& key = kbpKeyOf(dbCase.info.keySize);
-    for (unsigned const bank : inForce.kbpTcamAllocation()) {
+    for (unsigned const bank : kbpGrantInForce(fapId, dbCase.db()).kbpTcamAllocation()) {
       KbpTcamUdaInfo const uda = published.udaInfo(Hardware::Kbp::TcamBank(static_cast<U8>(bank)));
       if (uda.db() != dbCase.db()) {
         fail(Mox::concat("KBP bank ", bank, " of db ", Mox::numberOf(dbCase.db()), " on FAP ",

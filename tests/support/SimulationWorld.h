@@ -141,6 +141,7 @@ class SimulationWorld : public AgentFixture {
   void checkKbp(FapId fapId);
   void checkLtr(FapId fapId, U8 program, Sim::Chip const& chip);
   void checkKbpBlocks(FapId fapId, Sim::Chip const& chip);
+  TcamGrant kbpGrantInForce(FapId fapId, Database database);
   // A grant or a coprocessor has just been published.
   void grantPublished(TcamReqKey const& key);
   void coprocessorPublished(Mox::Name const& name);
