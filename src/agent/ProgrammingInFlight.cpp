@@ -2,12 +2,17 @@
 
 namespace Hardware::Pelo::AradTcam {
 
-bool ProgrammingInFlight::batchCompleted(TcamReqKey const& key) {
+ProgrammingInFlight::Settled ProgrammingInFlight::batchCompleted(
+    TcamReqKey const& key, bool refused, std::optional<TcamGrant> const& ownGrant) {
   auto const entry = batches_.find(key);
-  if (entry == batches_.end()) return true;
-  if (--entry->second > 0) return false;
+  if (entry == batches_.end()) return {true, refused, ownGrant};
+  Window& window = entry->second;
+  window.refused = window.refused || refused;
+  if (ownGrant) window.grant = ownGrant;
+  if (--window.count > 0) return {false, window.refused, window.grant};
+  Settled const settled{true, window.refused, window.grant};
   batches_.erase(entry);
-  return true;
+  return settled;
 }
 
 }  // namespace Hardware::Pelo::AradTcam

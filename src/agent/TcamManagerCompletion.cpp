@@ -23,9 +23,7 @@ void TcamManagerSm::handleCmdRingStatus() {
         handleReservationCompleted(reservation->tcamReqKey(), reservation->grant(),
                                    reservation->refusals(), record->fapmask());
       } else if (auto const download = Mox::dynamicCast<TcamDownloadCmds>(batch)) {
-        std::vector<Mox::Name> names;
-        for (auto const& [name, carried] : download->copName()) names.push_back(name);
-        handleDownloadCompleted(names, record->fapmask());
+        handleDownloadCompleted(*download, record->fapmask());
       }
     }
   }
@@ -45,7 +43,10 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
   TcamReqKey const key = tcamReqKey;
   MOX_TRACE(8, "Completed Tcam reservation for db ", key.db(), " fapId ", key.fapId(),
             " requestId ", grant.requestId(), " fapmask ", fapmask);
-  bool const last = inFlight_.batchCompleted(key);
+  if (refusals != 0 && grant.requestId() != 0) {
+    MOX_TRACE(0, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId(),
+              " not published: the ring refused ", refusals, " of its commands");
+  }
   LocalTcamGrant const current = localGrant(key);
   if (current.requestId() != grant.requestId()) {
     MOX_TRACE(8, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId(),
@@ -56,34 +57,39 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
   // A download reprograms a FAP with the grant in force there, which may be the all-FAP one. A
   // withdrawal carries the default grant, of no key.
   bool const ownGrant = grant.requestId() == 0 || grant.tcamReqKey() == key;
-  // What was not programmed is not published; a withdrawal is, as its banks are free either way.
-  bool const programmed = refusals == 0 || grant.requestId() == 0;
-  if (!programmed) {
-    MOX_TRACE(0, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId(),
-              " not published: the ring refused ", refusals, " of its commands");
-  }
-  if (ownGrant && programmed) {
-    Brisklog::write("HW updated: TcamGrant db=%i fapId=%s requestId=%i owner=%p allocation=0x%s",
-                    Mox::numberOf(key.db()), key.fapId().value(), grant.requestId(), grant.owner(),
-                    grant.allocation().value());
-    doUpdateGrant(key, grant);
-  }
-  if (last && inFlight_.failureTaken(key)) {
+  ProgrammingInFlight::Settled const settled =
+      inFlight_.batchCompleted(key, refusals != 0, ownGrant ? std::optional(grant) : std::nullopt);
+  if (!settled.last) return;
+  if (settled.grant) publishProgrammed(key, *settled.grant, settled.refused);
+  if (inFlight_.failureTaken(key)) {
     LocalTcamGrant const failure = localGrant(key);
     if (failure.failed()) doUpdateGrant(key, failure);
   }
 }
 
-void TcamManagerSm::handleDownloadCompleted(std::vector<Mox::Name> const& names,
+// What was not programmed is not published; a withdrawal is, as its banks are free either way.
+void TcamManagerSm::publishProgrammed(TcamReqKey const& key, TcamGrant const& grant, bool refused) {
+  if (refused && grant.requestId() != 0) return;
+  Brisklog::write("HW updated: TcamGrant db=%i fapId=%s requestId=%i owner=%p allocation=0x%s",
+                  Mox::numberOf(key.db()), key.fapId().value(), grant.requestId(), grant.owner(),
+                  grant.allocation().value());
+  doUpdateGrant(key, grant);
+}
+
+void TcamManagerSm::handleDownloadCompleted(TcamDownloadCmds const& batch,
                                             Cmdpipe::Fapmask const& fapmask) {
   Mox::Ptr<TcamManagerSm> const self = this;
   MOX_TRACE(8, "Completed Tcam download for fapmask ", fapmask);
+  std::vector<Mox::Name> names;
+  for (auto const& [name, carried] : batch.copName()) names.push_back(name);
   for (Mox::Name const& name : names) {
     Brisklog::write("Download complete for coprocessor %p", name);
     MOX_TRACE(0, "Download complete for coprocessor ", name);
     Cmdpipe::Coprocessor const attached =
         attachedCoprocessor() ? attachedCoprocessor()->coprocessor(name) : Cmdpipe::Coprocessor();
-    if (attached.valid()) tcamCoprocessor_->coprocessorIs(name, attached);
+    if (attached.valid() && sameGeneration(batch.coprocessor(name), attached)) {
+      tcamCoprocessor_->coprocessorIs(name, attached);
+    }
   }
 }
 

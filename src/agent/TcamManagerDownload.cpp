@@ -16,13 +16,13 @@ namespace {
 // Coprocessors scheduled before the timer fires share its one download.
 constexpr Mox::Seconds downloadDelay = 1e-06;
 
-// A changed identity under a name is taken for a restart of another generation.
-bool sameGeneration(Cmdpipe::Coprocessor const& published, Cmdpipe::Coprocessor const& attached) {
-  return published.genId() == attached.genId() &&
-         published.coprocessorId() == attached.coprocessorId();
-}
-
 }  // namespace
+
+// A changed identity under a name is taken for a restart of another generation.
+bool TcamManagerSm::sameGeneration(Cmdpipe::Coprocessor const& one,
+                                   Cmdpipe::Coprocessor const& other) {
+  return one.genId() == other.genId() && one.coprocessorId() == other.coprocessorId();
+}
 
 void TcamManagerSm::handleCoprocessor(Mox::Name const& cop) {
   if (!initialized_) return;
@@ -67,10 +67,8 @@ void TcamManagerSm::handleClock() {
   Mox::Ptr<TcamManagerSm> const self = this;
   MOX_TRACE(8, "TcamManagerSm::", "handleClock");
   if (!coprocessorsInDownload_ || coprocessorsInDownload_->coprocessor().empty()) return;
-  std::vector<Mox::Name> names;
-  Cmdpipe::Fapmask const faps = takePendingDownloads(names);
   Mox::Ptr<TcamDownloadCmds> const batch = tcamDownloadCmdsFactory();
-  for (Mox::Name const& name : names) batch->copNameIs(name, true);
+  Cmdpipe::Fapmask const faps = takePendingDownloads(*batch);
   auto const onChip = Mox::dynamicCast<AradTcamStatus const>(localResource(ResourceType::aradTcam));
   for (Mox::Ptr<ResourceSm> const& machine : machines()) {
     machine->doEnqueueTcamProfileDownload(batch, faps);
@@ -87,10 +85,11 @@ void TcamManagerSm::handleClock() {
   MOX_TRACE(8, "TcamManagerSm::", "handleClock", " Enqueued : ", batch->cmdCount());
 }
 
-// The FAPs of the pending coprocessors, as they were scheduled; a published coprocessor of another
-// generation is no longer published. FAPs that the chips cannot have are passed over, and so is the
-// bank reset of a FAP that the on-chip status has no record of.
-Cmdpipe::Fapmask TcamManagerSm::takePendingDownloads(std::vector<Mox::Name>& names) {
+// The FAPs of the pending coprocessors, as they were scheduled, whose names and records the batch
+// carries; a published coprocessor of another generation is no longer published. FAPs that the
+// chips cannot have are passed over, and so is the bank reset of a FAP that the on-chip status has
+// no record of.
+Cmdpipe::Fapmask TcamManagerSm::takePendingDownloads(TcamDownloadCmds& batch) {
   Cmdpipe::Fapmask faps;
   for (auto at = coprocessorsInDownload_->coprocessor().begin(); at;) {
     Mox::Name const name = at.key();
@@ -106,7 +105,8 @@ Cmdpipe::Fapmask TcamManagerSm::takePendingDownloads(std::vector<Mox::Name>& nam
       MOX_TRACE(0, "Deleting genId changed coprocessor ", name);
       tcamCoprocessor_->coprocessorDel(name);
     }
-    names.push_back(name);
+    batch.copNameIs(name, true);
+    batch.coprocessorIs(name, pending);
     faps |= pending.fapmask();
     coprocessorsInDownload_->coprocessorDel(at);
     ++at;

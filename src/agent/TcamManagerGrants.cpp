@@ -65,24 +65,23 @@ void TcamManagerSm::handleTcamGrant(TcamReqKey const& tcamReqKey) {
   program(key);
 }
 
-// A grant that failed for want of database information is decided again under the same request,
-// and so is never a repeat. A forced evaluation may decide a request again, with another outcome:
-// only the same outcome repeats.
+// The identity of the grant decides: the request, its owner and its key version. A grant that
+// failed for want of database information is decided again under the same request, and so is never
+// a repeat. A forced evaluation may decide a refused request again under its identifier and grant
+// it, or a granted one on other on-chip banks: those go to the chips. A restored grant repeats only
+// once its UDA information is published.
 bool TcamManagerSm::repeatsPublished(LocalTcamGrant const& local,
                                      TcamGrant const& published) const {
   return local.requestId() == published.requestId() && local.owner() == published.owner() &&
          local.tcamKeyVersion() == published.tcamKeyVersion() &&
          published.errorCode() != TcamAllocationResult::noDbInfo &&
          local.errorCode() == published.errorCode() &&
-         local.allocation() == published.allocation() &&
-         local.kbpTcamAllocation() == published.kbpTcamAllocation() &&
-         local.kbpLsnAllocation() == published.kbpLsnAllocation() && udaInfoPublished(published);
+         local.allocation() == published.allocation() && udaInfoPublished(published);
 }
 
-// A batch that completes after its grant was withdrawn publishes the grant without UDA
-// information, the local one having gone. Should the agent stop before the withdrawal's batch
-// completes, the next start restores that grant with UDA banks of its own: only programming it
-// again puts them on the chips and publishes them.
+// A start restores a grant whose UDA information is not published as the agent now holds it, where
+// it gave the grant's banks fresh UDA banks: only programming the grant again puts those on the
+// chips and publishes them.
 bool TcamManagerSm::udaInfoPublished(TcamGrant const& grant) const {
   auto const kbpStatus =
       Mox::dynamicCast<Kbp::TcamStatus const>(localResource(ResourceType::kbpTcam));

@@ -7,6 +7,7 @@
 #include "cmdpipe/CmdRingConfig.h"
 #include "cmdpipe/CmdRingStatus.h"
 #include "cmdpipe/CoprocessorStatus.h"
+#include "cmds/TcamDownloadCmds.h"
 #include "mox/Clock.h"
 #include "mox/StateMachine.h"
 #include "pelo/AgentInterruptData.h"
@@ -22,9 +23,11 @@ namespace Hardware::Pelo::AradTcam {
 // the TCAM profiles downloaded to coprocessors that appear or restart and after FAP interrupts, and
 // records the coprocessors whose download has completed. The start-up machine owns it.
 //
-// Once the ring has drained, each key's published grant is its local grant, except where the ring
-// refused a command of the grant's batch: that grant is not published, as it is not programmed. To
-// know what is in flight, it watches the ring configuration as well as its five inputs.
+// A grant is published once the last of its key's batches in flight has completed, and only if
+// the ring refused a command of none of them, since only then do the chips hold it. Once the ring
+// has drained, each key's published grant is its local grant, except where the ring refused a
+// command: that grant is not published, as it is not programmed. To know what is in flight, it
+// watches the ring configuration as well as its five inputs.
 class TcamManagerSm : public Mox::StateMachine {
  public:
   // Builds the machine with its constructor's inputs, then switches its notifications on.
@@ -133,14 +136,15 @@ class TcamManagerSm : public Mox::StateMachine {
   void handleCmdBatchEnq(Mox::Ptr<Cmdpipe::SchanCmds> const& batch);
 
   // A reservation batch of a key has completed, carrying `grant`; the ring refused `refusals`
-  // of its cmdlets. Its grant is published, overtaken or not, unless a command was refused or the
-  // grant is another key's. When it was the key's last batch, a failure that waited is published.
+  // of its cmdlets. When it was the key's last batch in flight, the key's own grant of the latest
+  // of them is published, overtaken or not, unless the ring refused a command of any of them; then
+  // a failure that waited is published.
   void handleReservationCompleted(TcamReqKey const& tcamReqKey, TcamGrant const& grant,
                                   U32 refusals, Cmdpipe::Fapmask const& fapmask);
-  // A download batch has completed: each named coprocessor that is attached and valid now is
-  // recorded as it is now.
-  void handleDownloadCompleted(std::vector<Mox::Name> const& names,
-                               Cmdpipe::Fapmask const& fapmask);
+  // A download batch has completed: each named coprocessor that is attached and valid now, with
+  // the identifier and generation that the batch was made for, is recorded as it is now. One of
+  // another generation waits for the batch made for it.
+  void handleDownloadCompleted(TcamDownloadCmds const& batch, Cmdpipe::Fapmask const& fapmask);
 
   void handleCoprocessor(Mox::Name const& cop);
   void handleCoprocessor();
@@ -157,6 +161,7 @@ class TcamManagerSm : public Mox::StateMachine {
   LocalTcamGrant localGrant(TcamReqKey const& tcamReqKey) const;
   Mox::Ptr<ResourceStatus const> localResource(ResourceType type) const;
   void program(TcamReqKey const& tcamReqKey);
+  void publishProgrammed(TcamReqKey const& key, TcamGrant const& grant, bool refused);
   bool repeatsPublished(LocalTcamGrant const& local, TcamGrant const& published) const;
   bool udaInfoPublished(TcamGrant const& grant) const;
   void publishUdaInfo(TcamReqKey const& tcamReqKey, TcamGrant const& grant);
@@ -164,7 +169,8 @@ class TcamManagerSm : public Mox::StateMachine {
   void allocateDataBuffer();
   void downloadTimeIs(Mox::Seconds time);
   void enqueue(Mox::Ptr<Cmdpipe::SchanCmds> const& batch);
-  Cmdpipe::Fapmask takePendingDownloads(std::vector<Mox::Name>& names);
+  Cmdpipe::Fapmask takePendingDownloads(TcamDownloadCmds& batch);
+  static bool sameGeneration(Cmdpipe::Coprocessor const& one, Cmdpipe::Coprocessor const& other);
 
   Mox::Watched<LocalStatus const, MoxLocalStatus> localStatus_;
   Mox::Ptr<GrantStatus> grantStatus_;

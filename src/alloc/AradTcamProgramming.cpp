@@ -106,7 +106,7 @@ std::optional<SliceProgramming> AradTcamSm::sliceProgramming(
   if (Mox::Ptr<TcamSharedDbs> const group = sharedDbs(tcamReqKey.db())) {
     Mox::Ptr<TcamDbStatusDir> const sliceStatus = sliceDbStatus(*pmfInfo(), slice);
     for (auto const& [member, shares] : group->db()) {
-      if (auto const memberInfo = sliceStatus->dbInfo(member)) {
+      if (auto const memberInfo = localStatus()->sliceDbInfo(*sliceStatus, member)) {
         programming.profiles.push_back(memberInfo);
       }
     }
@@ -124,8 +124,8 @@ Mox::Ptr<TcamDbInfo const> AradTcamSm::keyDbInfoOnSlice(TcamReqKey const& tcamRe
               tcamReqKey.db(), " for ", slice);
     return nullptr;
   }
-  Mox::Ptr<TcamDbInfo const> dbInfo = sliceStatus->dbInfo(tcamReqKey.db());
-  if (!dbInfo) dbInfo = localStatus()->commonStatus()->dbInfo(tcamReqKey.db());
+  Mox::Ptr<TcamDbInfo const> const dbInfo =
+      localStatus()->sliceDbInfo(*sliceStatus, tcamReqKey.db());
   if (!dbInfo) {
     MOX_TRACE(0, "AradTcamSm::", "doEnqueueProfileUpdate", " dbInfo does not exist for ",
               tcamReqKey.db(), " for ", slice);
@@ -253,15 +253,10 @@ std::optional<SliceDownload> AradTcamSm::sliceDownload(Mox::String8 const& slice
 // database whose entries do not fit the tables is left out.
 std::vector<Mox::Ptr<TcamDbInfo const>> AradTcamSm::downloadedProfiles(
     TcamDbStatusDir const& sliceStatus, Mox::String8 const& slice) const {
-  std::vector<Mox::Ptr<TcamDbInfo const>> profiles;
-  for (auto const& [db, dbInfo] : sliceStatus.dbInfo()) {
-    if (isDownloaded(*dbInfo, slice)) profiles.push_back(dbInfo);
-  }
-  for (auto const& [db, dbInfo] : localStatus()->commonStatus()->dbInfo()) {
-    if (!sliceStatus.dbInfo().contains(db) && isDownloaded(*dbInfo, slice)) {
-      profiles.push_back(dbInfo);
-    }
-  }
+  std::vector<Mox::Ptr<TcamDbInfo const>> profiles = localStatus()->sliceDbInfo(sliceStatus);
+  std::erase_if(profiles, [&](Mox::Ptr<TcamDbInfo const> const& dbInfo) {
+    return !dbInfo || !isDownloaded(*dbInfo, slice);
+  });
   return profiles;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cmdpipe/Coprocessor.h"
 #include "cmdpipe/SchanCmds.h"
 #include "mox/HashMap.h"
 #include "mox/Reflected.h"
@@ -7,8 +8,9 @@
 namespace Hardware::Pelo::AradTcam {
 
 // The batch that downloads the profiles and resets the banks of the FAPs of coprocessors, tagged
-// with the names of those coprocessors. When the ring reports it completed, the TCAM manager
-// records each named coprocessor as served. The download after a FAP interrupt names none.
+// with the names of those coprocessors and the records they were downloaded for. When the ring
+// reports it completed, the TCAM manager records each named coprocessor as served, if it is still
+// of that identity and generation. The download after a FAP interrupt names none.
 class TcamDownloadCmds : public Cmdpipe::SchanCmds {
  public:
   static Mox::MoxType* _fwkType();
@@ -34,8 +36,25 @@ class TcamDownloadCmds : public Cmdpipe::SchanCmds {
   // A batch has no observers.
   void copNameNotify(Mox::String8 const& /*name*/) const {}
 
+  // The record of each named coprocessor that the download was made for: once the ring has run
+  // it, only that identifier and generation are served by it. The manager's own bookkeeping, which
+  // generic clients do not see: the platform's coprocessor record has no generic form.
+  using Coprocessors = Mox::HashMap<Mox::String8, Cmdpipe::Coprocessor>;
+  Coprocessors const& coprocessor() const { return coprocessor_; }
+  // The all-zero record, which is not valid, for a name without one.
+  Cmdpipe::Coprocessor coprocessor(Mox::String8 const& name) const {
+    return coprocessor_.get(name);
+  }
+  void coprocessorIs(Mox::String8 const& name, Cmdpipe::Coprocessor const& record) {
+    coprocessor_.put(name, record);
+  }
+  Cmdpipe::Coprocessor coprocessorDel(Mox::String8 const& name) {
+    return coprocessor_.remove(name);
+  }
+
  private:
   CopNames copName_;
+  Coprocessors coprocessor_;
 };
 
 Mox::Ptr<TcamDownloadCmds> tcamDownloadCmdsFactory();

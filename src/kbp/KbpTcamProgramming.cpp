@@ -85,8 +85,8 @@ Mox::Ptr<TcamDbInfo const> TcamSm::keyDbInfoOnSlice(TcamReqKey const& tcamReqKey
               tcamReqKey.db(), " for ", slice);
     return nullptr;
   }
-  Mox::Ptr<TcamDbInfo const> dbInfo = sliceStatus->dbInfo(tcamReqKey.db());
-  if (!dbInfo) dbInfo = localStatus()->commonStatus()->dbInfo(tcamReqKey.db());
+  Mox::Ptr<TcamDbInfo const> const dbInfo =
+      localStatus()->sliceDbInfo(*sliceStatus, tcamReqKey.db());
   if (!dbInfo) {
     MOX_TRACE(0, "Kbp::TcamSm::", "doEnqueueProfileUpdate", " dbInfo does not exist for ",
               tcamReqKey.db(), " for ", slice);
@@ -100,7 +100,7 @@ ProgramWrites TcamSm::programWrites(Cmdpipe::Fapmask const& fapmask, U8 programI
                                     TcamDbStatusDir const& tcamDbStatus, bool allFap) const {
   MOX_TRACE(8, "Kbp::TcamSm::", "doEnqueueProgramWrite", " fapmask:", fapmask,
             " program:", programId);
-  ProgramWrites writes{ltrDescription(programId, tcamDbStatus), {}};
+  ProgramWrites writes{ltrDescription(programId, localStatus()->sliceDbInfo(tcamDbStatus)), {}};
   if (allFap && !fapmask.empty()) writes.passes.push_back({FapId::allFap(), fapmask});
   for (FapId const fap : fapmask) {
     if (!allFap || hasOwnGrant(fap, *writes.ltr)) {
@@ -125,8 +125,8 @@ std::vector<TcamReqKey> TcamSm::downloadPlan(Cmdpipe::Fapmask const& fapmask) co
     if ((fapmask & sliceFaps).empty()) continue;
     Mox::Ptr<TcamDbStatusDir> const sliceStatus = Pelo::AradTcam::sliceDbStatus(*pmfInfo(), slice);
     if (!sliceStatus) continue;
-    for (auto const& [db, dbInfo] : sliceStatus->dbInfo()) {
-      if (dbInfo->storage() == DbStorage::kbp) kbpDbs.insert(db);
+    for (Mox::Ptr<TcamDbInfo const> const& dbInfo : localStatus()->sliceDbInfo(*sliceStatus)) {
+      if (dbInfo && dbInfo->storage() == DbStorage::kbp) kbpDbs.insert(dbInfo->db());
     }
   }
   std::vector<TcamReqKey> keys;

@@ -146,7 +146,8 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   void doFreeUda(TcamReqKey const& tcamReqKey, UdaBank uda);
 
   // Appends to `cmds` the register writes of logical table `programId` for the FAPs of `fapmask`,
-  // the table as `tcamDbStatus` describes it: one pass per FAP, or with `allFap` one pass for all
+  // the table as the slice information `tcamDbStatus` describes it, with the common information
+  // on the databases that it has none on: one pass per FAP, or with `allFap` one pass for all
   // of them that shows the all-FAP grants, followed by one for each FAP with a grant of its own.
   // Throws RangeException for a program number above 128, or for a null batch or description,
   // before it appends anything.

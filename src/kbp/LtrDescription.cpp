@@ -20,13 +20,15 @@ Mox::String8 unsearchable(TcamDbInfo const& info) {
 
 }  // namespace
 
-Mox::Ptr<LtrInfo> ltrDescription(U8 programId, Pelo::AradTcam::TcamDbStatusDir const& dbStatus) {
+Mox::Ptr<LtrInfo> ltrDescription(U8 programId,
+                                 std::vector<Mox::Ptr<TcamDbInfo const>> const& dbInfos) {
   Mox::Ptr<LtrInfo> const ltrInfo = ltrInfoFactory(LtrSet(programId));
   ltrInfo->dbIs(Kpu(0), kpu0DefaultDb);
-  for (auto const& [db, info] : dbStatus.dbInfo()) {
+  for (Mox::Ptr<TcamDbInfo const> const& info : dbInfos) {
     bool const searches =
         info && info->storage() == DbStorage::kbp && info->program().contains(programId);
     if (!searches) continue;
+    Pelo::AradTcam::Database const db = info->db();
     if (Mox::String8 const why = unsearchable(*info); !why.empty()) {
       MOX_TRACE(0, "ltrInfo ltr:", ltrInfo->ltr(), " kpu:", info->kpu(), " db:", db,
                 " left out: ", why);

@@ -56,18 +56,37 @@ Mox::Ptr<LocalDbInfo const> LocalStatus::getDbInfo(TcamReqKey const& tcamReqKey)
   }
 
   Mox::Ptr<TcamDbInfo const> info;
-  if (!fapId.isAllFap()) {
+  if (fapId.isAllFap()) {
+    info = commonStatus_->dbInfo(db);
+  } else {
     auto const sliceStatus = dbStatusOfFap(*hwPeloStatus_, *pmfInfoDir_, fapId);
     if (!sliceStatus) return nullptr;
-    info = sliceStatus->dbInfo(db);
+    info = sliceDbInfo(*sliceStatus, db);
   }
-  if (!info) info = commonStatus_->dbInfo(db);
   if (!info) {
     MOX_TRACE(0, "getDbInfo dbInfo for db ", db, " does not exist on fap ", fapId);
     return nullptr;
   }
   return LocalDbInfo::LocalDbInfoIs("db", db, info->storage(), info->keySize(),
                                     info->reservedBank(), info->ownerBits(), info->primaryDb());
+}
+
+Mox::Ptr<TcamDbInfo const> LocalStatus::sliceDbInfo(TcamDbStatusDir const& sliceStatus,
+                                                    Database db) const {
+  Mox::Ptr<TcamDbInfo const> info = sliceStatus.dbInfo(db);
+  if (!info && commonStatus_) info = commonStatus_->dbInfo(db);
+  return info;
+}
+
+std::vector<Mox::Ptr<TcamDbInfo const>> LocalStatus::sliceDbInfo(
+    TcamDbStatusDir const& sliceStatus) const {
+  std::vector<Mox::Ptr<TcamDbInfo const>> infos;
+  for (auto const& [db, info] : sliceStatus.dbInfo()) infos.push_back(info);
+  if (!commonStatus_) return infos;
+  for (auto const& [db, info] : commonStatus_->dbInfo()) {
+    if (!sliceStatus.dbInfo().contains(db)) infos.push_back(info);
+  }
+  return infos;
 }
 
 void LocalStatus::populateLocalDbInfo(Mox::Ptr<TcamDbStatusDir const> const& dbStatus) {

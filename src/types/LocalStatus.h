@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "mox/Collection.h"
 #include "mox/Dir.h"
 #include "mox/Entity.h"
@@ -137,6 +139,12 @@ class LocalStatus : public Mox::Entity {
   // The information on a key's database, or null while there is none. An invariant database has
   // only the local copy. For one FAP the slice's information must exist, and wins over the common.
   Mox::Ptr<LocalDbInfo const> getDbInfo(TcamReqKey const& tcamReqKey) const;
+  // The same resolution for the FAPs of a slice whose information is `sliceStatus`: the slice's
+  // information on the database, else the common one; null where neither has any.
+  Mox::Ptr<TcamDbInfo const> sliceDbInfo(TcamDbStatusDir const& sliceStatus, Database db) const;
+  // Every database so resolved: the slice's information, then the common information on the
+  // databases that the slice has none on.
+  std::vector<Mox::Ptr<TcamDbInfo const>> sliceDbInfo(TcamDbStatusDir const& sliceStatus) const;
 
   // Copies the invariant databases that have no local copy yet, and traces any that disagree.
   void populateLocalDbInfo(Mox::Ptr<TcamDbStatusDir const> const& dbStatus);

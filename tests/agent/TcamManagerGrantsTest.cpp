@@ -55,8 +55,9 @@ struct Queued {
 class ProgrammingMachine : public ResourceSm {
  public:
   ProgrammingMachine(Mox::Ptr<LocalStatus> const& localStatus,
-                     Mox::Ptr<Cmdpipe::CmdRingConfig> const& ring)
-      : ResourceSm(ResourceType::aradTcam) {
+                     Mox::Ptr<Cmdpipe::CmdRingConfig> const& ring,
+                     ResourceType type = ResourceType::aradTcam)
+      : ResourceSm(type) {
     localStatusIs(localStatus);
     cmdRingConfigIs(ring);
   }
@@ -249,6 +250,41 @@ TEST_F(TcamManagerGrantsTest, TheGrantThatIsPublishedAlreadyIsNotProgrammedAgain
   EXPECT_THAT(machine->queued, IsEmpty());
 }
 
+// A restored grant is a repeat by its identity: request, owner and key version. Its KBP banks do
+// not count; an outcome that a forced evaluation changed, or on-chip banks, do.
+TEST_F(TcamManagerGrantsTest, ARepeatIsTheSameRequestOwnerAndVersionWithTheSameOutcome) {
+  TcamGrant const local3 = granted(key3, 1, 0x3);
+  struct Case {
+    char const* what;
+    TcamGrant published;
+    bool programmed;
+  };
+  Case const cases[] = {
+      {"other KBP banks",
+       TcamGrant(key3, 1, "acl", TcamAllocationResult::granted, AradBankMap(0x3),
+                 Kbp::TcamBankMap(0x4), {}, OlmTcam::TcamKeyVersion::unstated()),
+       false},
+      {"another owner",
+       TcamGrant(key3, 1, "qos", TcamAllocationResult::granted, AradBankMap(0x3), {}, {},
+                 OlmTcam::TcamKeyVersion::unstated()),
+       true},
+      {"another key version", granted(key3, 1, 0x3, current), true},
+      {"refused before", failed(key3, 1), true},
+      {"other on-chip banks", granted(key3, 1, 0xC), true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    grantStatus->grantIs(c.published);
+    local(local3);
+    machine->queued.clear();
+    startManager();
+    EXPECT_EQ(machine->queued.size(), c.programmed ? 1U : 0U);
+    completeAll();
+    localDel(key3);
+    completeAll();
+  }
+}
+
 TEST_F(TcamManagerGrantsTest, AGrantPublishedAsFailedForWantOfInformationIsProgrammedAgain) {
   grantStatus->grantIs(TcamGrant(key3, 1, "acl", TcamAllocationResult::noDbInfo, {}, {}, {},
                                  OlmTcam::TcamKeyVersion::unstated()));
@@ -278,13 +314,15 @@ TEST_F(TcamManagerGrantsTest, ARequestWithdrawnAndSentAgainEndsPublishedAsItsLat
   EXPECT_EQ(published(), granted(key3, 1, 0xC));
 }
 
-TEST_F(TcamManagerGrantsTest, AnOvertakenBatchIsStillPublishedUntilTheNewerOneCompletes) {
+// The chips hold a key's grant once its last batch in flight has run: the batches before it are
+// overtaken, and publish nothing.
+TEST_F(TcamManagerGrantsTest, OnlyTheLastBatchInFlightOfAKeyPublishesItsGrant) {
   TraceCapture traces({8});
   startManager();
   local(granted(key3, 1, 0x3));
   local(granted(key3, 2, 0x7));
   complete();
-  EXPECT_EQ(published(), granted(key3, 1, 0x3));
+  EXPECT_EQ(published(), TcamGrant());
   EXPECT_THAT(traces.take(), testing::Contains("Db 5 fapId 3 request 1 superceded by 2!"));
   complete();
   EXPECT_EQ(published(), granted(key3, 2, 0x7));
@@ -305,9 +343,50 @@ TEST_F(TcamManagerGrantsTest, AFailureOvertakenBeforeTheLastBatchIsNeverPublishe
   local(failed(key3, 2));
   local(granted(key3, 3, 0x1));
   complete();
-  EXPECT_EQ(published(), granted(key3, 1, 0x3));
+  EXPECT_EQ(published(), TcamGrant());
   complete();
   EXPECT_EQ(published(), granted(key3, 3, 0x1));
+}
+
+// A grant that two machines program, as a KBP grant has its on-chip and its KBP batch, waits for
+// both, and is not published when the ring refused a command of either; its withdrawal is.
+TEST_F(TcamManagerGrantsTest, AGrantOfTwoBatchesIsPublishedByTheSecondAndOnlyIfNeitherWasRefused) {
+  resourceDir->smIs(
+      Mox::make<ProgrammingMachine>(localStatus, cmdRingConfig, ResourceType::kbpTcam));
+  startManager();
+  local(granted(key3, 1, 0x3));
+  complete();
+  EXPECT_EQ(published(), TcamGrant());
+  complete();
+  EXPECT_EQ(published(), granted(key3, 1, 0x3));
+
+  local(granted(key3, 2, 0x7));
+  completeRefused(0);
+  completeRefused(32);
+  EXPECT_EQ(published(), granted(key3, 1, 0x3));
+  local(granted(key3, 3, 0x1));
+  completeRefused(32);
+  completeRefused(0);
+  EXPECT_EQ(published(), granted(key3, 1, 0x3));
+  EXPECT_FALSE(manager->programmingInFlight().outstanding(key3));
+
+  localDel(key3);
+  completeRefused(1);
+  completeRefused(0);
+  EXPECT_THAT(grantStatus->grant(), IsEmpty());
+}
+
+// A download programs a FAP without a grant of its own with the all-FAP grant, under the FAP's
+// key: behind a withdrawal of that key, such a batch leaves the withdrawal to be published.
+TEST_F(TcamManagerGrantsTest, ABatchOfAnotherKeysGrantLeavesTheKeysOwnLatestGrantToBePublished) {
+  startManager();
+  TcamReqKey const allFapKey{FapId::allFap(), db5};
+  local(granted(key3, 1, 0x3));
+  completeAll();
+  localDel(key3);
+  cmdRingConfig->doCmdBatchEnq(tcamReservationCmdsFactory(key3, granted(allFapKey, 4, 0x1)));
+  completeAll();
+  EXPECT_THAT(grantStatus->grant(), IsEmpty());
 }
 
 TEST_F(TcamManagerGrantsTest, ABatchThatTheRingRefusedPublishesNothingButAWithdrawalIsPublished) {
@@ -417,12 +496,21 @@ TEST_F(TcamManagerGrantsTest, AMachineMarkedForDeletionHearsOfNoChange) {
   EXPECT_EQ(machine->queued.size(), 1U);
 }
 
-TEST_F(TcamManagerGrantsTest, ADownloadRecordsTheNamedCoprocessorsThatAreStillThere) {
-  Cmdpipe::Coprocessor const cop0(1, 7, faps({3}));
-  attached->coprocessorIs("cop0", cop0);
+// A download serves the coprocessors it was made for: those still attached with that identifier
+// and generation, recorded as they are now, whose fapmask may have changed since.
+TEST_F(TcamManagerGrantsTest, ADownloadRecordsTheNamedCoprocessorsThatAreStillOfItsGeneration) {
+  Cmdpipe::Coprocessor const now(1, 7, faps({3, 4}));
+  attached->coprocessorIs("same", now);
+  attached->coprocessorIs("newer", Cmdpipe::Coprocessor(1, 8, faps({3})));
+  attached->coprocessorIs("other", Cmdpipe::Coprocessor(2, 7, faps({3})));
   startManager();
-  manager->handleDownloadCompleted({"cop0", "gone"}, faps({3}));
-  EXPECT_THAT(tcamCoprocessor->coprocessor(), ElementsAre(std::pair{Mox::Name("cop0"), cop0}));
+  auto const batch = tcamDownloadCmdsFactory();
+  for (char const* name : {"same", "newer", "other", "gone"}) {
+    batch->copNameIs(name, true);
+    batch->coprocessorIs(name, Cmdpipe::Coprocessor(1, 7, faps({3})));
+  }
+  manager->handleDownloadCompleted(*batch, faps({3}));
+  EXPECT_THAT(tcamCoprocessor->coprocessor(), ElementsAre(std::pair{Mox::Name("same"), now}));
 }
 
 TEST_F(TcamManagerGrantsTest, ADownloadTickResetsTheFreeBanksOfEachFapAfterTheProfiles) {
@@ -440,6 +528,7 @@ TEST_F(TcamManagerGrantsTest, ADownloadTickResetsTheFreeBanksOfEachFapAfterThePr
   auto const batch = Mox::dynamicCast<TcamDownloadCmds>(cmdRingConfig->cmdBatchDeq());
   ASSERT_TRUE(batch);
   EXPECT_TRUE(batch->copName("cop0"));
+  EXPECT_EQ(batch->coprocessor("cop0"), Cmdpipe::Coprocessor(1, 1, faps({3, 5})));
   EXPECT_EQ(batch->cmdCount(), 2U);  // a query-failure read of each FAP
   EXPECT_THAT(manager->coprocessorsInDownload()->coprocessor(), IsEmpty());
 }

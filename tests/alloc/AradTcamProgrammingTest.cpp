@@ -272,6 +272,16 @@ TEST_F(AradTcamProgrammingTest, AnAllFapWriteIsFollowedByTheFapsOwnGrants) {
                   "access db 10 fap 3 {3}", "pd db 10 fap 3 {3}"));
 }
 
+// Where the slice has no information on a database that shares the banks, the common one counts.
+TEST_F(AradTcamProgrammingTest, ADatabaseThatSharesBanksOnlyInTheCommonInformationIsProgrammed) {
+  commonDbInfo(db10, {.profileIndex = 8, .primaryDb = db5});
+  start();
+  recorded(fap(0), db5, 0x1);
+  EXPECT_THAT(programming(fap(0), db5),
+              ElementsAre("owner db 5 fap 0 {0}", "access db 5 fap 0 {0}", "pd db 5 fap 0 {0}",
+                          "access db 10 fap 0 {0}", "pd db 10 fap 0 {0}"));
+}
+
 TEST_F(AradTcamProgrammingTest, AGrantOfAnotherKeyVersionGetsNoProfileWrite) {
   platform->tcamKeyVersionIs(OlmTcam::TcamKeyVersion(8));
   published(fap(0), db5, 1, 0x1, "acl", 7);

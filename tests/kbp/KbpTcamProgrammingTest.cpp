@@ -98,8 +98,6 @@ TEST_F(KbpTcamProgrammingTest, AFapWithoutAGrantOfItsOwnIsProgrammedWithTheAllFa
   EXPECT_THAT(slice2.programs.front().passes, ElementsAre(ProgramPass{fap(2), faps({2})}));
 }
 
-// W and N are in the common information only: the slice's information decides the programs'
-// databases.
 TEST_F(KbpTcamProgrammingTest, ProgramsComeInTheCollectionsOrderEachDescribedByTheSlice) {
   kbpDbOnSlice("slice1", db(45), Kpu(3), {1, 2, 4});
   start();
@@ -141,6 +139,8 @@ TEST_F(KbpTcamProgrammingTest, OnePassGoesToEachFapOfAOneFapProgramming) {
   EXPECT_THAT(kbpTcam->programWrites(faps({}), 1, status, true).passes, IsEmpty());
 }
 
+// W and N, in the common information only, are searched on the KPUs it gives them; the slice's
+// on-chip database on KPU 1 is not.
 TEST_F(KbpTcamProgrammingTest, TheLtrLeavesOutTheDatabasesWhoseKeysItCannotBuild) {
   kbpDbOnSlice("slice1", db(46), Kpu(5), {1});
   kbpDbOnSlice("slice1", db(47), Kpu(3), {1}, DbKeySize::smallest);
@@ -150,7 +150,8 @@ TEST_F(KbpTcamProgrammingTest, TheLtrLeavesOutTheDatabasesWhoseKeysItCannotBuild
   TraceCapture traces({0});
   Hardware::Kbp::ProgramWrites const writes =
       kbpTcam->programWrites(faps({0}), 1, sliceStatus("slice1"), false);
-  EXPECT_EQ(searched(writes), (std::map<Kpu, Database>{{Kpu(0), db(48)}}));
+  EXPECT_EQ(searched(writes),
+            (std::map<Kpu, Database>{{Kpu(0), db(48)}, {Kpu(1), W}, {Kpu(2), N}}));
   auto const lines = traces.take();
   EXPECT_THAT(lines, Contains("ltrInfo ltr:1 kpu:5 db:46 left out: the KBP has KPUs 0 to 3"));
   EXPECT_THAT(lines, Contains("ltrInfo ltr:1 kpu:3 db:47 left out: key size 0 is neither 1 nor 3"));
@@ -168,16 +169,22 @@ TEST_F(KbpTcamProgrammingTest, AProgramNumberAbove128IsPassedOverButRefusedWhenA
               RefusesWith("LtrSet::value < LtrSet::min or > LtrSet::null not allowed"));
 }
 
+// W and N are in the common information only, and so KBP databases of every slice.
 TEST_F(KbpTcamProgrammingTest, ADownloadUpdatesEachKbpDatabaseOfTheSlicesOnEachFapDatabaseFirst) {
   kbpDbOnSlice("slice1", db(50), Kpu(1), {1});
   kbpDbOnSlice("slice1", db(45), Kpu(2), {1});
   kbpDbOnSlice("slice2", db(45), Kpu(2), {1});
   kbpDbOnSlice("slice2", db(51), Kpu(3), {1}, DbKeySize::bits320, DbStorage::onChip);
   start();
-  EXPECT_THAT(kbpTcam->downloadPlan(faps({0, 2})),
-              ElementsAre(TcamReqKey(fap(0), db(45)), TcamReqKey(fap(2), db(45)),
-                          TcamReqKey(fap(0), db(50)), TcamReqKey(fap(2), db(50))));
-  EXPECT_THAT(kbpTcam->downloadPlan(faps({2})), ElementsAre(TcamReqKey(fap(2), db(45))));
+  EXPECT_THAT(
+      kbpTcam->downloadPlan(faps({0, 2})),
+      ElementsAre(TcamReqKey(fap(0), W), TcamReqKey(fap(2), W), TcamReqKey(fap(0), N),
+                  TcamReqKey(fap(2), N), TcamReqKey(fap(0), db(45)), TcamReqKey(fap(2), db(45)),
+                  TcamReqKey(fap(0), db(50)), TcamReqKey(fap(2), db(50))));
+  // Where the slice has information of its own, it decides.
+  kbpDbOnSlice("slice2", W, Kpu(1), {1}, DbKeySize::udaPair, DbStorage::onChip);
+  EXPECT_THAT(kbpTcam->downloadPlan(faps({2})),
+              ElementsAre(TcamReqKey(fap(2), N), TcamReqKey(fap(2), db(45))));
   EXPECT_THAT(kbpTcam->downloadPlan(faps({40})), IsEmpty());
 }
 

@@ -16,10 +16,12 @@ struct Info {
   U8 kpu;
   DbKeySize keySize = DbKeySize::udaPair;
   DbStorage storage = DbStorage::kbp;
+  char const* slice = "slice1";  // "" for the common information
 };
 
-// The databases of a slice that list program 5, the description of logical table 5 made from
-// them, by KPU, and the trace lines of levels 0 and 8 that come with it.
+// The databases of a slice, or of the common information, that list program 5, the description of
+// logical table 5 made from them for the slice, by KPU, and the trace lines of levels 0 and 8 that
+// come with it.
 struct DescriptionCase {
   std::string what;
   std::vector<Info> infos;
@@ -33,10 +35,11 @@ class LtrDescriptionTest : public KbpCmdFixture,
 TEST_P(LtrDescriptionTest, EachKbpDatabaseOfTheProgramIsSearchedByItsKpu) {
   dbInfo("slice1", db(40), DbKeySize::udaPair, 1, {4});  // another program's
   for (Info const& info : GetParam().infos) {
-    dbInfo("slice1", db(info.database), info.keySize, info.kpu, {4, 5}, info.storage);
+    dbInfo(info.slice, db(info.database), info.keySize, info.kpu, {4, 5}, info.storage);
   }
   TraceCapture trace({0, 8});
-  Mox::Ptr<LtrInfo> const ltrInfo = ltrDescription(5, *sliceDbStatus(*pmfInfo, "slice1"));
+  Mox::Ptr<LtrInfo> const ltrInfo =
+      ltrDescription(5, localStatus->sliceDbInfo(*sliceDbStatus(*pmfInfo, "slice1")));
 
   std::vector<std::pair<U32, U32>> description;
   for (auto const& [kpu, database] : ltrInfo->db()) {
@@ -47,7 +50,8 @@ TEST_P(LtrDescriptionTest, EachKbpDatabaseOfTheProgramIsSearchedByItsKpu) {
   EXPECT_THAT(trace.take(), ElementsAreArray(GetParam().traces));
 }
 
-// The walk visits databases 8, 12, 9 and 7 in this order.
+// The walk visits databases 8, 12, 9 and 7 in this order, those of the slice before the common
+// ones.
 INSTANTIATE_TEST_SUITE_P(
     Programs, LtrDescriptionTest,
     testing::Values(
@@ -58,6 +62,17 @@ INSTANTIATE_TEST_SUITE_P(
                         {{7, 1}, {8, 2, DbKeySize::bits320}},
                         {{0, 35}, {1, 7}, {2, 8}},
                         {"ltrInfo ltr:5 kpu:2 db:8", "ltrInfo ltr:5 kpu:1 db:7"}},
+        DescriptionCase{"CommonInformationOnly",
+                        {{7, 1, DbKeySize::udaPair, DbStorage::kbp, ""}},
+                        {{0, 35}, {1, 7}},
+                        {"ltrInfo ltr:5 kpu:1 db:7"}},
+        DescriptionCase{"TheSlicesInformationBeforeTheCommon",
+                        {{7, 1, DbKeySize::udaPair, DbStorage::onChip},
+                         {7, 1, DbKeySize::udaPair, DbStorage::kbp, ""},
+                         {12, 1, DbKeySize::udaPair, DbStorage::kbp, ""},
+                         {8, 1}},
+                        {{0, 35}, {1, 12}},
+                        {"ltrInfo ltr:5 kpu:1 db:8", "ltrInfo ltr:5 kpu:1 db:12"}},
         DescriptionCase{"TwoOnOneKpu",
                         {{7, 1}, {12, 1}},
                         {{0, 35}, {1, 7}},
@@ -81,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
 using LtrProgramTest = KbpCmdFixture;
 
 TEST_F(LtrProgramTest, AProgramNumberAboveTheNullTableIsRefused) {
-  TcamDbStatusDir const& status = *sliceDbStatus(*pmfInfo, "slice1");
+  std::vector<Mox::Ptr<TcamDbInfo const>> const status;
   EXPECT_EQ(ltrDescription(128, status)->ltr(), LtrSet::null());
   EXPECT_THAT([&] { ltrDescription(129, status); },
               RefusesWith("LtrSet::value < LtrSet::min or > LtrSet::null not allowed"));

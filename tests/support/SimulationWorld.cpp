@@ -1,10 +1,14 @@
 #include "support/SimulationWorld.h"
 
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <sstream>
 
 #include "cmdpipe/SchanBus.h"
 #include "cmdpipe/SchanCmdBase.h"
+#include "cmds/TcamDownloadCmds.h"
+#include "cmds/TcamReservationCmds.h"
 #include "types/KbpStatus.h"
 
 namespace AgentTest {
@@ -114,6 +118,65 @@ U32 pdBitsOf(AradBankMap banks, bool pairs, bool secondEntry) {
   return secondEntry ? bits << 1 : bits;
 }
 
+// Where the KBP keeps what the agent programs, by device address, as its register sheet lays it
+// out: the block registers lie 32 apart, those of logical table n 0x100 * n above table 0's, and
+// the key constructions of KPU k 2 * k above KPU 0's.
+constexpr U32 kbpLowPowerMode = 0x10;
+constexpr U32 kbpUdaConfiguration = 0x11;
+constexpr U32 kbpBlockConfiguration = 0x1000;
+constexpr U32 kbpBlockSpacing = 32;
+constexpr U32 kbpBlocksPerBank = 8;
+constexpr U32 ltrBlockSelect = 0x8000;          // 4 registers, a byte for each of 8 banks
+constexpr U32 ltrSuperblockKpuSelect = 0x8004;  // 2 bits of KPU for each bank
+constexpr U32 ltrParallelSearch = 0x8008;       // 8 registers, 16 bits for each of 4 banks
+constexpr U32 ltrKeyConstruction0 = 0x8020;
+constexpr U32 ltrSpacing = 0x100;
+constexpr U32 kpuSpacing = 2;
+constexpr U32 kbpTcamBanks = 28;
+constexpr U32 allUdaBlocks = 0xFFFF;
+constexpr U32 kpus = 4;
+constexpr U32 kpuBits = 2;
+constexpr U64 everyBlockOfABank = 0xFF;
+constexpr U64 kpuEightTimes = 0x5555;  // a bank's parallel search select repeats its KPU
+// KPU 0 builds the first 6 bytes of the search key, whatever its database.
+constexpr U32 kpu0KeyBytes = 6;
+constexpr U64 kpu0KeyConstruction = 5U << 7;
+
+// How the KBP holds a key of one size: its bytes in the search key and their segments, the width
+// code of its blocks and log2 of the UDA memory of a block.
+struct KbpKey {
+  U32 bytes;
+  std::vector<U32> segments;
+  U32 blockWidth;
+  U32 blockShift;
+};
+
+KbpKey const& kbpKeyOf(DbKeySize keySize) {
+  static KbpKey const pair{20, {16, 4}, 1, 12};
+  static KbpKey const wide{40, {16, 16, 8}, 2, 11};
+  return keySize == DbKeySize::bits320 ? wide : pair;
+}
+
+// Key construction 0: each segment's start byte in 7 bits and its length less one in 4.
+U64 keyConstructionOf(U32 start, std::vector<U32> const& segments) {
+  U64 value = 0;
+  unsigned bit = 0;
+  for (U32 const length : segments) {
+    value |= U64{start} << bit | U64{length - 1} << (bit + 7);
+    start += length;
+    bit += 11;
+  }
+  return value;
+}
+
+// A block enabled, of the key's width, its results where its bank's UDA bank holds them.
+U64 blockConfigurationOf(KbpKey const& key, U32 uda, U32 block) {
+  constexpr U32 udaBankShift = 14;
+  constexpr U32 baseShift = 9;
+  U32 const base = ((uda << udaBankShift) + (block << key.blockShift)) >> baseShift;
+  return 1 | key.blockWidth << 1 | U64{base} << 8;
+}
+
 }  // namespace
 
 // The S-channel as the chips see it: it tells the world of every bank reset and of every
@@ -175,15 +238,106 @@ class ChipWatch : public Cmdpipe::SchanBus {
   std::map<U32, U32> blocks_;
 };
 
-// The grant status as the clients read it: the world hears of every grant as it is published.
-class GrantWatch : public GrantStatus::NotifieeConst {
+// The running agent's ring configuration as the ring sees it: the batches queued and not yet
+// taken up, the reservation batches that were taken, and the downloads that were taken, each with
+// the record of every coprocessor that it names as it was when the download was queued: a download
+// that was scheduled before the coprocessor went away is for the record it had then.
+class RingWatch : public Cmdpipe::CmdRingConfig::NotifieeConst {
  public:
-  explicit GrantWatch(SimulationWorld& world) : world_(world) {}
+  explicit RingWatch(SimulationWorld& world) : world_(world) {}
 
-  void onGrant(TcamReqKey const& key) override { world_.grantPublished(key); }
+  void onCmdBatchEnq(Mox::Ptr<Cmdpipe::SchanCmds> const& batch) override {
+    Queued queued{batch, {}};
+    if (auto const download = Mox::dynamicCast<TcamDownloadCmds>(batch)) {
+      for (auto const& [name, carried] : download->copName()) {
+        queued.names.emplace_back(name, world_.lastAttached_[name]);
+      }
+    }
+    queued_.push_back(std::move(queued));
+  }
+
+  // The ring takes up the batch at the head, and runs it at once.
+  void onCmdBatch() override {
+    auto const* const config = dynamic_cast<Cmdpipe::CmdRingConfig const*>(notifier());
+    while (config && queued_.size() > config->cmdBatchCount()) {
+      Queued const head = queued_.front();
+      queued_.pop_front();
+      if (auto const reservation = Mox::dynamicCast<TcamReservationCmds>(head.batch)) {
+        taken_[reservation->tcamReqKey()].push_back(reservation);
+      }
+      for (auto const& [name, record] : head.names) world_.downloadTaken(name, record);
+    }
+  }
+
+  // Batches of an agent that stopped never run.
+  void configIs(Mox::Ptr<Cmdpipe::CmdRingConfig> const& config) {
+    queued_.clear();
+    taken_.clear();
+    notifierIs(config);
+    if (config) isRegisteredNotifieeIs(true);
+  }
+
+  bool queuedFor(TcamReqKey const& key) const {
+    return std::ranges::any_of(queued_, [&](Queued const& queued) {
+      auto const reservation = Mox::dynamicCast<TcamReservationCmds const>(queued.batch);
+      return reservation && reservation->tcamReqKey() == key;
+    });
+  }
+
+  // The most commands that the ring refused of a batch taken up with the grant.
+  U32 refusalsOf(TcamGrant const& grant) const {
+    auto const found = taken_.find(grant.tcamReqKey());
+    if (found == taken_.end()) return 0;
+    U32 refusals = 0;
+    for (auto const& batch : found->second) {
+      if (batch->grant().tcamReqKey() == grant.tcamReqKey() &&
+          batch->grant().requestId() == grant.requestId()) {
+        refusals = std::max(refusals, batch->refusals());
+      }
+    }
+    return refusals;
+  }
 
  private:
+  struct Queued {
+    Mox::Ptr<Cmdpipe::SchanCmds> batch;
+    std::vector<std::pair<std::string, Cmdpipe::Coprocessor>> names;
+  };
+
   SimulationWorld& world_;  // which owns the watch
+  std::deque<Queued> queued_;
+  std::map<TcamReqKey, std::vector<Mox::Ptr<TcamReservationCmds>>> taken_;
+};
+
+// What the clients and the parity scanner read: each change of a published grant or coprocessor.
+class PublicationWatch : public Mox::PtrInterface {
+ public:
+  explicit PublicationWatch(SimulationWorld& world)
+      : grants_(Mox::make<Grants>(world)), coprocessors_(Mox::make<Coprocessors>(world)) {
+    grants_->notifierIs(world.theSwitch().grantStatus());
+    grants_->isRegisteredNotifieeIs(true);
+    coprocessors_->notifierIs(world.theSwitch().tcamCoprocessor());
+    coprocessors_->isRegisteredNotifieeIs(true);
+  }
+  ~PublicationWatch() override {
+    grants_->notifierIs(nullptr);
+    coprocessors_->notifierIs(nullptr);
+  }
+
+ private:
+  struct Grants : GrantStatus::NotifieeConst {
+    explicit Grants(SimulationWorld& world) : world(world) {}
+    void onGrant(TcamReqKey const& key) override { world.grantPublished(key); }
+    SimulationWorld& world;
+  };
+  struct Coprocessors : Cmdpipe::CoprocessorStatus::NotifieeConst {
+    explicit Coprocessors(SimulationWorld& world) : world(world) {}
+    void onCoprocessor(Mox::Name const& name) override { world.coprocessorPublished(name); }
+    SimulationWorld& world;
+  };
+
+  Mox::Ptr<Grants> grants_;
+  Mox::Ptr<Coprocessors> coprocessors_;
 };
 
 Ask::Banks& Ask::of(Kind kind) {
@@ -195,8 +349,9 @@ Ask::Banks& Ask::of(Kind kind) {
 }
 
 // The cast. Databases 9 and 23 are system databases that share their reserved bank 12; 20 shares
-// the banks of 5; 7 has 320-bit keys; 40 and 41 are KBP TCAM databases of both UDA widths, and 42
-// asks for LSN banks.
+// the banks of 5; 7 has 320-bit keys; 40 and 41 are KBP TCAM databases of both UDA widths, which
+// program 3 searches on KPUs 0 and 1, and 42 asks for LSN banks. The slices have no information of
+// their own on 11, 20 and 41.
 std::vector<DbCase> const& SimulationWorld::dbCases() {
   using Hardware::Kbp::Kpu;
   static std::vector<DbCase> const cases = {
@@ -211,7 +366,8 @@ std::vector<DbCase> const& SimulationWorld::dbCases() {
         .ownerBits = OwnerBits(2)}},
       {"pbr",
        Kind::onChip,
-       {.db = db(11), .profileIndex = DbProfileIndex(5), .ownerBits = OwnerBits(3), .orBits = 5}},
+       {.db = db(11), .profileIndex = DbProfileIndex(5), .ownerBits = OwnerBits(3), .orBits = 5},
+       true},
       {"sys",
        Kind::onChip,
        {.db = Database::dbSystem,
@@ -229,7 +385,8 @@ std::vector<DbCase> const& SimulationWorld::dbCases() {
        {.db = db(20),
         .profileIndex = DbProfileIndex(8),
         .ownerBits = OwnerBits(1),
-        .primaryDb = db(5)}},
+        .primaryDb = db(5)},
+       true},
       {"fib",
        Kind::kbpTcam,
        {.db = db(40),
@@ -243,7 +400,8 @@ std::vector<DbCase> const& SimulationWorld::dbCases() {
         .storage = DbStorage::kbp,
         .keySize = DbKeySize::bits320,
         .kpu = Kpu(1),
-        .programs = {3}}},
+        .programs = {3}},
+       true},
       {"lpm",
        Kind::kbpLsn,
        {.db = db(42),
@@ -287,13 +445,14 @@ SimulationWorld::SimulationWorld(U64 seed)
       formerSink_(Mox::exceptionSinkIs(
           [this](Mox::String8 const& report) { swallowed_.push_back(report); })),
       watch_(Mox::make<ChipWatch>(*this, theSwitch().chassis())),
-      grantWatch_(Mox::make<GrantWatch>(*this)) {
+      ringWatch_(Mox::make<RingWatch>(*this)),
+      publicationWatch_(Mox::make<PublicationWatch>(*this)) {
   Cmdpipe::schanBusIs(watch_);
-  grantWatch_->notifierIs(theSwitch().grantStatus());
-  grantWatch_->isRegisteredNotifieeIs(true);
 }
 
 SimulationWorld::~SimulationWorld() {
+  ringWatch_->configIs(nullptr);
+  publicationWatch_ = nullptr;
   stop();
   Cmdpipe::schanBusIs(theSwitch().chassis());
   Mox::exceptionSinkIs(formerSink_);
@@ -326,9 +485,7 @@ std::string SimulationWorld::report() const {
 
 // The actions.
 
-// Every database has the same information in common and in each slice: a database that shares
-// another's banks is programmed with them only where its slice names it, and a KBP database is
-// downloaded only where its slice does.
+// Every database has its information in common, and most have the same in each slice.
 void SimulationWorld::setUp() {
   for (DbCase const& dbCase : dbCases()) {
     TcamDbInfo::Properties const& info = dbCase.info;
@@ -342,7 +499,7 @@ void SimulationWorld::setUp() {
         " orBits=", U32{info.orBits}, " kpu=", U32{info.kpu.value()},
         programs.empty() ? "" : " programs=", listOf(programs));
     act(line, [&] { commonDbInfo(info.db, info); });
-    for (CardCase const& card : cardCases()) {
+    for (CardCase const& card : dbCase.commonOnly ? std::vector<CardCase>() : cardCases()) {
       act(line + " slice=" + card.slice, [&] { sliceDbInfo(card.slice, info.db, info); });
     }
   }
@@ -420,18 +577,23 @@ void SimulationWorld::cardDel(CardCase const& card) {
 }
 
 void SimulationWorld::coprocessorIs(CoprocessorCase const& coprocessor, U64 genId) {
+  Cmdpipe::Fapmask mask;
+  for (U32 const number : coprocessor.faps) mask.fapIdIs(fap(number), true);
+  Cmdpipe::Coprocessor const record(coprocessor.id, genId, mask);
+  if (theSwitch().coprocessors()->coprocessor(coprocessor.name) != record) {
+    changedAt_[coprocessor.name] = ++moment_;
+  }
+  lastAttached_[coprocessor.name] = record;
   act(Mox::concat("coprocessor ", coprocessor.name, " faps=", listOf(coprocessor.faps),
                   " coprocessorId=", coprocessor.id, " genId=", genId),
       [&] {
-        Cmdpipe::Fapmask mask;
-        for (U32 const number : coprocessor.faps) mask.fapIdIs(fap(number), true);
-        theSwitch().coprocessors()->coprocessorIs(
-            coprocessor.name, Cmdpipe::Coprocessor(coprocessor.id, genId, mask));
+        theSwitch().coprocessors()->coprocessorIs(coprocessor.name, record);
         run();
       });
 }
 
 void SimulationWorld::coprocessorDel(CoprocessorCase const& coprocessor) {
+  changedAt_[coprocessor.name] = ++moment_;
   act("remove coprocessor " + coprocessor.name, [&] {
     theSwitch().coprocessors()->coprocessorDel(coprocessor.name);
     run();
@@ -486,6 +648,7 @@ void SimulationWorld::ringRun() {
 
 void SimulationWorld::stopAgent() {
   act("stop", [&] {
+    ringWatch_->configIs(nullptr);
     stop();
     before_.clear();
     for (TcamGrant const& grant : publishedGrants()) before_[grant.tcamReqKey()] = grant;
@@ -497,6 +660,7 @@ void SimulationWorld::startAgent() {
     downloaded_.clear();
     batchRuns_.clear();
     start();
+    ringWatch_->configIs(agent->cmdRingConfig());
   });
 }
 
@@ -629,6 +793,45 @@ void SimulationWorld::checkThroughout() {
   checkDecisions();
   before_.clear();
   for (auto const& [key, grant] : agent->localStatus()->grant()) before_[key] = grant;
+}
+
+void SimulationWorld::grantPublished(TcamReqKey const& key) {
+  TcamGrant const grant = theSwitch().grantStatus()->grant(key);
+  checkHeldInFull(grant);
+  checkWipedBefore(grant);
+}
+
+// A grant is published once the chips hold it: no batch of its key waits for the ring, and the
+// ring refused no command of a batch that carried the grant. A failure is published without
+// programming, and a withdrawal whatever the ring did.
+void SimulationWorld::checkHeldInFull(TcamGrant const& grant) {
+  TcamReqKey const key = grant.tcamReqKey();
+  if (!running() || grant.requestId() == 0 || grant.failed()) return;
+  if (ringWatch_->queuedFor(key)) {
+    fail(Mox::concat("db ", Mox::numberOf(key.db()), " on FAP ", numberOf(key.fapId()),
+                     " is published as ", grant.str(), " while a batch of its key waits"));
+  }
+  if (U32 const refusals = ringWatch_->refusalsOf(grant); refusals != 0) {
+    fail(Mox::concat("db ", Mox::numberOf(key.db()), " on FAP ", numberOf(key.fapId()),
+                     " is published as ", grant.str(), " though the ring refused ", refusals,
+                     " commands of its batch"));
+  }
+}
+
+void SimulationWorld::downloadTaken(std::string const& name, Cmdpipe::Coprocessor const& record) {
+  if (record.valid()) downloadedAt_[{name, record.coprocessorId(), record.genId()}] = ++moment_;
+}
+
+// A coprocessor is published with a generation once the ring has taken up a download queued for
+// that identifier and generation, since the coprocessor last changed.
+void SimulationWorld::coprocessorPublished(Mox::Name const& name) {
+  Cmdpipe::Coprocessor const published = theSwitch().tcamCoprocessor()->coprocessor(name);
+  if (!running() || !published.valid()) return;
+  auto const downloaded = downloadedAt_.find({name, published.coprocessorId(), published.genId()});
+  if (downloaded == downloadedAt_.end() || downloaded->second < changedAt_[name]) {
+    fail(Mox::concat("coprocessor ", name, " is published with generation ", published.genId(),
+                     ", which no download has served"));
+  }
 }
 
 // On each FAP, a bank is free exactly when no grant holds it, and one grant holds it, but for a
@@ -791,8 +994,8 @@ SimulationWorld::BatchRun SimulationWorld::publishedBatchRun() {
 // under the same key by a grant that does not keep it in use. A reserved bank that system
 // databases share is the only exception. A reset counts from the run of the batch that programmed
 // the holder's grant on: a batch can run before the completion of an earlier one publishes it.
-void SimulationWorld::grantPublished(TcamReqKey const& key) {
-  TcamGrant const grant = theSwitch().grantStatus()->grant(key);
+void SimulationWorld::checkWipedBefore(TcamGrant const& grant) {
+  TcamReqKey const key = grant.tcamReqKey();
   if (grant.requestId() == 0) return;
   for (auto const& [number, holders] : unwiped_) {
     if (!covers(key, fap(number)) || !theSwitch().chassis()->chip(fap(number))) continue;
@@ -891,6 +1094,7 @@ void SimulationWorld::checkChips() {
     for (U32 const number : card.faps) {
       if (downloaded_.contains(number)) {
         checkChip(fap(number), card);
+        checkKbp(fap(number));
       } else {
         fail(Mox::concat("FAP ", number, " was not downloaded for the new coprocessor generation"));
       }
@@ -955,6 +1159,120 @@ void SimulationWorld::checkChip(FapId fapId, CardCase const& card) {
     if (field != Mox::numberOf(caseOf(dbs.front()).info.ownerBits)) {
       fail(Mox::concat("FAP ", fapId, " has owner bits ", field, " for bank ", bank, " of db ",
                        Mox::numberOf(dbs.front())));
+    }
+  }
+}
+
+// What the KBP of a FAP searches, decoded from what the ring wrote: each logical table selects
+// the banks of the grants in force there of the databases that it searches, each by its KPU, and
+// builds their keys; each block of those banks is configured for its database's keys and finds
+// its results in its bank's published UDA bank. A grant in force is the FAP's own, else the
+// all-FAP one; the download at the end of the history wrote every FAP's tables.
+void SimulationWorld::checkKbp(FapId fapId) {
+  Sim::Chip const& chip = *theSwitch().chassis()->chip(fapId);
+  auto const value = [&](U32 address) {
+    return chip.kbpRegister(address).value_or(Sim::Chip::KbpValue{}).low;
+  };
+  if (value(kbpLowPowerMode) != 0 || value(kbpUdaConfiguration) != allUdaBlocks) {
+    fail(Mox::concat("the KBP of FAP ", fapId, " is in low-power mode or has UDA blocks off"));
+  }
+  std::set<U8> programs;
+  for (DbCase const& dbCase : dbCases()) {
+    if (dbCase.info.storage == DbStorage::kbp)
+      programs.insert(dbCase.info.programs.begin(), dbCase.info.programs.end());
+  }
+  for (U8 const program : programs) checkLtr(fapId, program, chip);
+  checkKbpBlocks(fapId, chip);
+}
+
+void SimulationWorld::checkLtr(FapId fapId, U8 program, Sim::Chip const& chip) {
+  std::map<U32, DbCase const*> byKpu;
+  for (DbCase const& dbCase : dbCases()) {
+    auto const& programs = dbCase.info.programs;
+    if (dbCase.info.storage == DbStorage::kbp &&
+        std::ranges::find(programs, program) != programs.end()) {
+      byKpu[dbCase.info.kpu.value()] = &dbCase;
+    }
+  }
+  std::array<U64, kbpTcamBanks> kpuOfBank{};
+  std::array<bool, kbpTcamBanks> selected{};
+  for (auto const& [kpu, dbCase] : byKpu) {
+    for (unsigned const bank : kbpGrantInForce(fapId, dbCase->db()).kbpTcamAllocation()) {
+      if (bank >= kbpTcamBanks) continue;
+      selected.at(bank) = true;
+      kpuOfBank.at(bank) = kpu;
+    }
+  }
+  U32 const table = program * ltrSpacing;
+  auto const value = [&](U32 address) {
+    return chip.kbpRegister(table + address).value_or(Sim::Chip::KbpValue{}).low;
+  };
+  U64 superblock = 0;
+  std::array<U64, 4> blockSelects{};
+  std::array<U64, 8> parallelSearches{};
+  for (unsigned bank = 0; bank < kbpTcamBanks; ++bank) {
+    if (!selected.at(bank)) continue;
+    superblock |= kpuOfBank.at(bank) << (kpuBits * bank);
+    blockSelects.at(bank / 8) |= everyBlockOfABank << (8 * (bank % 8));
+    parallelSearches.at(bank / 4) |= kpuOfBank.at(bank) * kpuEightTimes << (16 * (bank % 4));
+  }
+  bool selects = value(ltrSuperblockKpuSelect) == superblock;
+  for (U32 reg = 0; reg < blockSelects.size(); ++reg) {
+    selects = selects && value(ltrBlockSelect + reg) == blockSelects.at(reg);
+  }
+  for (U32 reg = 0; reg < parallelSearches.size(); ++reg) {
+    selects = selects && value(ltrParallelSearch + reg) == parallelSearches.at(reg);
+  }
+  if (!selects) {
+    fail(Mox::concat("logical table ", U32{program}, " of the KBP of FAP ", fapId,
+                     " selects other banks than the grants in force there, superblock KPUs ",
+                     hex(static_cast<U32>(value(ltrSuperblockKpuSelect)))));
+  }
+  U32 keyStart = kpu0KeyBytes;
+  for (U32 kpu = 0; kpu < kpus; ++kpu) {
+    U64 expected = kpu == 0 ? kpu0KeyConstruction : 0;
+    if (auto const found = byKpu.find(kpu); kpu != 0 && found != byKpu.end()) {
+      KbpKey const& key = kbpKeyOf(found->second->info.keySize);
+      expected = keyConstructionOf(keyStart, key.segments);
+      keyStart += key.bytes;
+    }
+    if (value(ltrKeyConstruction0 + kpu * kpuSpacing) != expected) {
+      fail(Mox::concat("logical table ", U32{program}, " of the KBP of FAP ", fapId,
+                       " builds another key on KPU ", kpu));
+    }
+  }
+}
+
+// The FAP's own published grant of the database, else the all-FAP one.
+TcamGrant SimulationWorld::kbpGrantInForce(FapId fapId, Database database) {
+  GrantStatus const& published = *theSwitch().grantStatus();
+  TcamGrant const own = published.grant({fapId, database});
+  return own != TcamGrant() ? own : published.grant({allFaps, database});
+}
+
+void SimulationWorld::checkKbpBlocks(FapId fapId, Sim::Chip const& chip) {
+  GrantStatus const& published = *theSwitch().grantStatus();
+  for (DbCase const& dbCase : dbCases()) {
+    if (dbCase.kind != Kind::kbpTcam) continue;
+    KbpKey const& key = kbpKeyOf(dbCase.info.keySize);
+    for (unsigned const bank : kbpGrantInForce(fapId, dbCase.db()).kbpTcamAllocation()) {
+      KbpTcamUdaInfo const uda = published.udaInfo(Hardware::Kbp::TcamBank(static_cast<U8>(bank)));
+      if (uda.db() != dbCase.db()) {
+        fail(Mox::concat("KBP bank ", bank, " of db ", Mox::numberOf(dbCase.db()), " on FAP ",
+                         fapId, " has the published UDA information of db ",
+                         Mox::numberOf(uda.db())));
+        continue;
+      }
+      for (U32 block = 0; block < kbpBlocksPerBank; ++block) {
+        U32 const address =
+            kbpBlockConfiguration + (bank * kbpBlocksPerBank + block) * kbpBlockSpacing;
+        U64 const written = chip.kbpRegister(address).value_or(Sim::Chip::KbpValue{}).low;
+        if (written != blockConfigurationOf(key, uda.uda().value(), block)) {
+          fail(Mox::concat("block ", block, " of KBP bank ", bank, " of db ",
+                           Mox::numberOf(dbCase.db()), " on FAP ", fapId, " is configured as ",
+                           hex(static_cast<U32>(written)), " for UDA bank ", uda.uda().value()));
+        }
+      }
     }
   }
 }

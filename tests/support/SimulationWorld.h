@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/AgentFixture.h"
@@ -15,7 +16,8 @@
 namespace AgentTest {
 
 class ChipWatch;
-class GrantWatch;
+class RingWatch;
+class PublicationWatch;
 
 // The kind of bank a database is asked for; a database that shares another's banks is asked for
 // none of its own, and such a request is ignored.
@@ -25,6 +27,7 @@ struct DbCase {
   std::string client;
   Kind kind;
   TcamDbInfo::Properties info;
+  bool commonOnly = false;  // no slice has information of its own on the database
 
   Database db() const { return info.db; }
 };
@@ -124,7 +127,8 @@ class SimulationWorld : public AgentFixture {
 
  private:
   friend class ChipWatch;
-  friend class GrantWatch;
+  friend class RingWatch;
+  friend class PublicationWatch;
 
   // Who last held an on-chip bank under a published grant.
   struct Holder {
@@ -148,6 +152,14 @@ class SimulationWorld : public AgentFixture {
   void checkNoWithdrawalLost();
   void checkChips();
   void checkChip(FapId fapId, CardCase const& card);
+  void checkKbp(FapId fapId);
+  void checkLtr(FapId fapId, U8 program, Sim::Chip const& chip);
+  void checkKbpBlocks(FapId fapId, Sim::Chip const& chip);
+  TcamGrant kbpGrantInForce(FapId fapId, Database database);
+  // A grant or a coprocessor has just been published.
+  void grantPublished(TcamReqKey const& key);
+  void coprocessorPublished(Mox::Name const& name);
+  void downloadTaken(std::string const& name, Cmdpipe::Coprocessor const& record);
   void resetSeen(FapId fapId, AradBankMap banks);
   // When a batch of the running agent had run, and the FAPs whose grants it programmed.
   struct BatchRun {
@@ -156,7 +168,8 @@ class SimulationWorld : public AgentFixture {
   };
   void cmdletSeen(FapId fapId, bool writesOwners);
   BatchRun publishedBatchRun();
-  void grantPublished(TcamReqKey const& key);
+  void checkHeldInFull(TcamGrant const& grant);
+  void checkWipedBefore(TcamGrant const& grant);
   bool mayHoldUnwiped(Holder const& holder, TcamGrant const& grant, unsigned bank) const;
   void noteHeld(FapId fapId, TcamGrant const& grant, BankMap banks, U64 run);
 
@@ -166,7 +179,15 @@ class SimulationWorld : public AgentFixture {
   std::vector<std::string> swallowed_;
   Mox::ExceptionSink formerSink_;
   Mox::Ptr<ChipWatch> watch_;
-  Mox::Ptr<GrantWatch> grantWatch_;
+  Mox::Ptr<RingWatch> ringWatch_;
+  Mox::Ptr<PublicationWatch> publicationWatch_;
+  // The record that each coprocessor was last given, which it keeps while it is away; when it last
+  // changed; and when the ring last took up a download for each of its identities and
+  // generations. Moments count the changes and the downloads taken.
+  std::map<std::string, Cmdpipe::Coprocessor> lastAttached_;
+  U64 moment_ = 0;
+  std::map<std::string, U64> changedAt_;
+  std::map<std::tuple<std::string, U32, U64>, U64> downloadedAt_;
   U32 nextRequestId_ = 1;
   // What each client's latest request under a key kept in use, and its identifier; 0 once
   // withdrawn.

@@ -44,6 +44,9 @@ TEST_F(AgentReflectionTest, AForcedEvaluationGrantsARequestRefusedBefore) {
   tryHandle({fap(3), qosDb}, true);
   ring().run();
   EXPECT_EQ(localGrant(fap(3), qosDb).allocation().numBanks(), 8U);
+  // Under the same request, the new outcome still reaches the chips and the client.
+  EXPECT_EQ(theSwitch().grantStatus()->grant({fap(3), qosDb}),
+            static_cast<TcamGrant const&>(localGrant(fap(3), qosDb)));
 }
 
 TEST_F(AgentReflectionTest, ClearingTheManagerDoesNotStartTheAgentAgain) {

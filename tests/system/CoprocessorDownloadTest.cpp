@@ -46,6 +46,20 @@ class CoprocessorDownloadTest : public AgentFixture {
   }
 };
 
+// The download of generation 1 runs once generation 2 is attached: it serves generation 1 alone,
+// and generation 2 is published by its own download.
+TEST_F(CoprocessorDownloadTest, ANewGenerationIsPublishedByItsOwnDownloadOnly) {
+  ring().hold();
+  attach("cop0", 1, 1, faps({3, 5}));
+  wait(0.01);
+  attach("cop0", 1, 2, faps({3, 5}));
+  ring().step();
+  EXPECT_FALSE(isPublished("cop0"));
+  ring().run();
+  wait(0.01);
+  EXPECT_EQ(theSwitch().tcamCoprocessor()->coprocessor("cop0").genId(), 2U);
+}
+
 TEST_F(CoprocessorDownloadTest, CoprocessorsThatAppearTogetherShareOneDownloadTick) {
   TraceCapture traces({0});
   attach("cop0", 1, 1, faps({3}));

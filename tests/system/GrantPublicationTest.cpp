@@ -10,6 +10,7 @@ using testing::IsEmpty;
 
 constexpr Database aclDb = db(5);
 constexpr Database qosDb = db(6);
+constexpr Database kbpDb = db(40);
 
 // What a client reads is what the chips hold, once the ring has drained.
 class GrantPublicationTest : public AgentFixture {
@@ -86,11 +87,10 @@ TEST_F(GrantPublicationTest, AWithdrawalTakenInAtStartUpIsPublishedWhenTheManage
 // it run. A client whose directory has gone says nothing, and keeps its grant.
 TEST_F(GrantPublicationTest, AWithdrawalLostWithTheAgentIsTakenAtTheNextStart) {
   request(fap(4), qosDb, 1, "qos");
-  ring().hold();
   request(fap(3), aclDb, 3);
-  withdraw(fap(3), aclDb);
-  ring().step();
   ASSERT_EQ(published(fap(3), aclDb).allocation(), AradBankMap(0x7));
+  ring().hold();
+  withdraw(fap(3), aclDb);
   stop();
   theSwitch().clientDel("qos");
   start();
@@ -99,6 +99,37 @@ TEST_F(GrantPublicationTest, AWithdrawalLostWithTheAgentIsTakenAtTheNextStart) {
   EXPECT_EQ(published(fap(4), qosDb).allocation(), AradBankMap(0x1));
   request(fap(3), qosDb, 3);
   EXPECT_EQ(published(fap(3), qosDb).allocation(), AradBankMap(0x7));
+}
+
+// A KBP grant has an on-chip batch and a KBP one: it is published once both have run, and not at
+// all when the ring refused the KBP writes, here because its database's key size changed to one
+// the KBP cannot hold.
+TEST_F(GrantPublicationTest, AKbpGrantWaitsForItsKbpBatchAndIsNotPublishedWhenThatIsRefused) {
+  card("slice2", {0, 1});
+  TcamDbInfo::Properties fib{.db = kbpDb,
+                             .storage = DbStorage::kbp,
+                             .keySize = DbKeySize::udaPair,
+                             .kpu = Hardware::Kbp::Kpu(1),
+                             .programs = {3}};
+  commonDbInfo(kbpDb, fib);
+  ring().hold();
+  theSwitch().client("fib").requestIs(TcamRequest({allFaps, kbpDb}, 1, {}, 0, {}, 2, {}, 0, {}));
+  run();
+  ring().step();
+  EXPECT_EQ(published(allFaps, kbpDb), TcamGrant());
+  ring().run();
+  EXPECT_EQ(published(allFaps, kbpDb), local(allFaps, kbpDb));
+
+  SwallowedExceptions swallowed;
+  ring().hold();
+  theSwitch().client("fib").requestIs(TcamRequest({allFaps, kbpDb}, 2, {}, 0, {}, 3, {}, 0, {}));
+  run();
+  fib.keySize = static_cast<DbKeySize>(2);
+  commonDbInfo(kbpDb, fib);
+  ring().run();
+  EXPECT_FALSE(swallowed.take().empty());
+  EXPECT_EQ(published(allFaps, kbpDb).requestId(), 1U);
+  EXPECT_EQ(localGrant(allFaps, kbpDb).requestId(), 2U);
 }
 
 TEST_F(GrantPublicationTest, AGrantWhoseCommandsTheRingRefusedIsNotPublished) {
