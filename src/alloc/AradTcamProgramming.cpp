@@ -154,21 +154,27 @@ AradBankMap AradTcamSm::banksToReset(TcamReqKey const& tcamReqKey, LocalTcamGran
 // grant that holds it, where another one released it. No bank is reset where another grant holds
 // it, or where this grant kept it in use or holds it unchanged. The batches of a stopped agent
 // are lost, and with them the resets that a release or a withdrawal owed to the bank's next
-// holder: so a grant also resets each bank it holds that none of its key's batches programmed.
+// holder: so a grant also resets each bank it holds that none of its key's batches programmed for
+// its own request. A published grant of another request or owner was filled by that holder: a
+// start that withdrew it and gave the key to a new request kept no trace of the release.
 FapResets AradTcamSm::resetsPerFap(TcamReqKey const& tcamReqKey, LocalTcamGrant const& grant,
                                    TcamGrant const& published, AradBankMap asked,
                                    Cmdpipe::Fapmask const& faps) const {
   AradBankMap kept;
   LocalTcamRequest const request = requestOf(tcamReqKey);
   if (grant.requestId() != 0 && request.requestId() == grant.requestId()) kept = request.inUse();
-  bool const unchanged = grant.requestId() != 0 && grant.requestId() == published.requestId() &&
-                         grant.allocation() == published.allocation();
+  bool const sameRequest =
+      grant.requestId() == published.requestId() && grant.owner() == published.owner();
+  bool const unchanged =
+      grant.requestId() != 0 && sameRequest && grant.allocation() == published.allocation();
   if (unchanged) kept |= grant.allocation();
 
   bool const replaying = !initialAllocBanks.empty() || !initialResetBanks.empty();
   std::array<Coverage, FapId::numSupported> coverage{};
   if (replaying) coverage = coverageOf(*localStatus());
-  AradBankMap const fresh = grant.allocation().without(programmedBanks(tcamReqKey, published));
+  AradBankMap const programmed =
+      sameRequest ? programmedBanks(tcamReqKey, published) : AradBankMap();
+  AradBankMap const fresh = grant.allocation().without(programmed);
   FapResets resets{};
   for (FapId const fap : faps) {
     AradBankMap banks = asked;

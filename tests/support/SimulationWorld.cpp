@@ -525,8 +525,10 @@ void SimulationWorld::requestIs(std::string const& client, TcamReqKey const& key
   field("numKbpLsnBanks", ask.kbpLsn.count);
   field("kbpLsnInUse", ask.kbpLsn.inUse.value(), true);
   field("tcamKeyVersion", ask.keyVersion);
+  // A garbled request may mark in use a bank that the client does not know it holds: it has
+  // filled nothing there, and the agent refuses the request.
+  keptOnChip_[requestId] = ask.onChip.inUse & knownBanks(client, key, Kind::onChip);
   sent_[{client, key}] = {requestId, ask};
-  keptOnChip_[requestId] = ask.onChip.inUse;
   act(line, [&] {
     theSwitch().client(client).requestIs(
         TcamRequest(key, requestId, AradBankMap(static_cast<U16>(ask.onChip.inUse.value())),
@@ -949,7 +951,7 @@ void SimulationWorld::checkDecisions() {
   }
 }
 
-// No reset touches a bank that a client keeps in use and that its published grant holds.
+// No reset touches a bank that a client keeps in use, knowing that its published grant holds it.
 void SimulationWorld::resetSeen(FapId fapId, AradBankMap banks) {
   for (unsigned const bank : banks) {
     unwiped_[fapId.value()].erase(bank);
@@ -958,8 +960,10 @@ void SimulationWorld::resetSeen(FapId fapId, AradBankMap banks) {
   for (auto const& [client, key] : sentRequests()) {
     TcamGrant const published = theSwitch().grantStatus()->grant(key);
     if (!covers(key, fapId) || published.owner() != client) continue;
-    TcamRequest const request = clientRequest(client, key);
-    AradBankMap const wiped = banks & request.inUse() & published.allocation();
+    auto const kept = keptOnChip_.find(clientRequest(client, key).requestId());
+    if (kept == keptOnChip_.end()) continue;
+    AradBankMap const wiped =
+        banks & AradBankMap(static_cast<U16>(kept->second.value())) & published.allocation();
     if (published.requestId() != 0 && !wiped.empty()) {
       fail(Mox::concat("a reset of banks ", hex(banks.value()), " on FAP ", fapId, " wipes ",
                        hex(wiped.value()), " that ", client, " keeps in use for db ",

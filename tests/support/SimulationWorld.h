@@ -192,7 +192,8 @@ class SimulationWorld : public AgentFixture {
   // What each client's latest request under a key kept in use, and its identifier; 0 once
   // withdrawn.
   std::map<std::pair<std::string, TcamReqKey>, std::pair<U32, Ask>> sent_;
-  // What each request ever sent kept in use of the on-chip banks, by its identifier.
+  // What each request ever sent kept in use of the on-chip banks that its client knew it held, by
+  // its identifier.
   std::map<U32, BankMap> keptOnChip_;
   // Per FAP, the on-chip banks that a client may have filled since the chip last reset them, and
   // who did: the chips outlive the agent, and so does this.

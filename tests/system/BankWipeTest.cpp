@@ -80,6 +80,22 @@ TEST_F(BankWipeTest, ABankWithdrawnWhileNoAgentRanIsWipedForItsNextHolder) {
   EXPECT_THAT(resetsOfFap0(), ElementsAre(0x1));
 }
 
+// The key's published grant was another client's: the start withdraws it and gives the key to the
+// request that waited behind it, which takes the same bank and must find it wiped.
+TEST_F(BankWipeTest, AKeyThatPassesToAnotherClientAtStartHasItsBankWiped) {
+  start();
+  request(fap(0), aclDb, 1, "lpm");
+  request(fap(0), aclDb, 1, "sys");
+  ASSERT_EQ(published(aclDb).owner(), "lpm");
+  stop();
+  withdraw(fap(0), aclDb, "lpm");
+  resetsOfFap0();
+  start();
+  EXPECT_EQ(published(aclDb).owner(), "sys");
+  EXPECT_EQ(published(aclDb).allocation(), AradBankMap(0x1));
+  EXPECT_THAT(resetsOfFap0(), ElementsAre(0x1));
+}
+
 // The growth's batch programs bank 2, which was never published: the withdrawal resets it too.
 TEST_F(BankWipeTest, AWithdrawalWipesWhatABatchStillInFlightProgrammed) {
   start();

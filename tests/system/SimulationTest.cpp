@@ -293,8 +293,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SimulationTest, testing::Range(U64{1}, ciSeeds +
 
 // Seeds beyond the first ones whose histories once broke an invariant: each keeps its fault from
 // coming back.
-constexpr U64 foundSeeds[] = {46,     59,     2097,   6076,   100203, 100544, 101028,
-                              101323, 102510, 102947, 300039, 300667, 700866};
+constexpr U64 foundSeeds[] = {46,     59,     2097,   6076,   100203, 100544, 101028, 101323,
+                              102510, 102947, 240811, 300039, 300667, 700866, 820043, 860028};
 INSTANTIATE_TEST_SUITE_P(FoundSeeds, SimulationTest, testing::ValuesIn(foundSeeds));
 
 // "FIRST-LAST", or a first seed alone.
