@@ -15,7 +15,8 @@ namespace Hardware::Pelo::AradTcam {
 //
 // A grant takes more than one batch (the on-chip and the KBP writes), and each batch rewrites the
 // key's programming whole, so the chips hold a key's grant only once the last batch of the key has
-// completed, and only if the ring refused none of the batches since the key was last settled.
+// completed, and only if the ring refused none of the batches that carried that grant. A refusal
+// of an older grant's batch is undone by the batches of the newer one.
 class ProgrammingInFlight {
  public:
   void batchQueued(TcamReqKey const& key) { ++batches_[key].count; }
@@ -23,7 +24,7 @@ class ProgrammingInFlight {
   // What the completion of a key's batch settles.
   struct Settled {
     bool last = false;     // it was the key's last batch in flight, or one that was never counted
-    bool refused = false;  // the ring refused a command of one of the batches since
+    bool refused = false;  // the ring refused a command of a batch that carried `grant`
     std::optional<TcamGrant> grant;  // the key's own grant of the latest of them, if any carried it
   };
   // `ownGrant` is the grant the batch carried when it is the key's own; a download may carry

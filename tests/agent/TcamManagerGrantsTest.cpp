@@ -376,6 +376,22 @@ TEST_F(TcamManagerGrantsTest, AGrantOfTwoBatchesIsPublishedByTheSecondAndOnlyIfN
   EXPECT_THAT(grantStatus->grant(), IsEmpty());
 }
 
+// The newer grant's batches rewrite what the refused batch of the older one left, so the chips
+// hold the newer grant, which is published.
+TEST_F(TcamManagerGrantsTest, AGrantQueuedBehindARefusedOneIsPublishedWhenItsOwnBatchesRan) {
+  resourceDir->smIs(
+      Mox::make<ProgrammingMachine>(localStatus, cmdRingConfig, ResourceType::kbpTcam));
+  startManager();
+  local(granted(key3, 1, 0x3));
+  local(granted(key3, 2, 0x7));
+  completeRefused(32);
+  completeRefused(0);
+  complete();
+  EXPECT_EQ(published(), TcamGrant());
+  complete();
+  EXPECT_EQ(published(), granted(key3, 2, 0x7));
+}
+
 // A download programs a FAP without a grant of its own with the all-FAP grant, under the FAP's
 // key: behind a withdrawal of that key, such a batch leaves the withdrawal to be published.
 TEST_F(TcamManagerGrantsTest, ABatchOfAnotherKeysGrantLeavesTheKeysOwnLatestGrantToBePublished) {
