@@ -54,6 +54,11 @@ void TcamManagerSm::handleTcamGrant(TcamReqKey const& tcamReqKey) {
       inFlight_.failureWaitsIs(key);
       return;
     }
+    if (releasesPublishedBanks(local, grantStatus_->grant(key))) {
+      program(key);
+      inFlight_.failureWaitsIs(key);
+      return;
+    }
     doUpdateGrant(key, local);
     return;
   }
@@ -63,6 +68,18 @@ void TcamManagerSm::handleTcamGrant(TcamReqKey const& tcamReqKey) {
     return;
   }
   program(key);
+}
+
+// A failed decision keeps the banks the key had, so while the agent runs a failure holds what was
+// published. A start that withdrew a restored grant and then refused the key's new request has
+// released the published banks with no batch to reset them: the failure waits for one, as it
+// would behind the withdrawal's own.
+bool TcamManagerSm::releasesPublishedBanks(LocalTcamGrant const& local,
+                                           TcamGrant const& published) {
+  return published.requestId() != 0 &&
+         !(local.allocation().contains(published.allocation()) &&
+           local.kbpTcamAllocation().contains(published.kbpTcamAllocation()) &&
+           local.kbpLsnAllocation().contains(published.kbpLsnAllocation()));
 }
 
 // The identity of the grant decides: the request, its owner and its key version. A grant that

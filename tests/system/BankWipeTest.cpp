@@ -96,6 +96,24 @@ TEST_F(BankWipeTest, AKeyThatPassesToAnotherClientAtStartHasItsBankWiped) {
   EXPECT_THAT(resetsOfFap0(), ElementsAre(0x1));
 }
 
+// The start withdraws the key's published grant, and refuses the request that waited behind it:
+// the refusal is published only once the banks the withdrawal released have been reset.
+TEST_F(BankWipeTest, AKeyWhoseNewRequestIsRefusedAtStartHasItsReleasedBanksWiped) {
+  start();
+  request(fap(0), aclDb, 2, "lpm");
+  requestIs("sys", aclDb, 1, 0, 13);
+  ASSERT_EQ(published(aclDb).owner(), "lpm");
+  stop();
+  withdraw(fap(0), aclDb, "lpm");
+  resetsOfFap0();
+  start();
+  EXPECT_EQ(published(aclDb).owner(), "sys");
+  EXPECT_EQ(published(aclDb).errorCode(), TcamAllocationResult::notEnoughBanks);
+  EXPECT_THAT(resetsOfFap0(), ElementsAre(0x3));
+  request(fap(0), qosDb, 1, "qos");
+  EXPECT_EQ(published(qosDb).allocation(), AradBankMap(0x1));
+}
+
 // The growth's batch programs bank 2, which was never published: the withdrawal resets it too.
 TEST_F(BankWipeTest, AWithdrawalWipesWhatABatchStillInFlightProgrammed) {
   start();
