@@ -132,16 +132,22 @@ LocalTcamRequest ResourceSm::requestOf(TcamReqKey const& tcamReqKey) const {
   return localConfig() ? localConfig()->request(tcamReqKey) : LocalTcamRequest();
 }
 
+// Only the grants that cover one of the key's FAPs are read: that FAP's own, and the all-FAP ones.
 FapBankMaps ResourceSm::heldByOtherGrants(TcamReqKey const& tcamReqKey) const {
-  FapBankMaps held{};
-  localStatus_->grant().readEach([&](TcamReqKey const& key, LocalTcamGrant const& grant) {
-    if (key == tcamReqKey || grant.requestId() == 0) return;
-    BankMap const banks = grantAllocation(grant);
-    if (banks.empty()) return;
-    for (FapId const fap : AllFapIdIter(key.fapId())) {
-      if (fap.isSupported()) held[fap.value()] |= banks;
+  GrantsByFap const& grantsByFap = localStatus_->grantsByFap();
+  auto const heldBy = [&](std::span<TcamReqKey const> keys) {
+    BankMap banks;
+    for (TcamReqKey const& key : keys) {
+      LocalTcamGrant const* const grant = localStatus_->grant().find(key);
+      if (key != tcamReqKey && grant && grant->requestId() != 0) banks |= grantAllocation(*grant);
     }
-  });
+    return banks;
+  };
+  BankMap const heldOnEveryFap = heldBy(grantsByFap.allFap());
+  FapBankMaps held{};
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    if (fap.isSupported()) held[fap.value()] = heldOnEveryFap | heldBy(grantsByFap.oneFap(fap));
+  }
   return held;
 }
 

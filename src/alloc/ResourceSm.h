@@ -128,8 +128,9 @@ class ResourceSm : public Mox::StateMachine {
   virtual void doEnqueueResetBanks(Mox::Ptr<TcamDownloadCmds> const& cmds, BankMap bankMap,
                                    Cmdpipe::Fapmask const& fapmask);
 
-  // Per FAP, this kind's banks that recorded grants of keys other than `tcamReqKey` hold. A bank
-  // can have more than one holder, and stays in use until the last one lets it go.
+  // On each FAP of `tcamReqKey`, this kind's banks that recorded grants of other keys hold; none on
+  // the other FAPs. A bank can have more than one holder, and stays in use until the last one lets
+  // it go.
   FapBankMaps heldByOtherGrants(TcamReqKey const& tcamReqKey) const;
 
  protected:
