@@ -1,6 +1,7 @@
 #include "alloc/ResourceSm.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "mox/MoxType.h"
 #include "mox/Trace.h"
@@ -151,6 +152,17 @@ FapBankMaps ResourceSm::heldByOtherGrants(TcamReqKey const& tcamReqKey) const {
   return held;
 }
 
+ResourceSm::DecisionScope::DecisionScope(ResourceSm& machine, TcamReqKey const& tcamReqKey,
+                                         Mox::Ptr<LocalDbInfo const> const& dbInfo)
+    : machine_(machine), outer_(std::exchange(machine.decisionDbInfo_, {{tcamReqKey, dbInfo}})) {}
+
+ResourceSm::DecisionScope::~DecisionScope() { machine_.decisionDbInfo_ = std::move(outer_); }
+
+Mox::Ptr<LocalDbInfo const> ResourceSm::dbInfoOf(TcamReqKey const& tcamReqKey) const {
+  if (decisionDbInfo_ && decisionDbInfo_->key == tcamReqKey) return decisionDbInfo_->dbInfo;
+  return localStatus_->getDbInfo(tcamReqKey);
+}
+
 // The request under the key and the grant recorded under it decide together. A refusal on the way
 // leaves the previous grant's banks held and nothing published changed.
 TcamAllocationResult ResourceSm::doTryRequest(TcamReqKey const& tcamReqKey) {
@@ -193,7 +205,7 @@ void ResourceSm::loadFreeBanks(TcamReqKey const& tcamReqKey, LocalTcamGrant cons
 
 // Database 61 is the PDP database, which only the platform's PDP mode serves.
 bool ResourceSm::hasDbInfo(TcamReqKey const& tcamReqKey) const {
-  Mox::Ptr<LocalDbInfo const> const dbInfo = localStatus_->getDbInfo(tcamReqKey);
+  Mox::Ptr<LocalDbInfo const> const dbInfo = dbInfoOf(tcamReqKey);
   if (!dbInfo) {
     MOX_TRACE(8, "Bank allocation failed for db ", tcamReqKey.db(),
               " because dbInfo does not exist");
