@@ -70,7 +70,7 @@ int AradTcamSm::chooseBanks(TcamReqKey const& tcamReqKey, AradBankMap inUse, int
   if (auto const record = aradTcamStatus()->fapResourceStatus(tcamReqKey.fapId())) {
     record->numAllocRequestsInc(1);
   }
-  Mox::Ptr<LocalDbInfo const> const dbInfo = localStatus()->getDbInfo(tcamReqKey);
+  Mox::Ptr<LocalDbInfo const> const dbInfo = dbInfoOf(tcamReqKey);
   MOX_ASSERT(dbInfo);
   Choice choice{tcamReqKey, *dbInfo, inUse, banksNeeded, static_cast<int>(dbInfo->banksNeeded())};
   if (banksNeeded % choice.width != 0) {
@@ -159,7 +159,7 @@ LocalTcamGrant AradTcamSm::doUpdateStatus(TcamReqKey const& tcamReqKey,
     aradTcamStatus()->unallocatedBanksOnFapIs(fap, freeBanks(fap));
   }
   if (errorCode == TcamAllocationResult::granted) {
-    Mox::Ptr<LocalDbInfo const> const dbInfo = localStatus()->getDbInfo(tcamReqKey);
+    Mox::Ptr<LocalDbInfo const> const dbInfo = dbInfoOf(tcamReqKey);
     MOX_ASSERT(dbInfo);
     writeBankOwners(tcamReqKey, grantedBanks(), dbInfo->ownerBits(), true);
   }

@@ -1,6 +1,7 @@
 #include "alloc/ResourceSm.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "mox/MoxType.h"
 #include "mox/Trace.h"
@@ -132,17 +133,34 @@ LocalTcamRequest ResourceSm::requestOf(TcamReqKey const& tcamReqKey) const {
   return localConfig() ? localConfig()->request(tcamReqKey) : LocalTcamRequest();
 }
 
+// Only the grants that cover one of the key's FAPs are read: that FAP's own, and the all-FAP ones.
 FapBankMaps ResourceSm::heldByOtherGrants(TcamReqKey const& tcamReqKey) const {
-  FapBankMaps held{};
-  localStatus_->grant().readEach([&](TcamReqKey const& key, LocalTcamGrant const& grant) {
-    if (key == tcamReqKey || grant.requestId() == 0) return;
-    BankMap const banks = grantAllocation(grant);
-    if (banks.empty()) return;
-    for (FapId const fap : AllFapIdIter(key.fapId())) {
-      if (fap.isSupported()) held[fap.value()] |= banks;
+  GrantsByFap const& grantsByFap = localStatus_->grantsByFap();
+  auto const heldBy = [&](std::span<TcamReqKey const> keys) {
+    BankMap banks;
+    for (TcamReqKey const& key : keys) {
+      LocalTcamGrant const* const grant = localStatus_->grant().find(key);
+      if (key != tcamReqKey && grant && grant->requestId() != 0) banks |= grantAllocation(*grant);
     }
-  });
+    return banks;
+  };
+  BankMap const heldOnEveryFap = heldBy(grantsByFap.allFap());
+  FapBankMaps held{};
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    if (fap.isSupported()) held[fap.value()] = heldOnEveryFap | heldBy(grantsByFap.oneFap(fap));
+  }
   return held;
+}
+
+ResourceSm::DecisionScope::DecisionScope(ResourceSm& machine, TcamReqKey const& tcamReqKey,
+                                         Mox::Ptr<LocalDbInfo const> const& dbInfo)
+    : machine_(machine), outer_(std::exchange(machine.decisionDbInfo_, {{tcamReqKey, dbInfo}})) {}
+
+ResourceSm::DecisionScope::~DecisionScope() { machine_.decisionDbInfo_ = std::move(outer_); }
+
+Mox::Ptr<LocalDbInfo const> ResourceSm::dbInfoOf(TcamReqKey const& tcamReqKey) const {
+  if (decisionDbInfo_ && decisionDbInfo_->key == tcamReqKey) return decisionDbInfo_->dbInfo;
+  return localStatus_->getDbInfo(tcamReqKey);
 }
 
 // The request under the key and the grant recorded under it decide together. A refusal on the way
@@ -187,7 +205,7 @@ void ResourceSm::loadFreeBanks(TcamReqKey const& tcamReqKey, LocalTcamGrant cons
 
 // Database 61 is the PDP database, which only the platform's PDP mode serves.
 bool ResourceSm::hasDbInfo(TcamReqKey const& tcamReqKey) const {
-  Mox::Ptr<LocalDbInfo const> const dbInfo = localStatus_->getDbInfo(tcamReqKey);
+  Mox::Ptr<LocalDbInfo const> const dbInfo = dbInfoOf(tcamReqKey);
   if (!dbInfo) {
     MOX_TRACE(8, "Bank allocation failed for db ", tcamReqKey.db(),
               " because dbInfo does not exist");

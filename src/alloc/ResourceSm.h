@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "alloc/ResourceSmFapData.h"
 #include "cmdpipe/CmdRingConfig.h"
@@ -16,6 +17,12 @@ namespace Hardware::Pelo::AradTcam {
 
 // Defined with the command batches, which the programming operations fill.
 class TcamDownloadCmds;
+
+// The information on a key's database, as a decision resolved it.
+struct ResolvedDbInfo {
+  TcamReqKey key;
+  Mox::Ptr<LocalDbInfo const> dbInfo;
+};
 
 // The banks of one kind on each FAP 0 to 95.
 using FapBankMaps = std::array<BankMap, FapId::numSupported>;
@@ -106,6 +113,24 @@ class ResourceSm : public Mox::StateMachine {
   void doBaseInit();
 
   TcamAllocationResult doTryRequest(TcamReqKey const& tcamReqKey);
+
+  // While it lives, the steps of the machine's decision of `tcamReqKey` read `dbInfo` as the
+  // information on the key's database: the allocation machine resolves it once per decision, and
+  // it cannot change while the decision runs. Scopes nest.
+  class DecisionScope {
+   public:
+    DecisionScope(ResourceSm& machine, TcamReqKey const& tcamReqKey,
+                  Mox::Ptr<LocalDbInfo const> const& dbInfo);
+    DecisionScope(DecisionScope const&) = delete;
+    DecisionScope& operator=(DecisionScope const&) = delete;
+    ~DecisionScope();
+
+   private:
+    ResourceSm& machine_;
+    std::optional<ResolvedDbInfo> outer_;
+  };
+  // The information on the key's database: that of the decision under way, else resolved afresh.
+  Mox::Ptr<LocalDbInfo const> dbInfoOf(TcamReqKey const& tcamReqKey) const;
   // Frees the grant's banks, then lets the derived machine free what it keeps beside them.
   void doDeleteRequest(TcamReqKey const& tcamReqKey);
 
@@ -128,8 +153,9 @@ class ResourceSm : public Mox::StateMachine {
   virtual void doEnqueueResetBanks(Mox::Ptr<TcamDownloadCmds> const& cmds, BankMap bankMap,
                                    Cmdpipe::Fapmask const& fapmask);
 
-  // Per FAP, this kind's banks that recorded grants of keys other than `tcamReqKey` hold. A bank
-  // can have more than one holder, and stays in use until the last one lets it go.
+  // On each FAP of `tcamReqKey`, this kind's banks that recorded grants of other keys hold; none on
+  // the other FAPs. A bank can have more than one holder, and stays in use until the last one lets
+  // it go.
   FapBankMaps heldByOtherGrants(TcamReqKey const& tcamReqKey) const;
 
  protected:
@@ -181,6 +207,7 @@ class ResourceSm : public Mox::StateMachine {
   BankMap grantedBanks_;
   BankMap releasedBanks_;
   FapData resourceSmFapData_;
+  std::optional<ResolvedDbInfo> decisionDbInfo_;
 };
 
 // Whether the environment variable "SIMULATION_TCAM_EXHAUSTION" is set: every decision then sees

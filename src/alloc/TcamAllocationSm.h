@@ -69,22 +69,26 @@ class TcamAllocationSm : public Mox::StateMachine {
   void handleTcamRequest();
 
  private:
-  // The request under a key and the grant recorded under it.
+  // The request under a key, the grant recorded under it, and the information on its database,
+  // which a withdrawal does not need and does not look up.
   struct Case {
     TcamReqKey key;
     LocalTcamRequest request;
     LocalTcamGrant grant;
+    Mox::Ptr<LocalDbInfo const> dbInfo;
   };
 
   void requireInputs() const;
   ResourceDir::Walk machines() const;
-  bool isReady(TcamReqKey const& tcamReqKey) const;
+  bool isReady(Case const& c) const;
   bool isDecided(Case const& c, bool forceRequestEvaluation) const;
   void deleteGrant(TcamReqKey const& tcamReqKey);
   bool conflicts(Case const& c);
   bool reissues(Case const& c);
   std::optional<Mox::Ptr<ResourceSm>> concernedMachine(Case const& c);
   void allocate(Case const& c);
+  static LocalTcamGrant decide(ResourceSm& machine, Case const& c);
+  static LocalTcamGrant grantOf(Case const& c, TcamAllocationResult result);
   void retrySlice(Mox::String8 const& sliceName);
 
   Mox::Watched<LocalConfig const, MoxLocalConfig> localConfig_;

@@ -15,10 +15,13 @@ void TcamAllocationSm::tryHandleTcamRequest(TcamReqKey const& tcamReqKey,
   if (!initialized_) return;
   requireInputs();
   Mox::Ptr<TcamAllocationSm> const self = this;
-  Case const c{tcamReqKey, localConfig()->request(tcamReqKey), localStatus()->grant(tcamReqKey)};
+  LocalTcamRequest const request = localConfig()->request(tcamReqKey);
+  LocalTcamGrant const grant = localStatus()->grant(tcamReqKey);
   // A withdrawal needs no information: its grant goes even while its card is out.
-  bool const withdrawsGrant = c.request.requestId() == 0 && c.grant.requestId() != 0;
-  if (!withdrawsGrant && !isReady(c.key)) return;
+  bool const withdrawsGrant = request.requestId() == 0 && grant.requestId() != 0;
+  Case const c{tcamReqKey, request, grant,
+               withdrawsGrant ? nullptr : localStatus()->getDbInfo(tcamReqKey)};
+  if (!withdrawsGrant && !isReady(c)) return;
   MOX_TRACE(8, "TcamAllocationSm::", "tryHandleTcamRequest", " handle ",
             static_cast<TcamRequest const&>(c.request));
   if (isDecided(c, forceRequestEvaluation)) return;
@@ -44,9 +47,10 @@ void TcamAllocationSm::handleTcamRequest() {
 
 // Without information of its own, an all-FAP key waits for the first information of any
 // database, and a one-FAP key for its FAP and the slot of its slice.
-bool TcamAllocationSm::isReady(TcamReqKey const& tcamReqKey) const {
+bool TcamAllocationSm::isReady(Case const& c) const {
+  if (c.dbInfo) return true;
+  TcamReqKey const& tcamReqKey = c.key;
   LocalStatus const& status = *localStatus();
-  if (status.getDbInfo(tcamReqKey)) return true;
   Database const db = tcamReqKey.db();
   if (tcamReqKey.fapId().isAllFap()) {
     if (!status.localDbInfo().empty()) return true;
@@ -131,10 +135,9 @@ bool TcamAllocationSm::reissues(Case const& c) {
 // none. Nothing when the request is not one that a machine may decide: a database that shares
 // another's banks is not requested itself, and a request is for one kind of bank.
 std::optional<Mox::Ptr<ResourceSm>> TcamAllocationSm::concernedMachine(Case const& c) {
-  Mox::Ptr<LocalDbInfo const> const dbInfo = localStatus()->getDbInfo(c.key);
-  if (dbInfo && dbInfo->primaryDb() != Database::dbNone) {
+  if (c.dbInfo && c.dbInfo->primaryDb() != Database::dbNone) {
     MOX_TRACE(0, "Ignoring TcamRequest for db ", c.key.db(), " of requestor ",
-              c.request.requestor(), ": it shares the banks of db ", dbInfo->primaryDb());
+              c.request.requestor(), ": it shares the banks of db ", c.dbInfo->primaryDb());
     localStatus()->numIgnoredRequestsInc(1);
     return std::nullopt;
   }
@@ -158,20 +161,30 @@ std::optional<Mox::Ptr<ResourceSm>> TcamAllocationSm::concernedMachine(Case cons
 void TcamAllocationSm::allocate(Case const& c) {
   std::optional<Mox::Ptr<ResourceSm>> const resource = concernedMachine(c);
   if (!resource) return;
-  TcamAllocationResult const result =
-      *resource ? (*resource)->doTryRequest(c.key) : TcamAllocationResult::granted;
-  LocalTcamGrant grant(TcamGrant(c.key, c.request.requestId(), c.request.requestor(), result, {},
-                                 {}, {}, c.request.tcamKeyVersion()));
-  if (*resource) grant = (*resource)->doUpdateStatus(c.key, result, grant);
+  LocalTcamGrant const grant =
+      *resource ? decide(**resource, c) : grantOf(c, TcamAllocationResult::granted);
   MOX_TRACE(8, "TcamAllocationSm::", "tryHandleTcamRequest", " grant ",
             static_cast<TcamGrant const&>(grant));
-  if (result == TcamAllocationResult::granted) {
+  if (grant.errorCode() == TcamAllocationResult::granted) {
     localStatus()->numSuccessGrantsInc(1);
     localStatus()->versionInc(1);
   } else {
     localStatus()->numFailedGrantsInc(1);
   }
   localStatus()->grantIs(grant);
+}
+
+// The machine's steps read the information that the case resolved, and add its banks to the grant.
+LocalTcamGrant TcamAllocationSm::decide(ResourceSm& machine, Case const& c) {
+  ResourceSm::DecisionScope const scope(machine, c.key, c.dbInfo);
+  TcamAllocationResult const result = machine.doTryRequest(c.key);
+  return machine.doUpdateStatus(c.key, result, grantOf(c, result));
+}
+
+// The case's grant before a machine adds its banks.
+LocalTcamGrant TcamAllocationSm::grantOf(Case const& c, TcamAllocationResult result) {
+  return LocalTcamGrant(TcamGrant(c.key, c.request.requestId(), c.request.requestor(), result, {},
+                                  {}, {}, c.request.tcamKeyVersion()));
 }
 
 }  // namespace Hardware::Pelo::AradTcam

@@ -13,7 +13,7 @@ using Pelo::AradTcam::countBanks;
 using Pelo::AradTcam::LocalTcamRequest;
 
 std::optional<UdaWidth> TcamSm::keyUdaWidth(TcamReqKey const& tcamReqKey) const {
-  Mox::Ptr<Pelo::AradTcam::LocalDbInfo const> const dbInfo = localStatus()->getDbInfo(tcamReqKey);
+  Mox::Ptr<Pelo::AradTcam::LocalDbInfo const> const dbInfo = dbInfoOf(tcamReqKey);
   return dbInfo ? udaWidthOf(dbInfo->keySize()) : std::nullopt;
 }
 

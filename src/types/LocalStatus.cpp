@@ -51,6 +51,23 @@ U32 LocalStatus::numFailedGrantsInc(U32 step) {
   return increase(numFailedGrants_, step, numFailedGrantsAttr, &NotifieeConst::onNumFailedGrants);
 }
 
+// The index changes first: the collection's handlers may read it.
+void LocalStatus::grantIs(LocalTcamGrant const& grant) {
+  grantsByFap_.keyIs(grant.tcamReqKey());
+  grant_.put(grant.tcamReqKey(), grant);
+}
+
+LocalTcamGrant LocalStatus::grantDel(TcamReqKey const& key) {
+  grantsByFap_.keyDel(key);
+  return grant_.remove(key);
+}
+
+// One removal at a time, so that the index matches the collection at each notification.
+void LocalStatus::grantDelAll() {
+  Mox::Ptr<LocalStatus> const self = this;
+  for (auto const& [key, grant] : grant_) grantDel(key);
+}
+
 U64 LocalStatus::versionInc(U64 step) {
   return increase(version_, step, versionAttr, &NotifieeConst::onVersion);
 }

@@ -9,6 +9,7 @@
 #include "pelo/GrantStatus.h"
 #include "pelo/Status.h"
 #include "pelo/TcamDbInfo.h"
+#include "types/GrantsByFap.h"
 #include "types/LocalDbInfo.h"
 #include "types/LocalTcamGrant.h"
 #include "types/ResourceStatus.h"
@@ -104,11 +105,15 @@ class LocalStatus : public Mox::Entity {
 
   Grants const& grant() const { return grant_; }
   LocalTcamGrant grant(TcamReqKey const& key) const { return grant_.get(key); }
-  void grantIs(LocalTcamGrant const& grant) { grant_.put(grant.tcamReqKey(), grant); }
-  LocalTcamGrant grantDel(TcamReqKey const& key) { return grant_.remove(key); }
-  LocalTcamGrant grantDel(Grants::IteratorConst const& at) { return grant_.remove(at); }
-  void grantDelAll() { grant_.removeAll(); }
+  void grantIs(LocalTcamGrant const& grant);
+  LocalTcamGrant grantDel(TcamReqKey const& key);
+  LocalTcamGrant grantDel(Grants::IteratorConst const& at) {
+    return at ? grantDel(at.key()) : LocalTcamGrant();
+  }
+  void grantDelAll();
   void grantNotify(TcamReqKey const& key) { grant_.notify(key); }
+  // The keys of the grants, by the FAPs that they cover.
+  GrantsByFap const& grantsByFap() const { return grantsByFap_; }
 
   // Counts the successful allocations and the deletions.
   U64 version() const { return version_; }
@@ -160,6 +165,7 @@ class LocalStatus : public Mox::Entity {
   U32 numSuccessGrants_ = 0;
   U32 numFailedGrants_ = 0;
   Grants grant_{*this, grantAttr, &NotifieeConst::onGrant};
+  GrantsByFap grantsByFap_;
   U64 version_ = 0;
   InvariantDbs invariantDb_{*this, invariantDbAttr, &NotifieeConst::onInvariantDb};
   LocalDbInfos localDbInfo_{*this, localDbInfoAttr, &NotifieeConst::onLocalDbInfo};

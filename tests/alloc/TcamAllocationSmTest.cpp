@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gmock/gmock.h>
@@ -7,6 +8,7 @@
 #include "alloc/TcamAllocationSm.h"
 #include "brisklog/Brisklog.h"
 #include "support/AllocFixture.h"
+#include "support/Capture.h"
 
 namespace AllocTest {
 namespace {
@@ -98,6 +100,35 @@ TEST_F(TcamAllocationSmTest, AWithdrawalReleasesTheBanksRaisesTheVersionAndDelet
   EXPECT_THAT(recorder->take(), ElementsAre("version", "grant"));
   EXPECT_FALSE(localStatus->grant().contains({fap(0), db5}));
   EXPECT_EQ(freeBanks(fap(0)), 0xFFFFU);
+}
+
+// The lookups of the information on `db`, as their traces show them.
+std::ptrdiff_t lookupsOf(std::vector<std::string> const& lines, Database db) {
+  return std::ranges::count_if(lines, [db](std::string const& line) {
+    return line.starts_with(Mox::concat("getDbInfo db:", db, ","));
+  });
+}
+
+TEST_F(TcamAllocationSmTest, ADecisionLooksUpItsDatabaseInformationOnceAndAWithdrawalNever) {
+  start();
+  TraceCapture trace({8});
+  put(fap(0), db5, 2);
+  put(fap(0), db6, 15);
+  EXPECT_EQ(grant(fap(0), db6).errorCode(), TcamAllocationResult::notEnoughBanks);
+  std::vector<std::string> const lines = trace.take();
+  EXPECT_EQ(lookupsOf(lines, db5), 1);
+  EXPECT_EQ(lookupsOf(lines, db6), 1);
+  withdraw(fap(0), db5);
+  EXPECT_EQ(lookupsOf(trace.take(), db5), 0);
+
+  // Outside a decision, each step looks the information up afresh.
+  Mox::Ptr<LocalDbInfo const> const held = localStatus->getDbInfo({fap(0), db5});
+  {
+    ResourceSm::DecisionScope const scope(*aradTcam, {fap(0), db5}, held);
+    EXPECT_EQ(aradTcam->dbInfoOf({fap(0), db5}), held);
+    EXPECT_NE(aradTcam->dbInfoOf({fap(1), db5}), held);
+  }
+  EXPECT_NE(aradTcam->dbInfoOf({fap(0), db5}), held);
 }
 
 TEST_F(TcamAllocationSmTest, ARequestThatKeepsExactlyItsBanksIsAnsweredWithTheSameGrant) {

@@ -1,15 +1,18 @@
+#include <set>
 #include <utility>
 
 #include <gmock/gmock.h>
 
 #include "support/Capture.h"
 #include "support/Recording.h"
+#include "support/Reflection.h"
 #include "types/AradTcamStatus.h"
 #include "types/KbpStatus.h"
 #include "types/LocalStatus.h"
 
 namespace {
 
+using Hardware::Pelo::AllFapIdIter;
 using Hardware::Pelo::FapId;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -67,6 +70,49 @@ TEST_F(LocalStatusTest, GrantsNotifyEachChangeUnderTheirOwnKey) {
   status->grantDelAll();
   EXPECT_THAT(heard(), ElementsAre("grant 0/2", "grant 0/1", "grant 5/23"));
   EXPECT_TRUE(status->grant().empty());
+}
+
+// The keys that the index holds, and those of the recorded grants that cover a FAP 0 to 95.
+std::set<TcamReqKey> indexedKeys(LocalStatus const& status) {
+  GrantsByFap const& index = status.grantsByFap();
+  std::set<TcamReqKey> keys(index.allFap().begin(), index.allFap().end());
+  for (FapId const fap : AllFapIdIter()) {
+    keys.insert(index.oneFap(fap).begin(), index.oneFap(fap).end());
+  }
+  return keys;
+}
+
+std::set<TcamReqKey> coveringKeys(LocalStatus const& status) {
+  std::set<TcamReqKey> keys;
+  for (auto const& [key, grant] : status.grant()) {
+    if (key.fapId().isSupported() || key.fapId().isAllFap()) keys.insert(key);
+  }
+  return keys;
+}
+
+TEST_F(LocalStatusTest, TheGrantsByFapMatchTheGrantsAtEachNotification) {
+  using namespace ReflectionTest;
+  unsigned mismatches = 0;
+  watch->action = [&] {
+    if (indexedKeys(*status) != coveringKeys(*status)) ++mismatches;
+  };
+  for (U16 const fap : {U16{5}, FapId::allFap().value(), U16{200}})
+    status->grantIs(grantFor(fap, 23));
+  status->grantIs(grantFor(5, 1));
+  Mox::Ptr<Mox::GenericIf> const writable = genericOf(status);
+  call(writable, 268, Op::write, nullptr, generic(grantFor(7, 3)));
+  call(writable, 268, Op::remove, generic(TcamReqKey(FapId(5), Database(23))));
+  EXPECT_THAT(status->grantsByFap().oneFap(FapId(5)),
+              ElementsAre(TcamReqKey(FapId(5), Database(1))));
+  EXPECT_THAT(status->grantsByFap().oneFap(FapId(7)),
+              ElementsAre(TcamReqKey(FapId(7), Database(3))));
+  EXPECT_THAT(status->grantsByFap().allFap(),
+              ElementsAre(TcamReqKey(FapId::allFap(), Database(23))));
+
+  status->grantDelAll();
+  EXPECT_THAT(indexedKeys(*status), IsEmpty());
+  EXPECT_EQ(heard().size(), 10U);
+  EXPECT_EQ(mismatches, 0U);
 }
 
 TEST_F(LocalStatusTest, CountersWrapAtThirtyTwoBitsAndNotifyOnlyAChange) {
