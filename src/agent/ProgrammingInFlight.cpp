@@ -1,20 +1,30 @@
 #include "agent/ProgrammingInFlight.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace Hardware::Pelo::AradTcam {
 
+// The ring completes the batches in the order they were queued.
 ProgrammingInFlight::Settled ProgrammingInFlight::batchCompleted(
     TcamReqKey const& key, bool refused, std::optional<TcamGrant> const& ownGrant) {
   auto const entry = batches_.find(key);
   if (entry == batches_.end()) return {true, refused, ownGrant};
   Window& window = entry->second;
-  if (ownGrant && !(window.grant && window.grant->requestId() == ownGrant->requestId())) {
+  if (!window.carried.empty()) window.carried.pop_front();
+  if (ownGrant) {
+    if (!window.grant || window.grant->requestId() != ownGrant->requestId()) window.refused = false;
     window.grant = ownGrant;
-    window.refused = false;
   }
   window.refused = window.refused || refused;
-  if (--window.count > 0) return {false, window.refused, window.grant};
-  Settled const settled{true, window.refused, window.grant};
-  batches_.erase(entry);
+  Settled settled{window.carried.empty(), window.refused, std::nullopt};
+  bool const grantRan =
+      window.grant &&
+      std::ranges::find(window.carried, window.grant->requestId()) == window.carried.end();
+  if (grantRan) {
+    settled.grant = std::exchange(window.grant, std::nullopt);
+  }
+  if (settled.last) batches_.erase(entry);
   return settled;
 }
 

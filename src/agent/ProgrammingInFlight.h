@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -11,24 +12,29 @@ namespace Hardware::Pelo::AradTcam {
 
 // The reservation batches that are queued and not yet completed, key by key, and the failed grants
 // that wait for their key's last batch. The ring knows what is in flight, but not by key; the TCAM
-// manager keeps this beside it, and a key's published grant is settled once its count is back at 0.
+// manager keeps this beside it, and a key's published grant is settled once none is left.
 //
-// A grant takes more than one batch (the on-chip and the KBP writes), and each batch rewrites the
-// key's programming whole, so the chips hold a key's grant only once the last batch of the key has
-// completed, and only if the ring refused none of the batches that carried that grant. A refusal
-// of an older grant's batch is undone by the batches of the newer one.
+// A grant takes more than one batch (the on-chip and the KBP writes), so the chips hold it only
+// once the last batch that carried it has completed, and only if the ring refused none of those.
+// It is published then, even where a newer grant of the key is in flight: the banks it gave up
+// may already be another key's, whose batches come after it, and the published grants never hold
+// a bank twice. A refusal of an older grant's batch is undone by the batches of the newer one,
+// since each batch rewrites the key's programming whole.
 class ProgrammingInFlight {
  public:
-  void batchQueued(TcamReqKey const& key) { ++batches_[key].count; }
+  // `carried` is the request identifier of the key's own grant that the batch carries, if it
+  // carries one; a download may carry another key's.
+  void batchQueued(TcamReqKey const& key, std::optional<U32> carried) {
+    batches_[key].carried.push_back(carried);
+  }
 
   // What the completion of a key's batch settles.
   struct Settled {
     bool last = false;     // it was the key's last batch in flight, or one that was never counted
     bool refused = false;  // the ring refused a command of a batch that carried `grant`
-    std::optional<TcamGrant> grant;  // the key's own grant of the latest of them, if any carried it
+    std::optional<TcamGrant> grant;  // the key's own grant whose batches have now all run
   };
-  // `ownGrant` is the grant the batch carried when it is the key's own; a download may carry
-  // another key's.
+  // `ownGrant` is the grant the batch carried when it is the key's own.
   Settled batchCompleted(TcamReqKey const& key, bool refused,
                          std::optional<TcamGrant> const& ownGrant);
 
@@ -41,9 +47,9 @@ class ProgrammingInFlight {
 
  private:
   struct Window {
-    U32 count = 0;
+    std::deque<std::optional<U32>> carried;  // by each batch in flight, oldest first
     bool refused = false;
-    std::optional<TcamGrant> grant;
+    std::optional<TcamGrant> grant;  // the key's own grant of the latest completed batch
   };
 
   std::map<TcamReqKey, Window> batches_;  // only keys with a batch in flight

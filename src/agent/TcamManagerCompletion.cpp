@@ -33,7 +33,10 @@ void TcamManagerSm::handleCmdRingStatus() {
 // Whoever queued it: the machines for a grant, and the KBP machine for a download too.
 void TcamManagerSm::handleCmdBatchEnq(Mox::Ptr<Cmdpipe::SchanCmds> const& batch) {
   if (auto const reservation = Mox::dynamicCast<TcamReservationCmds>(batch)) {
-    inFlight_.batchQueued(reservation->tcamReqKey());
+    TcamReqKey const& key = reservation->tcamReqKey();
+    TcamGrant const& grant = reservation->grant();
+    inFlight_.batchQueued(
+        key, carriesOwnGrant(key, grant) ? std::optional(grant.requestId()) : std::nullopt);
   }
 }
 
@@ -54,17 +57,20 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
     Brisklog::write("Db %i fapId %s request %i superceded by %i", Mox::numberOf(key.db()),
                     key.fapId().value(), grant.requestId(), current.requestId());
   }
-  // A download reprograms a FAP with the grant in force there, which may be the all-FAP one. A
-  // withdrawal carries the default grant, of no key.
-  bool const ownGrant = grant.requestId() == 0 || grant.tcamReqKey() == key;
-  ProgrammingInFlight::Settled const settled =
-      inFlight_.batchCompleted(key, refusals != 0, ownGrant ? std::optional(grant) : std::nullopt);
-  if (!settled.last) return;
+  ProgrammingInFlight::Settled const settled = inFlight_.batchCompleted(
+      key, refusals != 0, carriesOwnGrant(key, grant) ? std::optional(grant) : std::nullopt);
   if (settled.grant) publishProgrammed(key, *settled.grant, settled.refused);
+  if (!settled.last) return;
   if (inFlight_.failureTaken(key)) {
     LocalTcamGrant const failure = localGrant(key);
     if (failure.failed()) doUpdateGrant(key, failure);
   }
+}
+
+// A download reprograms a FAP with the grant in force there, which may be the all-FAP one. A
+// withdrawal carries the default grant, of no key.
+bool TcamManagerSm::carriesOwnGrant(TcamReqKey const& key, TcamGrant const& grant) {
+  return grant.requestId() == 0 || grant.tcamReqKey() == key;
 }
 
 // What was not programmed is not published; a withdrawal is, as its banks are free either way.

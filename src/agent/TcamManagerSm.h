@@ -162,6 +162,7 @@ class TcamManagerSm : public Mox::StateMachine {
   Mox::Ptr<ResourceStatus const> localResource(ResourceType type) const;
   void program(TcamReqKey const& tcamReqKey);
   void publishProgrammed(TcamReqKey const& key, TcamGrant const& grant, bool refused);
+  static bool carriesOwnGrant(TcamReqKey const& key, TcamGrant const& grant);
   static bool releasesPublishedBanks(LocalTcamGrant const& local, TcamGrant const& published);
   bool repeatsPublished(LocalTcamGrant const& local, TcamGrant const& published) const;
   bool udaInfoPublished(TcamGrant const& grant) const;

@@ -314,18 +314,22 @@ TEST_F(TcamManagerGrantsTest, ARequestWithdrawnAndSentAgainEndsPublishedAsItsLat
   EXPECT_EQ(published(), granted(key3, 1, 0xC));
 }
 
-// The chips hold a key's grant once its last batch in flight has run: the batches before it are
-// overtaken, and publish nothing.
-TEST_F(TcamManagerGrantsTest, OnlyTheLastBatchInFlightOfAKeyPublishesItsGrant) {
+// The chips hold a grant once the batches that carried it have run, though a newer one is in
+// flight: it is published, so that the banks it gave up, which another key may take, are never
+// published twice.
+TEST_F(TcamManagerGrantsTest, AGrantIsPublishedOnceItsBatchesRanThoughANewerOneIsInFlight) {
   TraceCapture traces({8});
   startManager();
-  local(granted(key3, 1, 0x3));
-  local(granted(key3, 2, 0x7));
+  local(granted(key3, 1, 0x7));
+  local(granted(key3, 2, 0x1));
+  local(granted(key3, 3, 0x3));
   complete();
-  EXPECT_EQ(published(), TcamGrant());
-  EXPECT_THAT(traces.take(), testing::Contains("Db 5 fapId 3 request 1 superceded by 2!"));
+  EXPECT_EQ(published(), granted(key3, 1, 0x7));
+  EXPECT_THAT(traces.take(), testing::Contains("Db 5 fapId 3 request 1 superceded by 3!"));
   complete();
-  EXPECT_EQ(published(), granted(key3, 2, 0x7));
+  EXPECT_EQ(published(), granted(key3, 2, 0x1));
+  complete();
+  EXPECT_EQ(published(), granted(key3, 3, 0x3));
 }
 
 TEST_F(TcamManagerGrantsTest, AFailureWaitsForTheBatchesInFlightOfItsKey) {
@@ -343,7 +347,7 @@ TEST_F(TcamManagerGrantsTest, AFailureOvertakenBeforeTheLastBatchIsNeverPublishe
   local(failed(key3, 2));
   local(granted(key3, 3, 0x1));
   complete();
-  EXPECT_EQ(published(), TcamGrant());
+  EXPECT_EQ(published(), granted(key3, 1, 0x3));
   complete();
   EXPECT_EQ(published(), granted(key3, 3, 0x1));
 }

@@ -277,10 +277,13 @@ class RingWatch : public Cmdpipe::CmdRingConfig::NotifieeConst {
     if (config) isRegisteredNotifieeIs(true);
   }
 
-  bool queuedFor(TcamReqKey const& key) const {
+  // Whether a batch of the grant's key that carries the grant waits.
+  bool queuedFor(TcamGrant const& grant) const {
     return std::ranges::any_of(queued_, [&](Queued const& queued) {
       auto const reservation = Mox::dynamicCast<TcamReservationCmds const>(queued.batch);
-      return reservation && reservation->tcamReqKey() == key;
+      return reservation && reservation->tcamReqKey() == grant.tcamReqKey() &&
+             reservation->grant().tcamReqKey() == grant.tcamReqKey() &&
+             reservation->grant().requestId() == grant.requestId();
     });
   }
 
@@ -809,9 +812,9 @@ void SimulationWorld::grantPublished(TcamReqKey const& key) {
 void SimulationWorld::checkHeldInFull(TcamGrant const& grant) {
   TcamReqKey const key = grant.tcamReqKey();
   if (!running() || grant.requestId() == 0 || grant.failed()) return;
-  if (ringWatch_->queuedFor(key)) {
+  if (ringWatch_->queuedFor(grant)) {
     fail(Mox::concat("db ", Mox::numberOf(key.db()), " on FAP ", numberOf(key.fapId()),
-                     " is published as ", grant.str(), " while a batch of its key waits"));
+                     " is published as ", grant.str(), " while a batch that carries it waits"));
   }
   if (U32 const refusals = ringWatch_->refusalsOf(grant); refusals != 0) {
     fail(Mox::concat("db ", Mox::numberOf(key.db()), " on FAP ", numberOf(key.fapId()),
