@@ -105,7 +105,9 @@ class PtrInterface {
 // declares handlers is one level of it: this class is level 0, an entity's observer level 1, the
 // observer of a type derived from an entity one level further. When it is attached, an observer
 // records the deepest level of its class whose type the notifier is, so that a delivery knows
-// which handlers it hears without asking its class again.
+// which handlers it hears without asking its class again. So the observer of a derived type must
+// derive from its base type's observer, as every one here does: one that skipped it would sit at
+// the base's level and be handed the base's handlers as its own.
 class PtrInterface::NotifieeConst : public PtrInterface {
  public:
   static constexpr unsigned observerLevel = 0;
