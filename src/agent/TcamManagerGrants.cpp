@@ -151,13 +151,14 @@ void TcamManagerSm::doUpdateGrant(TcamReqKey const& tcamReqKey, TcamGrant const&
   // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): a handler may remove the caller's
   TcamGrant const published = grant;
   MOX_TRACE(8, "TcamManagerSm::", "doUpdateGrant", " db:", key.db(), " grant:", published);
+  TcamGrant const former = grantStatus_->grant(key);
   publishUdaInfo(key, published);
   if (published.requestId() != 0) {
     grantStatus_->grantIs(published);
   } else {
     grantStatus_->grantDel(key);
   }
-  withdrawStaleUdaInfo(key, published);
+  withdrawStaleUdaInfo(key, published, former);
 }
 
 // A bank without local information has none to publish.
@@ -173,12 +174,15 @@ void TcamManagerSm::publishUdaInfo(TcamReqKey const&, TcamGrant const& grant) {
 }
 
 // UDA information is kept by bank alone: the database's information on a bank that this grant
-// does not hold goes, unless another published grant holds that bank.
-void TcamManagerSm::withdrawStaleUdaInfo(TcamReqKey const& tcamReqKey, TcamGrant const& grant) {
+// does not hold goes, unless another published grant holds that bank. So does any database's
+// information on a bank that the key's former grant gave up: a record left while another
+// database's grant held the bank number would otherwise outlive every holder.
+void TcamManagerSm::withdrawStaleUdaInfo(TcamReqKey const& tcamReqKey, TcamGrant const& grant,
+                                         TcamGrant const& former) {
   for (U8 bank = 0; bank < Kbp::TcamBank::numAllocatable; ++bank) {
     KbpTcamUdaInfo const published = grantStatus_->udaInfo(Kbp::TcamBank(bank));
     if (holdsKbpBank(grant, bank) || published == KbpTcamUdaInfo()) continue;
-    if (published.db() != tcamReqKey.db()) continue;
+    if (published.db() != tcamReqKey.db() && !holdsKbpBank(former, bank)) continue;
     bool heldElsewhere = false;
     for (auto const& [key, other] : grantStatus_->grant()) {
       heldElsewhere = heldElsewhere || (key != tcamReqKey && holdsKbpBank(other, bank));

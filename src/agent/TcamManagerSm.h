@@ -167,7 +167,8 @@ class TcamManagerSm : public Mox::StateMachine {
   bool repeatsPublished(LocalTcamGrant const& local, TcamGrant const& published) const;
   bool udaInfoPublished(TcamGrant const& grant) const;
   void publishUdaInfo(TcamReqKey const& tcamReqKey, TcamGrant const& grant);
-  void withdrawStaleUdaInfo(TcamReqKey const& tcamReqKey, TcamGrant const& grant);
+  void withdrawStaleUdaInfo(TcamReqKey const& tcamReqKey, TcamGrant const& grant,
+                            TcamGrant const& former);
   void allocateDataBuffer();
   void downloadTimeIs(Mox::Seconds time);
   void enqueue(Mox::Ptr<Cmdpipe::SchanCmds> const& batch);

@@ -495,6 +495,19 @@ TEST_F(TcamManagerGrantsTest, AWithdrawalSparesTheUdaInformationOfBanksThatAnoth
   EXPECT_THAT(grantStatus->udaInfo(), ElementsAre(std::pair{Kbp::TcamBank(1), bank1}));
 }
 
+// Database 37's record of bank 0 stayed while database 36's grant held that bank number: once
+// that grant gives the bank up and no grant holds it, the record goes too.
+TEST_F(TcamManagerGrantsTest, ARecordLeftBehindAnotherDatabasesGrantGoesWithThatGrantsBank) {
+  TcamReqKey const fap3Key{fap3, db36};
+  grantStatus->udaInfoIs(KbpTcamUdaInfo(Database(37), 1, Kbp::TcamBank(0), Kbp::UdaBank(224)));
+  grantStatus->grantIs(TcamGrant(fap3Key, 1, "acl", TcamAllocationResult::granted, {},
+                                 Kbp::TcamBankMap(0x1), {}, current));
+  startManager();
+  manager->doUpdateGrant(fap3Key, TcamGrant(fap3Key, 2, "acl", TcamAllocationResult::granted, {},
+                                            Kbp::TcamBankMap(0x2), {}, current));
+  EXPECT_THAT(grantStatus->udaInfo(), IsEmpty());
+}
+
 TEST_F(TcamManagerGrantsTest, AnotherLocalStatusIsReplayedAndTheFormerOneIsHeardNoMore) {
   startManager();
   auto const other = localStatusFactory("other", Mox::make<TcamDbStatusDir>("status"), grantStatus,
