@@ -60,6 +60,20 @@ class BankWipeTest : public AgentFixture {
     run();
   }
 
+  // lpm holds the key and sys's request waits behind it; lpm withdraws while no agent runs, and
+  // the start gives the key to sys.
+  void handOverAtStart(U32 lpmBanks, U32 sysBanks) {
+    start();
+    requestIs("lpm", aclDb, 1, 0, lpmBanks);
+    requestIs("sys", aclDb, 1, 0, sysBanks);
+    ASSERT_EQ(published(aclDb).owner(), "lpm");
+    stop();
+    withdraw(fap(0), aclDb, "lpm");
+    resetsOfFap0();
+    start();
+    EXPECT_EQ(published(aclDb).owner(), "sys");
+  }
+
   Mox::Ptr<ResetRecorder> recorder_ = Mox::make<ResetRecorder>(theSwitch().chassis());
   Mox::Ptr<Cmdpipe::SchanBus> formerBus_;
 };
@@ -83,15 +97,7 @@ TEST_F(BankWipeTest, ABankWithdrawnWhileNoAgentRanIsWipedForItsNextHolder) {
 // The key's published grant was another client's: the start withdraws it and gives the key to the
 // request that waited behind it, which takes the same bank and must find it wiped.
 TEST_F(BankWipeTest, AKeyThatPassesToAnotherClientAtStartHasItsBankWiped) {
-  start();
-  request(fap(0), aclDb, 1, "lpm");
-  request(fap(0), aclDb, 1, "sys");
-  ASSERT_EQ(published(aclDb).owner(), "lpm");
-  stop();
-  withdraw(fap(0), aclDb, "lpm");
-  resetsOfFap0();
-  start();
-  EXPECT_EQ(published(aclDb).owner(), "sys");
+  handOverAtStart(1, 1);
   EXPECT_EQ(published(aclDb).allocation(), AradBankMap(0x1));
   EXPECT_THAT(resetsOfFap0(), ElementsAre(0x1));
 }
@@ -99,15 +105,7 @@ TEST_F(BankWipeTest, AKeyThatPassesToAnotherClientAtStartHasItsBankWiped) {
 // The start withdraws the key's published grant, and refuses the request that waited behind it:
 // the refusal is published only once the banks the withdrawal released have been reset.
 TEST_F(BankWipeTest, AKeyWhoseNewRequestIsRefusedAtStartHasItsReleasedBanksWiped) {
-  start();
-  request(fap(0), aclDb, 2, "lpm");
-  requestIs("sys", aclDb, 1, 0, 13);
-  ASSERT_EQ(published(aclDb).owner(), "lpm");
-  stop();
-  withdraw(fap(0), aclDb, "lpm");
-  resetsOfFap0();
-  start();
-  EXPECT_EQ(published(aclDb).owner(), "sys");
+  handOverAtStart(2, 13);
   EXPECT_EQ(published(aclDb).errorCode(), TcamAllocationResult::notEnoughBanks);
   EXPECT_THAT(resetsOfFap0(), ElementsAre(0x3));
   request(fap(0), qosDb, 1, "qos");
