@@ -3,6 +3,8 @@
 #include <array>
 #include <set>
 
+#include "kbp/KbpUda.h"
+#include "types/KbpStatus.h"
 #include "types/PeloTcamUtils.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -15,11 +17,15 @@ constexpr unsigned kbpTcamShift = 16;
 constexpr unsigned kbpLsnShift = 48;
 constexpr unsigned holdingBits = 64;
 
-Holding holdingOf(TcamGrant const& grant) {
+// An LSN bank in which the records of the grant's KBP banks have their UDA banks is held as a
+// granted one is: the LSN machine grants it on none of the grant's FAPs.
+Holding holdingOf(TcamGrant const& grant, Kbp::UdaInfos const& records) {
   if (grant.requestId() == 0) return 0;
+  Kbp::LsnBankMap const carved =
+      Kbp::carvedLsnBanks(records, BankMap(grant.kbpTcamAllocation().value()));
   return Holding{grant.allocation().value()} |
          Holding{grant.kbpTcamAllocation().value()} << kbpTcamShift |
-         Holding{grant.kbpLsnAllocation().value()} << kbpLsnShift;
+         Holding{(grant.kbpLsnAllocation() | carved).value()} << kbpLsnShift;
 }
 
 // What a key's local grant changes against its published one.
@@ -97,11 +103,15 @@ std::vector<TcamReqKey> ordered(std::vector<TcamReqKey> const& keys, Dependencie
 std::vector<TcamReqKey> replayOrder(std::vector<TcamReqKey> const& keys,
                                     LocalStatus const& localStatus,
                                     GrantStatus const& grantStatus) {
+  auto const kbpStatus =
+      Mox::dynamicCast<Kbp::TcamStatus const>(localStatus.resource(ResourceType::kbpTcam));
+  static Kbp::UdaInfos const none;
+  Kbp::UdaInfos const& localRecords = kbpStatus ? kbpStatus->udaInfo().members() : none;
   std::vector<Change> changes;
   bool anyTakes = false;
   for (TcamReqKey const& key : keys) {
-    Holding const local = holdingOf(localStatus.grant(key));
-    Holding const published = holdingOf(grantStatus.grant(key));
+    Holding const local = holdingOf(localStatus.grant(key), localRecords);
+    Holding const published = holdingOf(grantStatus.grant(key), grantStatus.udaInfo().members());
     changes.push_back({published & ~local, local & ~published});
     anyTakes = anyTakes || changes.back().takes != 0;
   }

@@ -243,6 +243,33 @@ TEST_F(TcamManagerGrantsTest, TheReplayProgramsWhatGivesBanksUpBeforeWhatTakesTh
   }
 }
 
+// An LSN bank that a KBP bank's UDA banks lie in is held on the FAPs of that bank's grant, as a
+// granted LSN bank is. A start withdraws a holder of LSN bank 0 and gives the bank to another key:
+// on FAP 3 a KBP grant carves it, on FAP 4 an LSN grant takes it. The withdrawal goes first.
+TEST_F(TcamManagerGrantsTest, TheReplayProgramsWhatGivesAnLsnBankUpBeforeWhatCarvesOrTakesIt) {
+  auto const lsnGrant = [](FapId fap) {
+    return TcamGrant({fap, Database(42)}, 1, "lpm", TcamAllocationResult::granted, {}, {},
+                     Kbp::LsnBankMap(0x1), current);
+  };
+  auto const kbpGrant = [](FapId fap, U8 bank) {
+    return TcamGrant({fap, Database(40)}, 1, "fib", TcamAllocationResult::granted, {},
+                     Kbp::TcamBankMap::of(bank), {}, current);
+  };
+  grantStatus->grantIs(lsnGrant(fap3));
+  local(kbpGrant(fap3, 0));
+  kbpStatus->udaInfoIs({Database(40), 1, Kbp::TcamBank(0), Kbp::UdaBank(0)});
+  grantStatus->grantIs(kbpGrant(FapId(4), 1));
+  grantStatus->udaInfoIs({Database(40), 1, Kbp::TcamBank(1), Kbp::UdaBank(2)});
+  local(lsnGrant(FapId(4)));
+  startManager();
+  ASSERT_EQ(machine->queued.size(), 4U);
+  std::map<TcamReqKey, std::size_t> position;
+  for (std::size_t i = 0; i < machine->queued.size(); ++i) position[machine->queued[i].key] = i;
+  auto const at = [&](U32 fap, U32 database) { return position[{FapId(fap), Database(database)}]; };
+  EXPECT_LT(at(3, 42), at(3, 40));
+  EXPECT_LT(at(4, 40), at(4, 42));
+}
+
 TEST_F(TcamManagerGrantsTest, TheGrantThatIsPublishedAlreadyIsNotProgrammedAgain) {
   grantStatus->grantIs(granted(key3, 1, 0x3));
   local(granted(key3, 1, 0x3));
