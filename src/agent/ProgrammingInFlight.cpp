@@ -28,4 +28,10 @@ ProgrammingInFlight::Settled ProgrammingInFlight::batchCompleted(
   return settled;
 }
 
+bool ProgrammingInFlight::carries(TcamReqKey const& key, U32 requestId) const {
+  auto const entry = batches_.find(key);
+  return entry != batches_.end() &&
+         std::ranges::find(entry->second.carried, requestId) != entry->second.carried.end();
+}
+
 }  // namespace Hardware::Pelo::AradTcam

@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <ranges>
 #include <set>
 
 #include "pelo/TcamGrant.h"
@@ -18,8 +19,10 @@ namespace Hardware::Pelo::AradTcam {
 // once the last batch that carried it has completed, and only if the ring refused none of those.
 // It is published then, even where a newer grant of the key is in flight: the banks it gave up
 // may already be another key's, whose batches come after it, and the published grants never hold
-// a bank twice. A refusal of an older grant's batch is undone by the batches of the newer one,
-// since each batch rewrites the key's programming whole.
+// a bank twice. A download may program a grant again after those batches, and so delay it: a grant
+// that took banks which such a grant gave up waits here until that grant is published. A refusal
+// of an older grant's batch is undone by the batches of the newer one, since each batch rewrites
+// the key's programming whole.
 class ProgrammingInFlight {
  public:
   // `carried` is the request identifier of the key's own grant that the batch carries, if it
@@ -39,11 +42,22 @@ class ProgrammingInFlight {
                          std::optional<TcamGrant> const& ownGrant);
 
   bool outstanding(TcamReqKey const& key) const { return batches_.contains(key); }
+  // Whether a batch in flight carries the key's own grant of that request.
+  bool carries(TcamReqKey const& key, U32 requestId) const;
+  auto keysInFlight() const { return std::views::keys(batches_); }
 
   // The key's failed grant is to be published when its last batch completes.
   void failureWaitsIs(TcamReqKey const& key) { waitingFailures_.insert(key); }
   // Whether one was waiting; it waits no more.
   bool failureTaken(TcamReqKey const& key) { return waitingFailures_.erase(key) != 0; }
+
+  // The key's grant, whose batches have all run, waits for another key to publish the grant that
+  // gave up some of its banks. Each key has one such grant at most.
+  void releaseWaitsIs(TcamReqKey const& key, TcamGrant const& grant) {
+    waitingForRelease_.insert_or_assign(key, grant);
+  }
+  void releaseWaitDel(TcamReqKey const& key) { waitingForRelease_.erase(key); }
+  std::map<TcamReqKey, TcamGrant> const& waitingForRelease() const { return waitingForRelease_; }
 
  private:
   struct Window {
@@ -54,6 +68,7 @@ class ProgrammingInFlight {
 
   std::map<TcamReqKey, Window> batches_;  // only keys with a batch in flight
   std::set<TcamReqKey> waitingFailures_;
+  std::map<TcamReqKey, TcamGrant> waitingForRelease_;
 };
 
 }  // namespace Hardware::Pelo::AradTcam

@@ -1,6 +1,11 @@
 // How the TCAM manager takes the ring's completions: reservation batches publish grants, download
 // batches record coprocessors, and every other batch is dropped.
 
+#include <algorithm>
+#include <ranges>
+#include <utility>
+#include <vector>
+
 #include "agent/TcamManagerSm.h"
 #include "alloc/PeloTcamAgentUnit.h"
 #include "brisklog/Brisklog.h"
@@ -60,11 +65,11 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
   ProgrammingInFlight::Settled const settled = inFlight_.batchCompleted(
       key, refusals != 0, carriesOwnGrant(key, grant) ? std::optional(grant) : std::nullopt);
   if (settled.grant) publishProgrammed(key, *settled.grant, settled.refused);
-  if (!settled.last) return;
-  if (inFlight_.failureTaken(key)) {
+  if (settled.last && inFlight_.failureTaken(key)) {
     LocalTcamGrant const failure = localGrant(key);
     if (failure.failed()) doUpdateGrant(key, failure);
   }
+  publishReleased();
 }
 
 // A download reprograms a FAP with the grant in force there, which may be the all-FAP one. A
@@ -73,13 +78,60 @@ bool TcamManagerSm::carriesOwnGrant(TcamReqKey const& key, TcamGrant const& gran
   return grant.requestId() == 0 || grant.tcamReqKey() == key;
 }
 
-// What was not programmed is not published; a withdrawal is, as its banks are free either way.
+// What was not programmed is not published; a withdrawal is, as its banks are free either way. A
+// grant waits while a published grant of another key holds one of its banks.
 void TcamManagerSm::publishProgrammed(TcamReqKey const& key, TcamGrant const& grant, bool refused) {
-  if (refused && grant.requestId() != 0) return;
+  if (refused && grant.requestId() != 0) {
+    inFlight_.releaseWaitDel(key);
+    return;
+  }
+  if (grant.requestId() != 0 && takesPublishedBanks(key, grant)) {
+    MOX_TRACE(8, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId(),
+              " waits for banks that another key gave up");
+    inFlight_.releaseWaitsIs(key, grant);
+    return;
+  }
   Brisklog::write("HW updated: TcamGrant db=%i fapId=%s requestId=%i owner=%p allocation=0x%s",
                   Mox::numberOf(key.db()), key.fapId().value(), grant.requestId(), grant.owner(),
                   grant.allocation().value());
   doUpdateGrant(key, grant);
+}
+
+// The banks that a key gives up stay published under its former grant until the grant that gave
+// them up is published: a download that programs that grant again delays it, and it may itself
+// wait here. Banks that the other key's grant still holds are not given up: system databases share
+// a reserved bank.
+bool TcamManagerSm::takesPublishedBanks(TcamReqKey const& key, TcamGrant const& grant) const {
+  auto const givesUpBanksOf = [&](TcamReqKey const& other) {
+    if (other == key || !shareAFap(key, other)) return false;
+    TcamGrant const published = grantStatus_->grant(other);
+    LocalTcamGrant const kept = localGrant(other);
+    return published.allocation().without(kept.allocation()).intersects(grant.allocation()) ||
+           published.kbpTcamAllocation()
+               .without(kept.kbpTcamAllocation())
+               .intersects(grant.kbpTcamAllocation()) ||
+           published.kbpLsnAllocation()
+               .without(kept.kbpLsnAllocation())
+               .intersects(grant.kbpLsnAllocation());
+  };
+  return std::ranges::any_of(inFlight_.keysInFlight(), givesUpBanksOf) ||
+         std::ranges::any_of(std::views::keys(inFlight_.waitingForRelease()), givesUpBanksOf);
+}
+
+bool TcamManagerSm::shareAFap(TcamReqKey const& one, TcamReqKey const& other) {
+  return one.fapId().isAllFap() || other.fapId().isAllFap() || one.fapId() == other.fapId();
+}
+
+// A waiting grant that a batch in flight carries again is published when that batch completes.
+void TcamManagerSm::publishReleased() {
+  std::vector<std::pair<TcamReqKey, TcamGrant>> const waiting(inFlight_.waitingForRelease().begin(),
+                                                              inFlight_.waitingForRelease().end());
+  for (auto const& [key, grant] : waiting) {
+    auto const still = inFlight_.waitingForRelease().find(key);
+    if (still == inFlight_.waitingForRelease().end() || still->second != grant) continue;
+    if (inFlight_.carries(key, grant.requestId()) || takesPublishedBanks(key, grant)) continue;
+    publishProgrammed(key, grant, false);
+  }
 }
 
 void TcamManagerSm::handleDownloadCompleted(TcamDownloadCmds const& batch,

@@ -152,6 +152,7 @@ void TcamManagerSm::doUpdateGrant(TcamReqKey const& tcamReqKey, TcamGrant const&
   TcamGrant const published = grant;
   MOX_TRACE(8, "TcamManagerSm::", "doUpdateGrant", " db:", key.db(), " grant:", published);
   TcamGrant const former = grantStatus_->grant(key);
+  inFlight_.releaseWaitDel(key);
   publishUdaInfo(key, published);
   if (published.requestId() != 0) {
     grantStatus_->grantIs(published);

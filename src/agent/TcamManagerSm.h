@@ -24,8 +24,9 @@ namespace Hardware::Pelo::AradTcam {
 // records the coprocessors whose download has completed. The start-up machine owns it.
 //
 // A grant is published once the last of its key's batches in flight has completed, and only if
-// the ring refused a command of none of them, since only then do the chips hold it. Once the ring
-// has drained, each key's published grant is its local grant, except where the ring refused a
+// the ring refused a command of none of them, since only then do the chips hold it; a grant that
+// took banks another key gave up waits until the grant that gave them up is published. Once the
+// ring has drained, each key's published grant is its local grant, except where the ring refused a
 // command: that grant is not published, as it is not programmed. To know what is in flight, it
 // watches the ring configuration as well as its five inputs.
 class TcamManagerSm : public Mox::StateMachine {
@@ -138,7 +139,8 @@ class TcamManagerSm : public Mox::StateMachine {
   // A reservation batch of a key has completed, carrying `grant`; the ring refused `refusals`
   // of its cmdlets. When it was the key's last batch in flight, the key's own grant of the latest
   // of them is published, overtaken or not, unless the ring refused a command of any of them; then
-  // a failure that waited is published.
+  // a failure that waited is published. Last, the grants that waited for banks another key gave up
+  // are published, where those banks are published for it no more.
   void handleReservationCompleted(TcamReqKey const& tcamReqKey, TcamGrant const& grant,
                                   U32 refusals, Cmdpipe::Fapmask const& fapmask);
   // A download batch has completed: each named coprocessor that is attached and valid now, with
@@ -162,6 +164,12 @@ class TcamManagerSm : public Mox::StateMachine {
   Mox::Ptr<ResourceStatus const> localResource(ResourceType type) const;
   void program(TcamReqKey const& tcamReqKey);
   void publishProgrammed(TcamReqKey const& key, TcamGrant const& grant, bool refused);
+  // Whether a published grant of another key whose newer grant is in flight or waits holds, on a
+  // FAP of both keys, a bank of the grant that the newer one gave up.
+  bool takesPublishedBanks(TcamReqKey const& key, TcamGrant const& grant) const;
+  static bool shareAFap(TcamReqKey const& one, TcamReqKey const& other);
+  // Publishes the grants that waited for banks which are no longer published elsewhere.
+  void publishReleased();
   static bool carriesOwnGrant(TcamReqKey const& key, TcamGrant const& grant);
   static bool releasesPublishedBanks(LocalTcamGrant const& local, TcamGrant const& published);
   bool repeatsPublished(LocalTcamGrant const& local, TcamGrant const& published) const;

@@ -11,6 +11,7 @@ using testing::IsEmpty;
 constexpr Database aclDb = db(5);
 constexpr Database qosDb = db(6);
 constexpr Database kbpDb = db(40);
+constexpr Database lpmDb = db(42);
 
 // What a client reads is what the chips hold, once the ring has drained.
 class GrantPublicationTest : public AgentFixture {
@@ -130,6 +131,34 @@ TEST_F(GrantPublicationTest, AKbpGrantWaitsForItsKbpBatchAndIsNotPublishedWhenTh
   EXPECT_FALSE(swallowed.take().empty());
   EXPECT_EQ(published(allFaps, kbpDb).requestId(), 1U);
   EXPECT_EQ(localGrant(allFaps, kbpDb).requestId(), 2U);
+}
+
+// FAP 3's key gives up LSN banks 1 to 6, and the all-FAP key takes two of them; a download queued
+// after both programs FAP 3's new grant again, so that grant's batches run last. The all-FAP grant
+// is published only once the one that gave up its banks is: the published grants never hold an
+// LSN bank twice.
+TEST_F(GrantPublicationTest, AGrantIsPublishedOnlyOnceTheGrantThatGaveUpItsBanksIs) {
+  commonDbInfo(
+      lpmDb,
+      {.db = lpmDb, .storage = DbStorage::kbp, .keySize = DbKeySize::udaPair, .programs = {4}});
+  auto const askLsnBanks = [&](FapId fapId, U32 requestId, U32 numBanks) {
+    theSwitch().client("lpm").requestIs(
+        TcamRequest({fapId, lpmDb}, requestId, {}, 0, {}, 0, {}, numBanks, {}));
+    run();
+  };
+  askLsnBanks(fap(3), 1, 7);
+  ring().hold();
+  askLsnBanks(fap(3), 2, 1);
+  askLsnBanks(allFaps, 3, 2);
+  theSwitch().interruptIs(fap(3), 10419);
+  while (ring().step()) {
+    EXPECT_FALSE(published(fap(3), lpmDb)
+                     .kbpLsnAllocation()
+                     .intersects(published(allFaps, lpmDb).kbpLsnAllocation()));
+  }
+  EXPECT_EQ(published(fap(3), lpmDb), local(fap(3), lpmDb));
+  EXPECT_EQ(published(allFaps, lpmDb), local(allFaps, lpmDb));
+  EXPECT_EQ(published(allFaps, lpmDb).kbpLsnAllocation(), Hardware::Kbp::LsnBankMap(0x6));
 }
 
 TEST_F(GrantPublicationTest, AGrantWhoseCommandsTheRingRefusedIsNotPublished) {
