@@ -34,20 +34,25 @@ BankResets grouped(Cmdpipe::Fapmask const& faps, FapResets const& resets) {
   return groups;
 }
 
-// During a replay: the allocations and the reset banks of the grants that cover one FAP. A failed
-// grant kept its banks, so its reset banks are none.
+// During a replay: the allocations and the reset banks of the grants that cover one FAP, and the
+// banks that they hold as their keys' published grants did. A failed grant kept its banks, so its
+// reset banks are none.
 struct Coverage {
   AradBankMap allocated;
   AradBankMap reset;
+  AradBankMap publishedToo;
 };
 
 std::array<Coverage, FapId::numSupported> coverageOf(LocalStatus const& localStatus) {
   std::array<Coverage, FapId::numSupported> coverage{};
   for (auto const& [key, grant] : localStatus.grant()) {
     if (grant.requestId() == 0) continue;
+    AradBankMap const publishedToo =
+        grant.allocation() & localStatus.grantStatus()->grant(key).allocation();
     for (FapId const fap : AllFapIdIter(key.fapId())) {
       if (!fap.isSupported()) continue;
       coverage[fap.value()].allocated |= grant.allocation();
+      coverage[fap.value()].publishedToo |= publishedToo;
       if (!grant.failed()) coverage[fap.value()].reset |= grant.resetBanks();
     }
   }
@@ -150,13 +155,20 @@ AradBankMap AradTcamSm::banksToReset(TcamReqKey const& tcamReqKey, LocalTcamGran
   return grant.resetBanks() | programmed.without(grant.allocation());
 }
 
-// While all grants are replayed, a bank that some grant on the FAP holds is reset only by the
-// grant that holds it, where another one released it. No bank is reset where another grant holds
-// it, or where this grant kept it in use or holds it unchanged. The batches of a stopped agent
-// are lost, and with them the resets that a release or a withdrawal owed to the bank's next
-// holder: so a grant also resets each bank it holds that none of its key's batches programmed for
-// its own request. A published grant of another request or owner was filled by that holder: a
-// start that withdrew it and gave the key to a new request kept no trace of the release.
+// While all grants are replayed, a bank that some grant on the FAP holds is reset by the grant
+// that holds it, where another one released it. No bank is reset where another grant holds it,
+// or where this grant kept it in use or holds it unchanged, with one exception below. The batches
+// of a stopped agent are lost, and with them the resets that a release or a withdrawal owed to
+// the bank's next holder: so a grant also resets each bank it holds that none of its key's batches
+// programmed for its own request. A published grant of another request or owner was filled by
+// that holder: a start that withdrew it and gave the key to a new request kept no trace of the
+// release.
+//
+// The exception: a bank that the key's published grant gives up and that another grant takes
+// afresh is reset by this batch as well. The new holder's batch may be lost to a stop before it
+// runs, and once this batch's completion is published nothing records the former holder. The
+// replay queues the giver's batch before the taker's, so the reset precedes the new holder's
+// programming.
 FapResets AradTcamSm::resetsPerFap(TcamReqKey const& tcamReqKey, LocalTcamGrant const& grant,
                                    TcamGrant const& published, AradBankMap asked,
                                    Cmdpipe::Fapmask const& faps) const {
@@ -175,23 +187,28 @@ FapResets AradTcamSm::resetsPerFap(TcamReqKey const& tcamReqKey, LocalTcamGrant 
   AradBankMap const programmed =
       sameRequest ? programmedBanks(tcamReqKey, published) : AradBankMap();
   AradBankMap const fresh = grant.allocation().without(programmed);
+  AradBankMap const givenUp = published.allocation().without(grant.allocation());
   FapResets resets{};
+  FapResets moved{};
   for (FapId const fap : faps) {
     AradBankMap banks = asked;
     if (replaying) {
       Coverage const& covered = coverage.at(fap.value());
       banks = banks.without(covered.allocated) | (covered.reset & grant.allocation()) | fresh;
+      moved.at(fap.value()) = (givenUp & covered.allocated).without(covered.publishedToo | kept);
     }
     resets.at(fap.value()) = banks.without(kept);
   }
-  // No reset touches a bank that another grant holds; with nothing to reset, the walk over the
-  // grants that finds them is saved.
-  if (std::ranges::all_of(resets, [](AradBankMap banks) { return banks.empty(); })) return resets;
-  FapBankMaps const held = heldByOtherGrants(tcamReqKey);
-  for (FapId const fap : faps) {
-    AradBankMap& banks = resets.at(fap.value());
-    banks = banks.without(AradBankMap(held.at(fap.value()).value()));
+  // No other reset touches a bank that another grant holds; with nothing to reset, the walk over
+  // the grants that finds them is saved.
+  if (!std::ranges::all_of(resets, [](AradBankMap banks) { return banks.empty(); })) {
+    FapBankMaps const held = heldByOtherGrants(tcamReqKey);
+    for (FapId const fap : faps) {
+      AradBankMap& banks = resets.at(fap.value());
+      banks = banks.without(AradBankMap(held.at(fap.value()).value()));
+    }
   }
+  for (FapId const fap : faps) resets.at(fap.value()) |= moved.at(fap.value());
   return resets;
 }
 

@@ -243,6 +243,7 @@ TEST_F(AradTcamProgrammingTest, TheReplayResetsPerFapAndNeverABankKeptInUse) {
                           "reset 0x2 {1}", "reset 0x0 {1}", "hit 0 bank 1 x1 {1}"));
 }
 
+// No grant of db 5 was published, so nothing but the new holder's batch owes bank 0 a reset.
 TEST_F(AradTcamProgrammingTest, TheReplayResetsAMovedBankWithItsNewHolderOnly) {
   start();
   put(fap(0), db5, 1);

@@ -567,8 +567,8 @@ void SimulationWorld::cardIs(CardCase const& card) {
         theSwitch().cardIs(card.slice, ids, card.fapType, card.chipType);
         // Fresh chips, which the clients fill again with the banks that they know they hold.
         for (TcamGrant const& grant : publishedGrants()) {
-          BankMap const known = knownBanks(grant.owner(), grant.tcamReqKey(), Kind::onChip);
-          for (FapId const id : ids) noteHeld(id, grant, known, cmdlets_);
+          BankMap const filled = filledBanks(grant.owner(), grant.tcamReqKey());
+          for (FapId const id : ids) noteHeld(id, grant, filled, cmdlets_);
         }
         run();
       });
@@ -682,6 +682,16 @@ BankMap SimulationWorld::knownBanks(std::string const& client, TcamReqKey const&
   auto [requestId, ask] = sent->second;
   BankMap const banks = allocationOf(published, kind);
   return published.requestId() == requestId ? banks : banks & ask.of(kind).inUse;
+}
+
+BankMap SimulationWorld::filledBanks(std::string const& client, TcamReqKey const& key) {
+  BankMap const known = knownBanks(client, key, Kind::onChip);
+  auto const sent = sent_.find({client, key});
+  if (sent == sent_.end() ||
+      sent->second.first == theSwitch().grantStatus()->grant(key).requestId())
+    return known;
+  auto const kept = keptOnChip_.find(sent->second.first);
+  return kept == keptOnChip_.end() ? BankMap() : known & kept->second;
 }
 
 BankMap SimulationWorld::foreignBanks(TcamReqKey const& key, Kind kind) {
@@ -1020,7 +1030,7 @@ void SimulationWorld::checkWipedBefore(TcamGrant const& grant) {
   if (grant.failed()) return;
   BatchRun const run = publishedBatchRun();
   for (U32 const number : run.programmed) {
-    noteHeld(fap(number), grant, knownBanks(grant.owner(), key, Kind::onChip), run.end);
+    noteHeld(fap(number), grant, filledBanks(grant.owner(), key), run.end);
   }
 }
 

@@ -102,6 +102,11 @@ class SimulationWorld : public AgentFixture {
   // use, none where another client owns the grant. It answers the client's latest request with
   // all of them; an older one only with those that the latest request kept.
   BankMap knownBanks(std::string const& client, TcamReqKey const& key, Kind kind);
+  // The on-chip banks of the key's published grant that its client fills: those it knows, but of a
+  // grant that answers an older request only those that the latest request kept knowingly. A bank
+  // that a garbled request marked in use without knowing it held it stays empty, though the grant
+  // of an older request shows it later.
+  BankMap filledBanks(std::string const& client, TcamReqKey const& key);
   // The banks that neither the published nor the local grant of the key holds.
   BankMap foreignBanks(TcamReqKey const& key, Kind kind);
   // What no client knows, read from the running agent: the on-chip banks that the key could have,

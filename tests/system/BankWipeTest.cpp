@@ -14,6 +14,7 @@ using testing::IsEmpty;
 
 constexpr Database aclDb = db(5);
 constexpr Database qosDb = db(6);
+constexpr Database pbrDb = db(11);
 constexpr Database ownDb = db(28);
 
 // The S-channel before the chips: it keeps, per FAP, each bank map written to the reset block
@@ -79,8 +80,8 @@ class BankWipeTest : public AgentFixture {
 };
 
 // Taken in at start, one client's entry without a request withdraws the grant whose bank another
-// client's request, taken in after it, is given: the start programs that grant with a reset of the
-// bank.
+// client's request, taken in after it, is given: the withdrawal resets the bank, and the start
+// programs that grant with a reset of it too.
 TEST_F(BankWipeTest, ABankWithdrawnWhileNoAgentRanIsWipedForItsNextHolder) {
   start();
   request(fap(0), aclDb, 1, "zz");
@@ -91,7 +92,7 @@ TEST_F(BankWipeTest, ABankWithdrawnWhileNoAgentRanIsWipedForItsNextHolder) {
   resetsOfFap0();
   start();
   EXPECT_EQ(published(qosDb).allocation(), AradBankMap(0x1));
-  EXPECT_THAT(resetsOfFap0(), ElementsAre(0x1));
+  EXPECT_THAT(resetsOfFap0(), ElementsAre(0x1, 0x1));
 }
 
 // The key's published grant was another client's: the start withdraws it and gives the key to the
@@ -110,6 +111,32 @@ TEST_F(BankWipeTest, AKeyWhoseNewRequestIsRefusedAtStartHasItsReleasedBanksWiped
   EXPECT_THAT(resetsOfFap0(), ElementsAre(0x3));
   request(fap(0), qosDb, 1, "qos");
   EXPECT_EQ(published(qosDb).allocation(), AradBankMap(0x1));
+}
+
+// A start withdraws qos's published grant and gives its bank to acl's request, whose batch the
+// next stop loses before it runs. The withdrawal's batch, whose completion leaves no record of
+// qos's grant, wipes the bank before the next holder gets it.
+TEST_F(BankWipeTest, ABankThatAStartMovesToAnotherKeyIsWipedThoughTheNewHoldersBatchIsLost) {
+  start();
+  request(fap(0), qosDb, 1, "qos");
+  ASSERT_EQ(published(qosDb).allocation(), AradBankMap(0x1));
+  ring().hold();
+  request(fap(0), aclDb, 1, "acl");
+  withdraw(fap(0), qosDb, "qos");
+  stop();
+  start();
+  ASSERT_EQ(localGrant(fap(0), aclDb).allocation(), AradBankMap(0x1));
+  resetsOfFap0();
+  ring().step();
+  ASSERT_THAT(publishedGrants(), IsEmpty());
+  stop();
+  withdraw(fap(0), aclDb, "acl");
+  commonDbInfo(pbrDb, {.profileIndex = DbProfileIndex(5), .ownerBits = OwnerBits(3)});
+  start();
+  ring().run();
+  request(fap(0), pbrDb, 1, "pbr");
+  EXPECT_EQ(published(pbrDb).allocation(), AradBankMap(0x1));
+  EXPECT_THAT(resetsOfFap0(), ElementsAre(0x1));
 }
 
 // The growth's batch programs bank 2, which was never published: the withdrawal resets it too.
