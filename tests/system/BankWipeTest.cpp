@@ -139,6 +139,30 @@ TEST_F(BankWipeTest, ABankThatAStartMovesToAnotherKeyIsWipedThoughTheNewHoldersB
   EXPECT_THAT(resetsOfFap0(), ElementsAre(0x1));
 }
 
+// The same where the start shrinks a published grant: lpm's new request keeps bank 1 and gives
+// bank 0 up to qos, whose batch the next stop loses.
+TEST_F(BankWipeTest, ABankThatAStartReleasesToAnotherKeyIsWipedThoughTheNewHoldersBatchIsLost) {
+  start();
+  requestIs("lpm", aclDb, 1, 0, 2);
+  stop();
+  requestIs("lpm", aclDb, 2, 0x2, 1);
+  requestIs("qos", qosDb, 1, 0, 1);
+  ring().hold();
+  start();
+  ASSERT_EQ(localGrant(fap(0), qosDb).allocation(), AradBankMap(0x1));
+  resetsOfFap0();
+  ring().step();
+  ASSERT_EQ(published(aclDb).allocation(), AradBankMap(0x2));
+  stop();
+  withdraw(fap(0), qosDb, "qos");
+  ring().run();
+  start();
+  commonDbInfo(pbrDb, {.profileIndex = DbProfileIndex(5), .ownerBits = OwnerBits(3)});
+  request(fap(0), pbrDb, 1, "pbr");
+  EXPECT_EQ(published(pbrDb).allocation(), AradBankMap(0x1));
+  EXPECT_THAT(resetsOfFap0(), ElementsAre(0x1));
+}
+
 // The growth's batch programs bank 2, which was never published: the withdrawal resets it too.
 TEST_F(BankWipeTest, AWithdrawalWipesWhatABatchStillInFlightProgrammed) {
   start();
