@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,10 @@ void TcamManagerSm::publishProgrammed(TcamReqKey const& key, TcamGrant const& gr
     inFlight_.releaseWaitsIs(key, grant);
     return;
   }
+  publish(key, grant);
+}
+
+void TcamManagerSm::publish(TcamReqKey const& key, TcamGrant const& grant) {
   Brisklog::write("HW updated: TcamGrant db=%i fapId=%s requestId=%i owner=%p allocation=0x%s",
                   Mox::numberOf(key.db()), key.fapId().value(), grant.requestId(), grant.owner(),
                   grant.allocation().value());
@@ -101,36 +106,70 @@ void TcamManagerSm::publishProgrammed(TcamReqKey const& key, TcamGrant const& gr
 // them up is published: a download that programs that grant again delays it, and it may itself
 // wait here. Banks that the other key's grant still holds are not given up: system databases share
 // a reserved bank.
+bool TcamManagerSm::givesUpBanksOf(TcamReqKey const& other, TcamReqKey const& key,
+                                   TcamGrant const& grant) const {
+  if (other == key || !shareAFap(key, other)) return false;
+  TcamGrant const published = grantStatus_->grant(other);
+  LocalTcamGrant const kept = localGrant(other);
+  return published.allocation().without(kept.allocation()).intersects(grant.allocation()) ||
+         published.kbpTcamAllocation()
+             .without(kept.kbpTcamAllocation())
+             .intersects(grant.kbpTcamAllocation()) ||
+         published.kbpLsnAllocation()
+             .without(kept.kbpLsnAllocation())
+             .intersects(grant.kbpLsnAllocation());
+}
+
 bool TcamManagerSm::takesPublishedBanks(TcamReqKey const& key, TcamGrant const& grant) const {
-  auto const givesUpBanksOf = [&](TcamReqKey const& other) {
-    if (other == key || !shareAFap(key, other)) return false;
-    TcamGrant const published = grantStatus_->grant(other);
-    LocalTcamGrant const kept = localGrant(other);
-    return published.allocation().without(kept.allocation()).intersects(grant.allocation()) ||
-           published.kbpTcamAllocation()
-               .without(kept.kbpTcamAllocation())
-               .intersects(grant.kbpTcamAllocation()) ||
-           published.kbpLsnAllocation()
-               .without(kept.kbpLsnAllocation())
-               .intersects(grant.kbpLsnAllocation());
-  };
-  return std::ranges::any_of(inFlight_.keysInFlight(), givesUpBanksOf) ||
-         std::ranges::any_of(std::views::keys(inFlight_.waitingForRelease()), givesUpBanksOf);
+  auto const givesUp = [&](TcamReqKey const& other) { return givesUpBanksOf(other, key, grant); };
+  return std::ranges::any_of(inFlight_.keysInFlight(), givesUp) ||
+         std::ranges::any_of(std::views::keys(inFlight_.waitingForRelease()), givesUp);
 }
 
 bool TcamManagerSm::shareAFap(TcamReqKey const& one, TcamReqKey const& other) {
   return one.fapId().isAllFap() || other.fapId().isAllFap() || one.fapId() == other.fapId();
 }
 
-// A waiting grant that a batch in flight carries again is published when that batch completes.
+// Publishes the waiting grants whose banks no other grant holds any more, until none is left to
+// publish; a waiting grant that a batch in flight carries again is published when that batch
+// completes. What still waits then and waits for no batch in flight, not even through other
+// waiting grants, waits for grants that wait for it: keys that swapped banks while their card was
+// away, whose batches have all run. The chips hold all of those grants, so they are published
+// together.
 void TcamManagerSm::publishReleased() {
-  std::vector<std::pair<TcamReqKey, TcamGrant>> const waiting(inFlight_.waitingForRelease().begin(),
-                                                              inFlight_.waitingForRelease().end());
-  for (auto const& [key, grant] : waiting) {
-    auto const still = inFlight_.waitingForRelease().find(key);
-    if (still == inFlight_.waitingForRelease().end() || still->second != grant) continue;
-    if (inFlight_.carries(key, grant.requestId()) || takesPublishedBanks(key, grant)) continue;
-    publishProgrammed(key, grant, false);
+  using Waiting = std::vector<std::pair<TcamReqKey, TcamGrant>>;
+  auto const waiting = [this] {
+    return Waiting(inFlight_.waitingForRelease().begin(), inFlight_.waitingForRelease().end());
+  };
+  for (bool published = true; published;) {
+    published = false;
+    for (auto const& [key, grant] : waiting()) {
+      if (inFlight_.carries(key, grant.requestId()) || takesPublishedBanks(key, grant)) continue;
+      publish(key, grant);
+      published = true;
+    }
+  }
+  Waiting const left = waiting();
+  std::set<TcamReqKey> live;  // waiting keys whose wait a batch in flight ends
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (auto const& [key, grant] : left) {
+      auto const givesUp = [&](TcamReqKey const& other) {
+        return givesUpBanksOf(other, key, grant);
+      };
+      if (live.contains(key) || !(inFlight_.carries(key, grant.requestId()) ||
+                                  std::ranges::any_of(inFlight_.keysInFlight(), givesUp) ||
+                                  std::ranges::any_of(live, givesUp)))
+        continue;
+      live.insert(key);
+      grew = true;
+    }
+  }
+  for (auto const& [key, grant] : left) {
+    if (live.contains(key)) continue;
+    MOX_TRACE(8, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId(),
+              " is published with the grants that took its banks");
+    publish(key, grant);
   }
 }
 

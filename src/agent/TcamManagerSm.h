@@ -164,8 +164,11 @@ class TcamManagerSm : public Mox::StateMachine {
   Mox::Ptr<ResourceStatus const> localResource(ResourceType type) const;
   void program(TcamReqKey const& tcamReqKey);
   void publishProgrammed(TcamReqKey const& key, TcamGrant const& grant, bool refused);
-  // Whether a published grant of another key whose newer grant is in flight or waits holds, on a
-  // FAP of both keys, a bank of the grant that the newer one gave up.
+  void publish(TcamReqKey const& key, TcamGrant const& grant);
+  // Whether the published grant of `other` holds, on a FAP of both keys, a bank of `grant` that
+  // the newer grant of `other` gave up.
+  bool givesUpBanksOf(TcamReqKey const& other, TcamReqKey const& key, TcamGrant const& grant) const;
+  // Whether that holds of another key whose newer grant is in flight or waits.
   bool takesPublishedBanks(TcamReqKey const& key, TcamGrant const& grant) const;
   static bool shareAFap(TcamReqKey const& one, TcamReqKey const& other);
   // Publishes the grants that waited for banks which are no longer published elsewhere.

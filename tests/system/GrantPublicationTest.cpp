@@ -12,6 +12,7 @@ constexpr Database aclDb = db(5);
 constexpr Database qosDb = db(6);
 constexpr Database kbpDb = db(40);
 constexpr Database lpmDb = db(42);
+constexpr Database sysDb = Database::dbSystem6;
 
 // What a client reads is what the chips hold, once the ring has drained.
 class GrantPublicationTest : public AgentFixture {
@@ -20,6 +21,9 @@ class GrantPublicationTest : public AgentFixture {
     card("slice1", {3, 4});
     commonDbInfo(aclDb, {.profileIndex = DbProfileIndex(1), .ownerBits = OwnerBits(1)});
     commonDbInfo(qosDb, {.profileIndex = DbProfileIndex(2), .ownerBits = OwnerBits(2)});
+    commonDbInfo(sysDb, {.profileIndex = DbProfileIndex(6),
+                         .ownerBits = OwnerBits(4),
+                         .reservedBank = AradBankMap(0x1000)});
     start();
   }
 
@@ -159,6 +163,25 @@ TEST_F(GrantPublicationTest, AGrantIsPublishedOnlyOnceTheGrantThatGaveUpItsBanks
   EXPECT_EQ(published(fap(3), lpmDb), local(fap(3), lpmDb));
   EXPECT_EQ(published(allFaps, lpmDb), local(allFaps, lpmDb));
   EXPECT_EQ(published(allFaps, lpmDb).kbpLsnAllocation(), Hardware::Kbp::LsnBankMap(0x6));
+}
+
+// FAP 3's own key of the system database goes, and the all-FAP key's grant there first gives up
+// bank 0, which acl takes, and then takes bank 3, which acl gave up. The all-FAP key's first new
+// grant, which waited for the withdrawal, is overtaken while it waits: once every batch has run,
+// the two latest grants wait for each other, and are published together.
+TEST_F(GrantPublicationTest, GrantsThatWaitForEachOtherArePublishedOnceAllTheirBatchesRan) {
+  request(allFaps, sysDb, 2, "sys");
+  request(fap(3), aclDb, 8);
+  request(fap(3), sysDb, 1, "sys");
+  ring().hold();
+  request(allFaps, sysDb, 1, "sys");
+  request(fap(3), aclDb, 3);
+  request(allFaps, sysDb, 2, "sys");
+  withdraw(fap(3), sysDb, "sys");
+  ring().run();
+  EXPECT_EQ(published(fap(3), aclDb), local(fap(3), aclDb));
+  EXPECT_EQ(published(allFaps, sysDb), local(allFaps, sysDb));
+  EXPECT_EQ(published(allFaps, sysDb).allocation(), AradBankMap(0x1008));
 }
 
 TEST_F(GrantPublicationTest, AGrantWhoseCommandsTheRingRefusedIsNotPublished) {
