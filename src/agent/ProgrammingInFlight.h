@@ -57,6 +57,7 @@ class ProgrammingInFlight {
     waitingForRelease_.insert_or_assign(key, grant);
   }
   void releaseWaitDel(TcamReqKey const& key) { waitingForRelease_.erase(key); }
+  bool waitsForRelease(TcamReqKey const& key) const { return waitingForRelease_.contains(key); }
   std::map<TcamReqKey, TcamGrant> const& waitingForRelease() const { return waitingForRelease_; }
 
  private:

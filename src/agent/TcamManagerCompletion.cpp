@@ -66,11 +66,16 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
   ProgrammingInFlight::Settled const settled = inFlight_.batchCompleted(
       key, refusals != 0, carriesOwnGrant(key, grant) ? std::optional(grant) : std::nullopt);
   if (settled.grant) publishProgrammed(key, *settled.grant, settled.refused);
-  if (settled.last && inFlight_.failureTaken(key)) {
-    LocalTcamGrant const failure = localGrant(key);
-    if (failure.failed()) doUpdateGrant(key, failure);
-  }
+  if (settled.last) publishWaitingFailure(key);
   publishReleased();
+}
+
+// A failure that waited is published once the key has no batch in flight and no grant that waits.
+void TcamManagerSm::publishWaitingFailure(TcamReqKey const& key) {
+  if (inFlight_.outstanding(key) || inFlight_.waitsForRelease(key) || !inFlight_.failureTaken(key))
+    return;
+  LocalTcamGrant const failure = localGrant(key);
+  if (failure.failed()) doUpdateGrant(key, failure);
 }
 
 // A download reprograms a FAP with the grant in force there, which may be the all-FAP one. A
@@ -146,6 +151,7 @@ void TcamManagerSm::publishReleased() {
     for (auto const& [key, grant] : waiting()) {
       if (inFlight_.carries(key, grant.requestId()) || takesPublishedBanks(key, grant)) continue;
       publish(key, grant);
+      publishWaitingFailure(key);
       published = true;
     }
   }
@@ -170,6 +176,7 @@ void TcamManagerSm::publishReleased() {
     MOX_TRACE(8, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId(),
               " is published with the grants that took its banks");
     publish(key, grant);
+    publishWaitingFailure(key);
   }
 }
 

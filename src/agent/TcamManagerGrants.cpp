@@ -41,7 +41,9 @@ void TcamManagerSm::handleTcamGrant(TcamReqKey const& tcamReqKey) {
   TcamReqKey const key = tcamReqKey;
   MOX_TRACE(8, "TcamManagerSm::", "handleTcamGrant", " db=", key.db());
   LocalTcamGrant const local = localStatus()->grant(key);
-  bool const inFlight = inFlight_.outstanding(key);
+  // A grant that waits for banks another key gave up is on the chips already: what is published
+  // is no measure of a repeat, and a failure waits for that grant as for a batch in flight.
+  bool const inFlight = inFlight_.outstanding(key) || inFlight_.waitsForRelease(key);
   if (local.failed()) {
     MOX_TRACE(8, "Skipping hw programming for ", key.db(),
               ", failed requestId: ", local.requestId(), ", bank owner: ", local.owner(),

@@ -165,6 +165,7 @@ class TcamManagerSm : public Mox::StateMachine {
   void program(TcamReqKey const& tcamReqKey);
   void publishProgrammed(TcamReqKey const& key, TcamGrant const& grant, bool refused);
   void publish(TcamReqKey const& key, TcamGrant const& grant);
+  void publishWaitingFailure(TcamReqKey const& key);
   // Whether the published grant of `other` holds, on a FAP of both keys, a bank of `grant` that
   // the newer grant of `other` gave up.
   bool givesUpBanksOf(TcamReqKey const& other, TcamReqKey const& key, TcamGrant const& grant) const;

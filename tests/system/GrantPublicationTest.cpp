@@ -30,6 +30,24 @@ class GrantPublicationTest : public AgentFixture {
   TcamGrant published(FapId fapId, Database database) {
     return theSwitch().grantStatus()->grant({fapId, database});
   }
+  // FAP 3's key gives up LSN banks 1 to 6, and the all-FAP key takes two of them; a download
+  // queued after both programs FAP 3's new grant again, so that grant's batches run last.
+  void lpmGivesUpWhatTheAllFapKeyTakes() {
+    commonDbInfo(
+        lpmDb,
+        {.db = lpmDb, .storage = DbStorage::kbp, .keySize = DbKeySize::udaPair, .programs = {4}});
+    auto const askLsnBanks = [&](FapId fapId, U32 requestId, U32 numBanks) {
+      theSwitch().client("lpm").requestIs(
+          TcamRequest({fapId, lpmDb}, requestId, {}, 0, {}, 0, {}, numBanks, {}));
+      run();
+    };
+    askLsnBanks(fap(3), 1, 7);
+    ring().hold();
+    askLsnBanks(fap(3), 2, 1);
+    askLsnBanks(allFaps, 3, 2);
+    theSwitch().interruptIs(fap(3), 10419);
+  }
+
   // The local grant as the clients see it.
   TcamGrant local(FapId fapId, Database database) const {
     return static_cast<TcamGrant const&>(localGrant(fapId, database));
@@ -137,24 +155,10 @@ TEST_F(GrantPublicationTest, AKbpGrantWaitsForItsKbpBatchAndIsNotPublishedWhenTh
   EXPECT_EQ(localGrant(allFaps, kbpDb).requestId(), 2U);
 }
 
-// FAP 3's key gives up LSN banks 1 to 6, and the all-FAP key takes two of them; a download queued
-// after both programs FAP 3's new grant again, so that grant's batches run last. The all-FAP grant
-// is published only once the one that gave up its banks is: the published grants never hold an
-// LSN bank twice.
+// The all-FAP grant is published only once the one that gave up its banks is: the published grants
+// never hold an LSN bank twice.
 TEST_F(GrantPublicationTest, AGrantIsPublishedOnlyOnceTheGrantThatGaveUpItsBanksIs) {
-  commonDbInfo(
-      lpmDb,
-      {.db = lpmDb, .storage = DbStorage::kbp, .keySize = DbKeySize::udaPair, .programs = {4}});
-  auto const askLsnBanks = [&](FapId fapId, U32 requestId, U32 numBanks) {
-    theSwitch().client("lpm").requestIs(
-        TcamRequest({fapId, lpmDb}, requestId, {}, 0, {}, 0, {}, numBanks, {}));
-    run();
-  };
-  askLsnBanks(fap(3), 1, 7);
-  ring().hold();
-  askLsnBanks(fap(3), 2, 1);
-  askLsnBanks(allFaps, 3, 2);
-  theSwitch().interruptIs(fap(3), 10419);
+  lpmGivesUpWhatTheAllFapKeyTakes();
   while (ring().step()) {
     EXPECT_FALSE(published(fap(3), lpmDb)
                      .kbpLsnAllocation()
@@ -163,6 +167,19 @@ TEST_F(GrantPublicationTest, AGrantIsPublishedOnlyOnceTheGrantThatGaveUpItsBanks
   EXPECT_EQ(published(fap(3), lpmDb), local(fap(3), lpmDb));
   EXPECT_EQ(published(allFaps, lpmDb), local(allFaps, lpmDb));
   EXPECT_EQ(published(allFaps, lpmDb).kbpLsnAllocation(), Hardware::Kbp::LsnBankMap(0x6));
+}
+
+// The same, where the all-FAP key withdraws once its grant's batches have run and the grant waits:
+// though nothing of the key is published, the withdrawal is programmed, and the grant that waited
+// is published no more once it completes.
+TEST_F(GrantPublicationTest, AWithdrawalOfAGrantThatWaitsIsProgrammedAndPublished) {
+  lpmGivesUpWhatTheAllFapKeyTakes();
+  for (int batch = 0; batch < 4; ++batch) ring().step();
+  ASSERT_EQ(published(allFaps, lpmDb), TcamGrant());
+  withdraw(allFaps, lpmDb, "lpm");
+  ring().run();
+  EXPECT_EQ(published(fap(3), lpmDb), local(fap(3), lpmDb));
+  EXPECT_EQ(published(allFaps, lpmDb), TcamGrant());
 }
 
 // FAP 3's own key of the system database goes, and the all-FAP key's grant there first gives up
