@@ -582,6 +582,11 @@ void SimulationWorld::cardDel(CardCase const& card) {
 }
 
 void SimulationWorld::coprocessorIs(CoprocessorCase const& coprocessor, U64 genId) {
+  std::set<U64>& had = generations_[coprocessor.name];
+  auto const last = lastAttached_.find(coprocessor.name);
+  bool const restarts = last == lastAttached_.end() || last->second.genId() != genId;
+  if (restarts && had.contains(genId)) genId = *had.rbegin() + 1;
+  had.insert(genId);
   Cmdpipe::Fapmask mask;
   for (U32 const number : coprocessor.faps) mask.fapIdIs(fap(number), true);
   Cmdpipe::Coprocessor const record(coprocessor.id, genId, mask);

@@ -80,6 +80,9 @@ class SimulationWorld : public AgentFixture {
   void withdraw(std::string const& client, TcamReqKey const& key);
   void cardIs(CardCase const& card);
   void cardDel(CardCase const& card);
+  // A generation other than its last one that the coprocessor had before comes as a new one: a
+  // coprocessor changes generation only when it restarts, and a restart never brings back an old
+  // one.
   void coprocessorIs(CoprocessorCase const& coprocessor, U64 genId);
   void coprocessorDel(CoprocessorCase const& coprocessor);
   void interrupt(U32 fapNumber, U32 interruptId);
@@ -190,6 +193,7 @@ class SimulationWorld : public AgentFixture {
   // changed; and when the ring last took up a download for each of its identities and
   // generations. Moments count the changes and the downloads taken.
   std::map<std::string, Cmdpipe::Coprocessor> lastAttached_;
+  std::map<std::string, std::set<U64>> generations_;  // that each coprocessor has had
   U64 moment_ = 0;
   std::map<std::string, U64> changedAt_;
   std::map<std::tuple<std::string, U32, U64>, U64> downloadedAt_;
