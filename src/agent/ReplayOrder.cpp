@@ -21,11 +21,9 @@ constexpr unsigned holdingBits = 64;
 // granted one is: the LSN machine grants it on none of the grant's FAPs.
 Holding holdingOf(TcamGrant const& grant, Kbp::UdaInfos const& records) {
   if (grant.requestId() == 0) return 0;
-  Kbp::LsnBankMap const carved =
-      Kbp::carvedLsnBanks(records, BankMap(grant.kbpTcamAllocation().value()));
   return Holding{grant.allocation().value()} |
          Holding{grant.kbpTcamAllocation().value()} << kbpTcamShift |
-         Holding{(grant.kbpLsnAllocation() | carved).value()} << kbpLsnShift;
+         Holding{Kbp::heldLsnBanks(grant, records).value()} << kbpLsnShift;
 }
 
 // What a key's local grant changes against its published one.

@@ -12,6 +12,8 @@
 #include "brisklog/Brisklog.h"
 #include "cmds/TcamDownloadCmds.h"
 #include "cmds/TcamReservationCmds.h"
+#include "kbp/KbpUda.h"
+#include "types/KbpStatus.h"
 
 namespace Hardware::Pelo::AradTcam {
 
@@ -85,7 +87,8 @@ bool TcamManagerSm::carriesOwnGrant(TcamReqKey const& key, TcamGrant const& gran
 }
 
 // What was not programmed is not published; a withdrawal is, as its banks are free either way. A
-// grant waits while a published grant of another key holds one of its banks.
+// grant waits while another key, whose newer grant is in flight or waits, has a bank of it still
+// published that the newer grant gave up.
 void TcamManagerSm::publishProgrammed(TcamReqKey const& key, TcamGrant const& grant, bool refused) {
   if (refused && grant.requestId() != 0) {
     inFlight_.releaseWaitDel(key);
@@ -116,13 +119,22 @@ bool TcamManagerSm::givesUpBanksOf(TcamReqKey const& other, TcamReqKey const& ke
   if (other == key || !shareAFap(key, other)) return false;
   TcamGrant const published = grantStatus_->grant(other);
   LocalTcamGrant const kept = localGrant(other);
-  return published.allocation().without(kept.allocation()).intersects(grant.allocation()) ||
-         published.kbpTcamAllocation()
-             .without(kept.kbpTcamAllocation())
-             .intersects(grant.kbpTcamAllocation()) ||
-         published.kbpLsnAllocation()
-             .without(kept.kbpLsnAllocation())
-             .intersects(grant.kbpLsnAllocation());
+  if (published.allocation().without(kept.allocation()).intersects(grant.allocation()) ||
+      published.kbpTcamAllocation()
+          .without(kept.kbpTcamAllocation())
+          .intersects(grant.kbpTcamAllocation())) {
+    return true;
+  }
+  if (grant.kbpTcamAllocation().empty() && grant.kbpLsnAllocation().empty()) return false;
+  // The LSN banks that the records of KBP banks carve count as held, by the published records for
+  // the published grant and by the agent's own for the others.
+  auto const kbpStatus =
+      Mox::dynamicCast<Kbp::TcamStatus const>(localResource(ResourceType::kbpTcam));
+  if (!kbpStatus) return false;
+  Kbp::UdaInfos const& records = kbpStatus->udaInfo().members();
+  return Kbp::heldLsnBanks(published, grantStatus_->udaInfo().members())
+      .without(Kbp::heldLsnBanks(kept, records))
+      .intersects(Kbp::heldLsnBanks(grant, records));
 }
 
 bool TcamManagerSm::takesPublishedBanks(TcamReqKey const& key, TcamGrant const& grant) const {
@@ -138,9 +150,10 @@ bool TcamManagerSm::shareAFap(TcamReqKey const& one, TcamReqKey const& other) {
 // Publishes the waiting grants whose banks no other grant holds any more, until none is left to
 // publish; a waiting grant that a batch in flight carries again is published when that batch
 // completes. What still waits then and waits for no batch in flight, not even through other
-// waiting grants, waits for grants that wait for it: keys that swapped banks while their card was
-// away, whose batches have all run. The chips hold all of those grants, so they are published
-// together.
+// waiting grants, waits for grants that wait for it: keys that took each other's banks where a
+// grant that would have released them was overtaken while it waited. Their batches have all run
+// and the chips hold all of them, so they are published one after another in this one step, which
+// no restart can cut.
 void TcamManagerSm::publishReleased() {
   using Waiting = std::vector<std::pair<TcamReqKey, TcamGrant>>;
   auto const waiting = [this] {

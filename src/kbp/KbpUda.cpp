@@ -26,6 +26,11 @@ LsnBankMap carvedLsnBanks(UdaInfos const& records, BankMap held) {
   return carved;
 }
 
+LsnBankMap heldLsnBanks(TcamGrant const& grant, UdaInfos const& records) {
+  return grant.kbpLsnAllocation() |
+         carvedLsnBanks(records, BankMap(grant.kbpTcamAllocation().value()));
+}
+
 std::vector<TcamGrant> restoredGrants(LocalStatus const& localStatus, char const* machine) {
   std::vector<TcamGrant> restored;
   OlmTcam::TcamKeyVersion const current = localStatus.hwPeloStatus()->tcamKeyVersion();

@@ -42,6 +42,10 @@ using UdaInfos = Mox::HashMap<TcamBank, KbpTcamUdaInfo>;
 // are carved on a FAP that holds these banks.
 LsnBankMap carvedLsnBanks(UdaInfos const& records, BankMap held);
 
+// The LSN banks that a grant holds: those granted to it, and those that the records of its KBP
+// banks carve, since the LSN machine may grant neither to another key on the grant's FAPs.
+LsnBankMap heldLsnBanks(TcamGrant const& grant, UdaInfos const& records);
+
 // The published grants that the start-up passes rebuild from, in the collection's order: those
 // whose key names one FAP 0 to 95 or all of them, and whose key version holds under the
 // platform's. A failed grant counts: its owner still holds its banks. `machine` begins the trace

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "kbp/KbpUda.h"
 #include "support/AgentFixture.h"
 
 namespace AgentTest {
@@ -21,6 +22,9 @@ class GrantPublicationTest : public AgentFixture {
     card("slice1", {3, 4});
     commonDbInfo(aclDb, {.profileIndex = DbProfileIndex(1), .ownerBits = OwnerBits(1)});
     commonDbInfo(qosDb, {.profileIndex = DbProfileIndex(2), .ownerBits = OwnerBits(2)});
+    commonDbInfo(
+        lpmDb,
+        {.db = lpmDb, .storage = DbStorage::kbp, .keySize = DbKeySize::udaPair, .programs = {4}});
     commonDbInfo(sysDb, {.profileIndex = DbProfileIndex(6),
                          .ownerBits = OwnerBits(4),
                          .reservedBank = AradBankMap(0x1000)});
@@ -30,17 +34,15 @@ class GrantPublicationTest : public AgentFixture {
   TcamGrant published(FapId fapId, Database database) {
     return theSwitch().grantStatus()->grant({fapId, database});
   }
+  void askLsnBanks(FapId fapId, U32 requestId, U32 numBanks) {
+    theSwitch().client("lpm").requestIs(
+        TcamRequest({fapId, lpmDb}, requestId, {}, 0, {}, 0, {}, numBanks, {}));
+    run();
+  }
+
   // FAP 3's key gives up LSN banks 1 to 6, and the all-FAP key takes two of them; a download
   // queued after both programs FAP 3's new grant again, so that grant's batches run last.
   void lpmGivesUpWhatTheAllFapKeyTakes() {
-    commonDbInfo(
-        lpmDb,
-        {.db = lpmDb, .storage = DbStorage::kbp, .keySize = DbKeySize::udaPair, .programs = {4}});
-    auto const askLsnBanks = [&](FapId fapId, U32 requestId, U32 numBanks) {
-      theSwitch().client("lpm").requestIs(
-          TcamRequest({fapId, lpmDb}, requestId, {}, 0, {}, 0, {}, numBanks, {}));
-      run();
-    };
     askLsnBanks(fap(3), 1, 7);
     ring().hold();
     askLsnBanks(fap(3), 2, 1);
@@ -167,6 +169,29 @@ TEST_F(GrantPublicationTest, AGrantIsPublishedOnlyOnceTheGrantThatGaveUpItsBanks
   EXPECT_EQ(published(fap(3), lpmDb), local(fap(3), lpmDb));
   EXPECT_EQ(published(allFaps, lpmDb), local(allFaps, lpmDb));
   EXPECT_EQ(published(allFaps, lpmDb).kbpLsnAllocation(), Hardware::Kbp::LsnBankMap(0x6));
+}
+
+// The same where the all-FAP key of a KBP database takes no LSN bank, but the UDA banks of its
+// thirteenth KBP bank lie in LSN bank 1: that grant waits as well.
+TEST_F(GrantPublicationTest, AGrantWhoseUdaBanksLieInAnLsnBankAnotherKeyGaveUpWaitsForThatKey) {
+  commonDbInfo(
+      kbpDb,
+      {.db = kbpDb, .storage = DbStorage::kbp, .keySize = DbKeySize::udaPair, .programs = {3}});
+  askLsnBanks(fap(3), 1, 7);
+  ring().hold();
+  askLsnBanks(fap(3), 2, 1);
+  theSwitch().client("fib").requestIs(TcamRequest({allFaps, kbpDb}, 3, {}, 0, {}, 13, {}, 0, {}));
+  run();
+  theSwitch().interruptIs(fap(3), 10419);
+  do {
+    TcamGrant const fib = published(allFaps, kbpDb);
+    EXPECT_FALSE(published(fap(3), lpmDb)
+                     .kbpLsnAllocation()
+                     .intersects(Hardware::Kbp::heldLsnBanks(
+                         fib, theSwitch().grantStatus()->udaInfo().members())));
+  } while (ring().step());
+  EXPECT_EQ(published(allFaps, kbpDb), local(allFaps, kbpDb));
+  EXPECT_EQ(published(fap(3), lpmDb), local(fap(3), lpmDb));
 }
 
 // The same, where the all-FAP key withdraws once its grant's batches have run and the grant waits:
