@@ -103,7 +103,15 @@ void TcamManagerSm::publishProgrammed(TcamReqKey const& key, TcamGrant const& gr
   publish(key, grant);
 }
 
+// A grant without the UDA information of its banks is not published: a start could not restore
+// it. The newer grant of its key is, once its batches have run.
 void TcamManagerSm::publish(TcamReqKey const& key, TcamGrant const& grant) {
+  if (grant.requestId() != 0 && udaInfoLost(key, grant)) {
+    MOX_TRACE(8, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId(),
+              " is not published: the UDA banks of its KBP banks were freed");
+    inFlight_.releaseWaitDel(key);
+    return;
+  }
   Brisklog::write("HW updated: TcamGrant db=%i fapId=%s requestId=%i owner=%p allocation=0x%s",
                   Mox::numberOf(key.db()), key.fapId().value(), grant.requestId(), grant.owner(),
                   grant.allocation().value());

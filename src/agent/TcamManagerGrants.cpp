@@ -114,6 +114,20 @@ bool TcamManagerSm::udaInfoPublished(TcamGrant const& grant) const {
   return true;
 }
 
+// A newer decision of the key frees the UDA records of the banks it gives up, and the KBP blocks
+// read the records when the ring encodes their writes: a superseded grant may hold banks that no
+// record of its database serves any more.
+bool TcamManagerSm::udaInfoLost(TcamReqKey const& key, TcamGrant const& grant) const {
+  auto const kbpStatus =
+      Mox::dynamicCast<Kbp::TcamStatus const>(localResource(ResourceType::kbpTcam));
+  if (!kbpStatus || localGrant(key).requestId() == grant.requestId()) return false;
+  for (U8 bank = 0; bank < Kbp::TcamBank::numAllocatable; ++bank) {
+    if (holdsKbpBank(grant, bank) && kbpStatus->udaInfo(Kbp::TcamBank(bank)).db() != key.db())
+      return true;
+  }
+  return false;
+}
+
 // Every machine queues its batches for the key, which count as in flight until they complete.
 void TcamManagerSm::program(TcamReqKey const& tcamReqKey) {
   for (Mox::Ptr<ResourceSm> const& machine : machines())

@@ -179,6 +179,7 @@ class TcamManagerSm : public Mox::StateMachine {
   static bool releasesPublishedBanks(LocalTcamGrant const& local, TcamGrant const& published);
   bool repeatsPublished(LocalTcamGrant const& local, TcamGrant const& published) const;
   bool udaInfoPublished(TcamGrant const& grant) const;
+  bool udaInfoLost(TcamReqKey const& key, TcamGrant const& grant) const;
   void publishUdaInfo(TcamReqKey const& tcamReqKey, TcamGrant const& grant);
   void withdrawStaleUdaInfo(TcamReqKey const& tcamReqKey, TcamGrant const& grant,
                             TcamGrant const& former);

@@ -157,6 +157,30 @@ TEST_F(GrantPublicationTest, AKbpGrantWaitsForItsKbpBatchAndIsNotPublishedWhenTh
   EXPECT_EQ(localGrant(allFaps, kbpDb).requestId(), 2U);
 }
 
+// The newer request gives up four of the first one's banks, and its decision frees their UDA
+// banks before the ring runs the first one's batches. Those batches are no reason to publish the
+// first grant without the UDA information of its banks: a start could not restore it.
+TEST_F(GrantPublicationTest, AKbpGrantIsNeverPublishedWithoutTheUdaInformationOfItsBanks) {
+  card("slice2", {0, 1});
+  commonDbInfo(kbpDb, {.db = kbpDb,
+                       .storage = DbStorage::kbp,
+                       .keySize = DbKeySize::udaPair,
+                       .kpu = Hardware::Kbp::Kpu(1),
+                       .programs = {3}});
+  ring().hold();
+  theSwitch().client("fib").requestIs(TcamRequest({allFaps, kbpDb}, 1, {}, 0, {}, 6, {}, 0, {}));
+  run();
+  theSwitch().client("fib").requestIs(TcamRequest({allFaps, kbpDb}, 2, {}, 0, {}, 2, {}, 0, {}));
+  run();
+  do {
+    for (unsigned const bank : published(allFaps, kbpDb).kbpTcamAllocation()) {
+      EXPECT_EQ(theSwitch().grantStatus()->udaInfo(Hardware::Kbp::TcamBank(bank)).db(), kbpDb)
+          << "bank " << bank << " of request " << published(allFaps, kbpDb).requestId();
+    }
+  } while (ring().step());
+  EXPECT_EQ(published(allFaps, kbpDb), local(allFaps, kbpDb));
+}
+
 // The all-FAP grant is published only once the one that gave up its banks is: the published grants
 // never hold an LSN bank twice.
 TEST_F(GrantPublicationTest, AGrantIsPublishedOnlyOnceTheGrantThatGaveUpItsBanksIs) {
