@@ -103,8 +103,9 @@ void TcamManagerSm::publishProgrammed(TcamReqKey const& key, TcamGrant const& gr
   publish(key, grant);
 }
 
-// A grant without the UDA information of its banks is not published: a start could not restore
-// it. The newer grant of its key is, once its batches have run.
+// A grant without the UDA information of its banks, or with records that a later decision made,
+// is not published: a start could not restore it. The newer grant of its key is, once its batches
+// have run.
 void TcamManagerSm::publish(TcamReqKey const& key, TcamGrant const& grant) {
   if (grant.requestId() != 0 && udaInfoLost(key, grant)) {
     MOX_TRACE(8, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId(),

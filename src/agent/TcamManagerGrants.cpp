@@ -114,15 +114,20 @@ bool TcamManagerSm::udaInfoPublished(TcamGrant const& grant) const {
   return true;
 }
 
-// A newer decision of the key frees the UDA records of the banks it gives up, and the KBP blocks
-// read the records when the ring encodes their writes: a superseded grant may hold banks that no
-// record of its database serves any more.
+// A newer decision frees the UDA records of the banks it gives up, or gives them new ones, and the
+// KBP blocks read the records when the ring encodes their writes: a superseded grant may hold
+// banks that no record of its database serves any more, or whose record, neither its own request's
+// nor the published one, was made for the FAPs of another key.
 bool TcamManagerSm::udaInfoLost(TcamReqKey const& key, TcamGrant const& grant) const {
   auto const kbpStatus =
       Mox::dynamicCast<Kbp::TcamStatus const>(localResource(ResourceType::kbpTcam));
   if (!kbpStatus || localGrant(key).requestId() == grant.requestId()) return false;
   for (U8 bank = 0; bank < Kbp::TcamBank::numAllocatable; ++bank) {
-    if (holdsKbpBank(grant, bank) && kbpStatus->udaInfo(Kbp::TcamBank(bank)).db() != key.db())
+    KbpTcamUdaInfo const& record = kbpStatus->udaInfo(Kbp::TcamBank(bank));
+    if (!holdsKbpBank(grant, bank)) continue;
+    if (record.db() != key.db()) return true;
+    if (record.requestId() != grant.requestId() &&
+        record != grantStatus_->udaInfo(Kbp::TcamBank(bank)))
       return true;
   }
   return false;

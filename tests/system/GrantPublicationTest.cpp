@@ -181,6 +181,38 @@ TEST_F(GrantPublicationTest, AKbpGrantIsNeverPublishedWithoutTheUdaInformationOf
   EXPECT_EQ(published(allFaps, kbpDb), local(allFaps, kbpDb));
 }
 
+// FAP 3's and FAP 4's keys of a KBP database share the records of seventeen banks; the last lies in
+// LSN bank 1, as lpm holds LSN bank 0 on FAP 3. A download queued for FAP 3 carries its grant
+// again, and before it runs FAP 3's key is withdrawn and FAP 4's asks anew, so that the last bank's
+// record moves to LSN bank 0. The download's batch is no reason to publish FAP 3's overtaken grant
+// with that record: FAP 3 has LSN bank 0 granted to lpm.
+TEST_F(GrantPublicationTest, AnOvertakenKbpGrantIsNotPublishedWithRecordsThatAnotherDecisionGave) {
+  commonDbInfo(
+      kbpDb,
+      {.db = kbpDb, .storage = DbStorage::kbp, .keySize = DbKeySize::udaPair, .programs = {3}});
+  auto const askKbpBanks = [this](FapId fapId, U32 requestId, U32 numBanks) {
+    theSwitch().client("fib").requestIs(
+        TcamRequest({fapId, kbpDb}, requestId, {}, 0, {}, numBanks, {}, 0, {}));
+    run();
+  };
+  askLsnBanks(fap(3), 1, 1);
+  askKbpBanks(fap(3), 2, 17);
+  askKbpBanks(fap(4), 3, 17);
+  ring().hold();
+  theSwitch().interruptIs(fap(3), 10419);
+  withdraw(fap(3), kbpDb, "fib");
+  askKbpBanks(fap(4), 4, 17);
+  do {
+    EXPECT_FALSE(
+        published(fap(3), lpmDb)
+            .kbpLsnAllocation()
+            .intersects(Hardware::Kbp::heldLsnBanks(
+                published(fap(3), kbpDb), theSwitch().grantStatus()->udaInfo().members())));
+  } while (ring().step());
+  EXPECT_EQ(published(fap(3), kbpDb), TcamGrant());
+  EXPECT_EQ(published(fap(4), kbpDb), local(fap(4), kbpDb));
+}
+
 // The all-FAP grant is published only once the one that gave up its banks is: the published grants
 // never hold an LSN bank twice.
 TEST_F(GrantPublicationTest, AGrantIsPublishedOnlyOnceTheGrantThatGaveUpItsBanksIs) {
