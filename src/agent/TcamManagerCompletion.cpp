@@ -45,6 +45,8 @@ void TcamManagerSm::handleCmdBatchEnq(Mox::Ptr<Cmdpipe::SchanCmds> const& batch)
     TcamGrant const& grant = reservation->grant();
     inFlight_.batchQueued(
         key, carriesOwnGrant(key, grant) ? std::optional(grant.requestId()) : std::nullopt);
+    if (grant.requestId() != 0 && grant.tcamReqKey() == key && !grant.kbpTcamAllocation().empty())
+      queuedRecords_.try_emplace({key, grant.requestId()}, localRecordsOf(grant));
   }
 }
 
@@ -92,6 +94,7 @@ bool TcamManagerSm::carriesOwnGrant(TcamReqKey const& key, TcamGrant const& gran
 void TcamManagerSm::publishProgrammed(TcamReqKey const& key, TcamGrant const& grant, bool refused) {
   if (refused && grant.requestId() != 0) {
     inFlight_.releaseWaitDel(key);
+    queuedRecords_.erase({key, grant.requestId()});
     return;
   }
   if (grant.requestId() != 0 && takesPublishedBanks(key, grant)) {
@@ -103,14 +106,15 @@ void TcamManagerSm::publishProgrammed(TcamReqKey const& key, TcamGrant const& gr
   publish(key, grant);
 }
 
-// A grant without the UDA information of its banks, or with records that a later decision made,
-// is not published: a start could not restore it. The newer grant of its key is, once its batches
-// have run.
+// An overtaken grant without the UDA information of its banks, or with records that a later
+// decision made anew and that are not the published ones, is not published: a start could not
+// restore it. The newer grant of its key is, once its batches have run.
 void TcamManagerSm::publish(TcamReqKey const& key, TcamGrant const& grant) {
   if (grant.requestId() != 0 && udaInfoLost(key, grant)) {
     MOX_TRACE(8, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId(),
-              " is not published: the UDA banks of its KBP banks were freed");
+              " is not published: its KBP banks' UDA records were freed or made anew");
     inFlight_.releaseWaitDel(key);
+    queuedRecords_.erase({key, grant.requestId()});
     return;
   }
   Brisklog::write("HW updated: TcamGrant db=%i fapId=%s requestId=%i owner=%p allocation=0x%s",

@@ -1,5 +1,6 @@
 // How the TCAM manager takes a changed local grant to the hardware, and how it publishes one.
 
+#include <algorithm>
 #include <vector>
 
 #include "agent/ReplayOrder.h"
@@ -116,21 +117,34 @@ bool TcamManagerSm::udaInfoPublished(TcamGrant const& grant) const {
 
 // A newer decision frees the UDA records of the banks it gives up, or gives them new ones, and the
 // KBP blocks read the records when the ring encodes their writes: a superseded grant may hold
-// banks that no record of its database serves any more, or whose record, neither its own request's
-// nor the published one, was made for the FAPs of another key.
+// banks that no record of its database serves any more, or whose record, neither the one it was
+// queued with nor the published one, was made for the FAPs of another key. A request identifier
+// tells no key's records from another's: the clients number their requests themselves.
 bool TcamManagerSm::udaInfoLost(TcamReqKey const& key, TcamGrant const& grant) const {
   auto const kbpStatus =
       Mox::dynamicCast<Kbp::TcamStatus const>(localResource(ResourceType::kbpTcam));
   if (!kbpStatus || localGrant(key).requestId() == grant.requestId()) return false;
+  auto const queued = queuedRecords_.find({key, grant.requestId()});
   for (U8 bank = 0; bank < Kbp::TcamBank::numAllocatable; ++bank) {
-    KbpTcamUdaInfo const& record = kbpStatus->udaInfo(Kbp::TcamBank(bank));
     if (!holdsKbpBank(grant, bank)) continue;
+    KbpTcamUdaInfo const& record = kbpStatus->udaInfo(Kbp::TcamBank(bank));
     if (record.db() != key.db()) return true;
-    if (record.requestId() != grant.requestId() &&
-        record != grantStatus_->udaInfo(Kbp::TcamBank(bank)))
-      return true;
+    bool const asQueued = queued != queuedRecords_.end() &&
+                          std::ranges::find(queued->second, record) != queued->second.end();
+    if (!asQueued && record != grantStatus_->udaInfo(Kbp::TcamBank(bank))) return true;
   }
   return false;
+}
+
+std::vector<KbpTcamUdaInfo> TcamManagerSm::localRecordsOf(TcamGrant const& grant) const {
+  std::vector<KbpTcamUdaInfo> records;
+  auto const kbpStatus =
+      Mox::dynamicCast<Kbp::TcamStatus const>(localResource(ResourceType::kbpTcam));
+  if (!kbpStatus) return records;
+  for (U8 bank = 0; bank < Kbp::TcamBank::numAllocatable; ++bank) {
+    if (holdsKbpBank(grant, bank)) records.push_back(kbpStatus->udaInfo(Kbp::TcamBank(bank)));
+  }
+  return records;
 }
 
 // Every machine queues its batches for the key, which count as in flight until they complete.
@@ -174,6 +188,9 @@ void TcamManagerSm::doUpdateGrant(TcamReqKey const& tcamReqKey, TcamGrant const&
   MOX_TRACE(8, "TcamManagerSm::", "doUpdateGrant", " db:", key.db(), " grant:", published);
   TcamGrant const former = grantStatus_->grant(key);
   inFlight_.releaseWaitDel(key);
+  std::erase_if(queuedRecords_, [&](auto const& entry) {
+    return entry.first.first == key && !inFlight_.carries(key, entry.first.second);
+  });
   publishUdaInfo(key, published);
   if (published.requestId() != 0) {
     grantStatus_->grantIs(published);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "agent/ProgrammingInFlight.h"
@@ -180,6 +182,7 @@ class TcamManagerSm : public Mox::StateMachine {
   bool repeatsPublished(LocalTcamGrant const& local, TcamGrant const& published) const;
   bool udaInfoPublished(TcamGrant const& grant) const;
   bool udaInfoLost(TcamReqKey const& key, TcamGrant const& grant) const;
+  std::vector<KbpTcamUdaInfo> localRecordsOf(TcamGrant const& grant) const;
   void publishUdaInfo(TcamReqKey const& tcamReqKey, TcamGrant const& grant);
   void withdrawStaleUdaInfo(TcamReqKey const& tcamReqKey, TcamGrant const& grant,
                             TcamGrant const& former);
@@ -206,6 +209,9 @@ class TcamManagerSm : public Mox::StateMachine {
   Mox::Ptr<Cmdpipe::CoprocessorStatus> coprocessorsInDownload_;
   bool initialized_ = false;
   ProgrammingInFlight inFlight_;
+  // The UDA records of the KBP banks of each grant in flight, as they were when its first batch
+  // was queued: a record of the same bank number that a later decision made is no record of it.
+  std::map<std::pair<TcamReqKey, U32>, std::vector<KbpTcamUdaInfo>> queuedRecords_;
 };
 
 Mox::Ptr<TcamManagerSm> tcamManagerSmFactory(

@@ -183,9 +183,9 @@ TEST_F(GrantPublicationTest, AKbpGrantIsNeverPublishedWithoutTheUdaInformationOf
 
 // FAP 3's and FAP 4's keys of a KBP database share the records of seventeen banks; the last lies in
 // LSN bank 1, as lpm holds LSN bank 0 on FAP 3. A download queued for FAP 3 carries its grant
-// again, and before it runs FAP 3's key is withdrawn and FAP 4's asks anew, so that the last bank's
-// record moves to LSN bank 0. The download's batch is no reason to publish FAP 3's overtaken grant
-// with that record: FAP 3 has LSN bank 0 granted to lpm.
+// again, and before it runs FAP 3's key is withdrawn and FAP 4's asks anew, under the identifier of
+// FAP 3's grant, so that the last bank's record moves to LSN bank 0. The download's batch is no
+// reason to publish FAP 3's overtaken grant with that record: FAP 3 has LSN bank 0 granted to lpm.
 TEST_F(GrantPublicationTest, AnOvertakenKbpGrantIsNotPublishedWithRecordsThatAnotherDecisionGave) {
   commonDbInfo(
       kbpDb,
@@ -197,11 +197,11 @@ TEST_F(GrantPublicationTest, AnOvertakenKbpGrantIsNotPublishedWithRecordsThatAno
   };
   askLsnBanks(fap(3), 1, 1);
   askKbpBanks(fap(3), 2, 17);
-  askKbpBanks(fap(4), 3, 17);
+  askKbpBanks(fap(4), 1, 17);
   ring().hold();
   theSwitch().interruptIs(fap(3), 10419);
   withdraw(fap(3), kbpDb, "fib");
-  askKbpBanks(fap(4), 4, 17);
+  askKbpBanks(fap(4), 2, 17);
   do {
     EXPECT_FALSE(
         published(fap(3), lpmDb)
