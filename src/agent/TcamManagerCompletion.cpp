@@ -141,8 +141,7 @@ bool TcamManagerSm::givesUpBanksOf(TcamReqKey const& other, TcamReqKey const& ke
   if (grant.kbpTcamAllocation().empty() && grant.kbpLsnAllocation().empty()) return false;
   // The LSN banks that the records of KBP banks carve count as held, by the published records for
   // the published grant and by the agent's own for the others.
-  auto const kbpStatus =
-      Mox::dynamicCast<Kbp::TcamStatus const>(localResource(ResourceType::kbpTcam));
+  auto const kbpStatus = localKbpStatus();
   if (!kbpStatus) return false;
   Kbp::UdaInfos const& records = kbpStatus->udaInfo().members();
   return Kbp::heldLsnBanks(published, grantStatus_->udaInfo().members())

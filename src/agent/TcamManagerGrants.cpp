@@ -103,8 +103,7 @@ bool TcamManagerSm::repeatsPublished(LocalTcamGrant const& local,
 // it gave the grant's banks fresh UDA banks: only programming the grant again puts those on the
 // chips and publishes them.
 bool TcamManagerSm::udaInfoPublished(TcamGrant const& grant) const {
-  auto const kbpStatus =
-      Mox::dynamicCast<Kbp::TcamStatus const>(localResource(ResourceType::kbpTcam));
+  auto const kbpStatus = localKbpStatus();
   if (!kbpStatus) return true;
   for (U8 bank = 0; bank < Kbp::TcamBank::numAllocatable; ++bank) {
     if (holdsKbpBank(grant, bank) &&
@@ -121,8 +120,7 @@ bool TcamManagerSm::udaInfoPublished(TcamGrant const& grant) const {
 // queued with nor the published one, was made for the FAPs of another key. A request identifier
 // tells no key's records from another's: the clients number their requests themselves.
 bool TcamManagerSm::udaInfoLost(TcamReqKey const& key, TcamGrant const& grant) const {
-  auto const kbpStatus =
-      Mox::dynamicCast<Kbp::TcamStatus const>(localResource(ResourceType::kbpTcam));
+  auto const kbpStatus = localKbpStatus();
   if (!kbpStatus || localGrant(key).requestId() == grant.requestId()) return false;
   auto const queued = queuedRecords_.find({key, grant.requestId()});
   for (U8 bank = 0; bank < Kbp::TcamBank::numAllocatable; ++bank) {
@@ -138,8 +136,7 @@ bool TcamManagerSm::udaInfoLost(TcamReqKey const& key, TcamGrant const& grant) c
 
 std::vector<KbpTcamUdaInfo> TcamManagerSm::localRecordsOf(TcamGrant const& grant) const {
   std::vector<KbpTcamUdaInfo> records;
-  auto const kbpStatus =
-      Mox::dynamicCast<Kbp::TcamStatus const>(localResource(ResourceType::kbpTcam));
+  auto const kbpStatus = localKbpStatus();
   if (!kbpStatus) return records;
   for (U8 bank = 0; bank < Kbp::TcamBank::numAllocatable; ++bank) {
     if (holdsKbpBank(grant, bank)) records.push_back(kbpStatus->udaInfo(Kbp::TcamBank(bank)));
@@ -202,8 +199,7 @@ void TcamManagerSm::doUpdateGrant(TcamReqKey const& tcamReqKey, TcamGrant const&
 
 // A bank without local information has none to publish.
 void TcamManagerSm::publishUdaInfo(TcamReqKey const&, TcamGrant const& grant) {
-  auto const kbpStatus =
-      Mox::dynamicCast<Kbp::TcamStatus const>(localResource(ResourceType::kbpTcam));
+  auto const kbpStatus = localKbpStatus();
   if (!kbpStatus) return;
   for (U8 bank = 0; bank < Kbp::TcamBank::numAllocatable; ++bank) {
     if (!holdsKbpBank(grant, bank)) continue;

@@ -228,6 +228,10 @@ Mox::Ptr<ResourceStatus const> TcamManagerSm::localResource(ResourceType type) c
   return localStatus() ? localStatus()->resource(type) : nullptr;
 }
 
+Mox::Ptr<Kbp::TcamStatus const> TcamManagerSm::localKbpStatus() const {
+  return Mox::dynamicCast<Kbp::TcamStatus const>(localResource(ResourceType::kbpTcam));
+}
+
 void TcamManagerSm::handleInitialized() {
   MOX_TRACE(8, "TcamManagerSm::", "handleInitialized");
   initialized_ = true;

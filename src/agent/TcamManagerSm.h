@@ -16,6 +16,7 @@
 #include "pelo/GrantStatus.h"
 #include "pelo/PeloInterruptStatus.h"
 #include "pelo/Status.h"
+#include "types/KbpStatus.h"
 #include "types/LocalStatus.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -165,6 +166,8 @@ class TcamManagerSm : public Mox::StateMachine {
   // neither.
   LocalTcamGrant localGrant(TcamReqKey const& tcamReqKey) const;
   Mox::Ptr<ResourceStatus const> localResource(ResourceType type) const;
+  // The KBP TCAM machine's status, where the agent has one.
+  Mox::Ptr<Kbp::TcamStatus const> localKbpStatus() const;
   void program(TcamReqKey const& tcamReqKey);
   void publishProgrammed(TcamReqKey const& key, TcamGrant const& grant, bool refused);
   void publish(TcamReqKey const& key, TcamGrant const& grant);
