@@ -289,7 +289,7 @@ void Host::interrupt(Words const& words) {
 }
 
 void Host::ring(Words const& words) {
-  std::string const what = name(words, "hold, step, take or run");
+  std::string const what = name(words, "hold, step, take, run or refuse");
   Fields(fieldsAfter(words, 2)).done();
   if (what == "hold") {
     Cmdpipe::CmdRingSm::namedHoldIs(ringName, true);
@@ -298,8 +298,10 @@ void Host::ring(Words const& words) {
     loopWaits_ = what == "take";
   } else if (what == "run") {
     Cmdpipe::CmdRingSm::namedHoldIs(ringName, false);
+  } else if (what == "refuse") {
+    Cmdpipe::CmdRingSm::namedRefusesNextBatchIs(ringName, true);
   } else {
-    throw ScriptError("no ring " + what + ": it is hold, step, take or run");
+    throw ScriptError("no ring " + what + ": it is hold, step, take, run or refuse");
   }
 }
 

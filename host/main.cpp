@@ -58,9 +58,11 @@ after ring take.
       removes it
   interrupt fap= id=
       a FAP reports an interrupt
-  ring hold | ring step | ring take | ring run
+  ring hold | ring step | ring take | ring run | ring refuse
       holds the batches of the agent's ring, takes one of them, or lets them all run; after
-      ring take the loop does not run, so that the batch's completion is not yet reported
+      ring take the loop does not run, so that the batch's completion is not yet reported;
+      ring refuse has the ring refuse every command of the next batch it takes, as a command
+      error would
   wait SECONDS
       lets a finite time pass; fractions are allowed
   echo TEXT

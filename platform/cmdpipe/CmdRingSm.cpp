@@ -26,6 +26,11 @@ std::set<Mox::Name>& heldNames() {
   return names;
 }
 
+std::set<Mox::Name>& refusingNames() {
+  static std::set<Mox::Name> names;
+  return names;
+}
+
 // Raises a flag for as long as it lives.
 class Raised {
  public:
@@ -104,6 +109,14 @@ void CmdRingSm::namedHoldIs(Mox::Name const& name, bool held) {
     heldNames().erase(name);
   }
   if (CmdRingSm* const machine = named(name)) machine->holdIs(held);
+}
+
+void CmdRingSm::namedRefusesNextBatchIs(Mox::Name const& name, bool refuses) {
+  if (refuses) {
+    refusingNames().insert(name);
+  } else {
+    refusingNames().erase(name);
+  }
 }
 
 void CmdRingSm::holdIs(bool held) {
@@ -199,9 +212,11 @@ bool CmdRingSm::runNext() {
 
 void CmdRingSm::runBatch(Mox::Ptr<CmdRingConfig> const& config, Mox::Ptr<SchanCmds> const& batch) {
   reached_ = {};
+  bool const refusing = refusingNames().erase(name_) != 0;
   for (auto const& [sequence, cmd] : batch->cmd()) {
     FapmaskTypes types;
     try {
+      if (refusing) throw Mox::Exception("the ring refuses the whole batch");
       types = cmd->fapMaskTypesList();
     } catch (...) {
       refuse(*batch, cmd->fapmask(), Mox::concat("command ", sequence));

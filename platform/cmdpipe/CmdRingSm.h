@@ -49,6 +49,10 @@ class CmdRingSm : public Mox::StateMachine {
   // last and still lives, or null; and a hold of every machine of that name, those made later too.
   static CmdRingSm* named(Mox::Name const& name);
   static void namedHoldIs(Mox::Name const& name, bool held);
+  // Stands in for a command error: while set, the next batch that a machine of that name takes,
+  // one made later too, reaches no chip, and the ring refuses every command of it. Taking it clears
+  // the setting.
+  static void namedRefusesNextBatchIs(Mox::Name const& name, bool refuses);
 
   // While held, the ring takes up no batch on its own; completions are still reported.
   bool held() const { return held_; }

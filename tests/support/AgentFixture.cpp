@@ -33,6 +33,8 @@ void Ring::run() {
   Mox::activityLoop().run();
 }
 
+void Ring::refuseNext() { Cmdpipe::CmdRingSm::namedRefusesNextBatchIs(ringName, true); }
+
 AgentFixture::AgentFixture()
     : formerEnds_(
           Hostkit::processEndsIs({[this](int status) { exits.push_back(status); },
@@ -44,6 +46,7 @@ AgentFixture::AgentFixture()
 AgentFixture::~AgentFixture() {
   stop();
   Cmdpipe::CmdRingSm::namedHoldIs(ringName, false);
+  Cmdpipe::CmdRingSm::namedRefusesNextBatchIs(ringName, false);
   Hostkit::processEndsIs(formerEnds_);
   unsetenv("BRISKLOG_DISABLE");
 }

@@ -40,6 +40,8 @@ class Ring {
   bool take();
   // Lets go of the hold and runs everything.
   void run();
+  // The ring refuses every command of the next batch it takes.
+  void refuseNext();
 };
 
 class AgentFixture : public testing::Test {

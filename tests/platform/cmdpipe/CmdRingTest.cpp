@@ -241,6 +241,27 @@ TEST_F(CmdRingTest, ARefusedCmdletIsLoggedAndCountedAndTheRestRuns) {
   EXPECT_EQ(later->refusals(), 0U);
 }
 
+TEST_F(CmdRingTest, ARefusalOfTheNextBatchRefusesEachOfItsCommandsAndOnlyThatBatch) {
+  sm->holdIs(true);
+  Mox::Ptr<SchanCmds> const refused =
+      batchOf({write(faps({0, 1}), 0x38, {1}), write(faps({2}), 0x39, {2})});
+  Mox::Ptr<SchanCmds> const later = batchOf({write(faps({0}), 0x3A, {3})});
+  queue(refused);
+  queue(later);
+  Cmdpipe::CmdRingSm::namedRefusesNextBatchIs("test", true);
+
+  SwallowedExceptions swallowed;
+  sm->holdIs(false);
+  loop.run();
+
+  EXPECT_THAT(swallowed.take(), ElementsAre(HasSubstr("command 0 for FAPs {0-1}"), HasSubstr("command 1 for FAPs {2}")));
+  EXPECT_THAT(chassis->takeCmdlets(), ElementsAre(Cmdlet{FapId(0), {writeOn53, 0x3A, 3}}));
+  EXPECT_THAT(takeCompleted(),
+              ElementsAre(std::pair{refused, Fapmask()}, std::pair{later, faps({0})}));
+  EXPECT_EQ(refused->refusals(), 3U);
+  EXPECT_EQ(later->refusals(), 0U);
+}
+
 TEST_F(CmdRingTest, WithoutABusEveryCmdletIsRefused) {
   Cmdpipe::schanBusIs(nullptr);
   Mox::Ptr<SchanCmds> const batch = batchOf({write(faps({0, 1}), 0x40, {1})});
