@@ -28,6 +28,7 @@ void TcamManagerSm::handleCmdRingStatus() {
       Mox::Ptr<Cmdpipe::SchanCmds> const batch = record->cmdBatchDeq();
       MOX_ASSERT(batch);
       if (auto const reservation = Mox::dynamicCast<TcamReservationCmds>(batch)) {
+        if (reservation->download()) reservation->download()->partRefusalsInc(batch->refusals());
         handleReservationCompleted(reservation->tcamReqKey(), reservation->grant(),
                                    reservation->refusals(), record->fapmask());
       } else if (auto const download = Mox::dynamicCast<TcamDownloadCmds>(batch)) {
@@ -209,6 +210,11 @@ void TcamManagerSm::handleDownloadCompleted(TcamDownloadCmds const& batch,
                                             Cmdpipe::Fapmask const& fapmask) {
   Mox::Ptr<TcamManagerSm> const self = this;
   MOX_TRACE(8, "Completed Tcam download for fapmask ", fapmask);
+  if (U32 const refusals = batch.refusals() + batch.partRefusals(); refusals != 0) {
+    MOX_TRACE(0, "Download for fapmask ", fapmask, " serves no coprocessor: the ring refused ",
+              refusals, " of its commands");
+    return;
+  }
   std::vector<Mox::Name> names;
   for (auto const& [name, carried] : batch.copName()) names.push_back(name);
   for (Mox::Name const& name : names) {

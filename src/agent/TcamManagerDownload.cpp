@@ -68,7 +68,27 @@ void TcamManagerSm::handleClock() {
   MOX_TRACE(8, "TcamManagerSm::", "handleClock");
   if (!coprocessorsInDownload_ || coprocessorsInDownload_->coprocessor().empty()) return;
   Mox::Ptr<TcamDownloadCmds> const batch = tcamDownloadCmdsFactory();
-  Cmdpipe::Fapmask const faps = takePendingDownloads(*batch);
+  download(batch, takePendingDownloads(*batch));
+  MOX_TRACE(8, "TcamManagerSm::", "handleClock", " Enqueued : ", batch->cmdCount());
+}
+
+// A stopped agent may have lost the completions of batches that ran, and the batches it had not
+// queued yet: the chips of a FAP then hold programming that no published grant has, or lack what
+// one has. Every start rewrites each FAP from the grants it restored. The coprocessors' own
+// downloads, which their start schedules, rewrite their FAPs; this download takes every other.
+void TcamManagerSm::downloadAtStart() {
+  Cmdpipe::Fapmask faps = Cmdpipe::Fapmask::allFaps();
+  for (auto const& [name, pending] : coprocessorsInDownload_->coprocessor()) {
+    faps = faps.without(pending.fapmask());
+  }
+  if (!faps.empty()) download(tcamDownloadCmdsFactory(), faps);
+}
+
+// The profiles, block owners and KBP programming of every FAP of `faps`, the reset of the banks
+// that no grant holds there, and a read of each one's query failures. The KBP machine queues its
+// part as batches of its own, ahead of this one: the download has run whole only once they have
+// too.
+void TcamManagerSm::download(Mox::Ptr<TcamDownloadCmds> const& batch, Cmdpipe::Fapmask const& faps) {
   auto const onChip = Mox::dynamicCast<AradTcamStatus const>(localResource(ResourceType::aradTcam));
   for (Mox::Ptr<ResourceSm> const& machine : machines()) {
     machine->doEnqueueTcamProfileDownload(batch, faps);
@@ -82,7 +102,6 @@ void TcamManagerSm::handleClock() {
     batch->cmdEnq(tcamQueryFailureCmdFactory(Cmdpipe::Fapmask(fap), hwPeloStatus_));
   }
   enqueue(batch);
-  MOX_TRACE(8, "TcamManagerSm::", "handleClock", " Enqueued : ", batch->cmdCount());
 }
 
 // The FAPs of the pending coprocessors, as they were scheduled, whose names and records the batch

@@ -241,6 +241,7 @@ void TcamManagerSm::handleInitialized() {
   for (Mox::Ptr<ResourceSm> const& machine : machines()) machine->dataDmaAddrIs(dataDmaAddr_);
   handleTcamGrant();
   handleCoprocessor();
+  downloadAtStart();
 }
 
 // The buffer is kept for the life of the process, and found again by an agent that restarts.

@@ -149,7 +149,8 @@ class TcamManagerSm : public Mox::StateMachine {
                                   U32 refusals, Cmdpipe::Fapmask const& fapmask);
   // A download batch has completed: each named coprocessor that is attached and valid now, with
   // the identifier and generation that the batch was made for, is recorded as it is now. One of
-  // another generation waits for the batch made for it.
+  // another generation waits for the batch made for it. A download that the ring refused a
+  // command of, its KBP part included, serves none: the coprocessor waits for its next download.
   void handleDownloadCompleted(TcamDownloadCmds const& batch, Cmdpipe::Fapmask const& fapmask);
 
   void handleCoprocessor(Mox::Name const& cop);
@@ -193,6 +194,8 @@ class TcamManagerSm : public Mox::StateMachine {
   void downloadTimeIs(Mox::Seconds time);
   void enqueue(Mox::Ptr<Cmdpipe::SchanCmds> const& batch);
   Cmdpipe::Fapmask takePendingDownloads(TcamDownloadCmds& batch);
+  void downloadAtStart();
+  void download(Mox::Ptr<TcamDownloadCmds> const& batch, Cmdpipe::Fapmask const& faps);
   static bool sameGeneration(Cmdpipe::Coprocessor const& one, Cmdpipe::Coprocessor const& other);
 
   Mox::Watched<LocalStatus const, MoxLocalStatus> localStatus_;

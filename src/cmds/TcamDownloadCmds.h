@@ -52,9 +52,16 @@ class TcamDownloadCmds : public Cmdpipe::SchanCmds {
     return coprocessor_.remove(name);
   }
 
+  // The refusals of the batches that the KBP machine queued as its part of this download, which
+  // run ahead of it: with the batch's own, they say whether the download ran whole. The manager's
+  // bookkeeping too.
+  U32 partRefusals() const { return partRefusals_; }
+  void partRefusalsInc(U32 refusals) { partRefusals_ += refusals; }
+
  private:
   CopNames copName_;
   Coprocessors coprocessor_;
+  U32 partRefusals_ = 0;
 };
 
 Mox::Ptr<TcamDownloadCmds> tcamDownloadCmdsFactory();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cmdpipe/SchanCmds.h"
+#include "cmds/TcamDownloadCmds.h"
 #include "mox/Reflected.h"
 #include "pelo/TcamGrant.h"
 
@@ -21,10 +22,14 @@ class TcamReservationCmds : public Cmdpipe::SchanCmds {
 
   TcamReqKey const& tcamReqKey() const { return tcamReqKey_; }
   TcamGrant const& grant() const { return grant_; }
+  // The download whose part the batch is, if it is one.
+  Mox::Ptr<TcamDownloadCmds> const& download() const { return download_; }
+  void downloadIs(Mox::Ptr<TcamDownloadCmds> const& download) { download_ = download; }
 
  private:
   TcamReqKey tcamReqKey_;
   TcamGrant grant_;
+  Mox::Ptr<TcamDownloadCmds> download_;
 };
 
 Mox::Ptr<TcamReservationCmds> tcamReservationCmdsFactory(TcamReqKey const& tcamReqKey,

@@ -139,6 +139,11 @@ std::vector<TcamReqKey> TcamSm::downloadPlan(Cmdpipe::Fapmask const& fapmask) co
 // One batch for the key, whatever the number of its slices, and none without a command: a key
 // whose database no slice of its FAPs keeps in the KBP, such as every on-chip one, has none.
 void TcamSm::doEnqueueProfileUpdate(TcamReqKey const& tcamReqKey) {
+  enqueueProfileUpdate(tcamReqKey, nullptr);
+}
+
+void TcamSm::enqueueProfileUpdate(TcamReqKey const& tcamReqKey,
+                                  Mox::Ptr<TcamDownloadCmds> const& download) {
   requireStatus();
   ProfileUpdatePlan const plan = profileUpdatePlan(tcamReqKey);
   if (plan.slices.empty()) return;
@@ -147,6 +152,7 @@ void TcamSm::doEnqueueProfileUpdate(TcamReqKey const& tcamReqKey) {
   for (SliceProgramming const& slice : plan.slices) {
     enqueueSliceProgramming(*batch, tcamReqKey.db(), plan.grant.kbpTcamAllocation(), slice);
   }
+  batch->downloadIs(download);
   if (batch->cmdCount() > 0) enqueueCmdBatch(batch);
 }
 
@@ -203,10 +209,10 @@ void TcamSm::enqueueProgramWrites(Cmdpipe::SchanCmds& cmds, ProgramWrites const&
 }
 
 // The download batch carries no KBP writes: each profile update queues a batch of its own.
-void TcamSm::doEnqueueTcamProfileDownload(Mox::Ptr<TcamDownloadCmds> const&,
+void TcamSm::doEnqueueTcamProfileDownload(Mox::Ptr<TcamDownloadCmds> const& cmds,
                                           Cmdpipe::Fapmask const& fapmask) {
   requireStatus();
-  for (TcamReqKey const& key : downloadPlan(fapmask)) doEnqueueProfileUpdate(key);
+  for (TcamReqKey const& key : downloadPlan(fapmask)) enqueueProfileUpdate(key, cmds);
 }
 
 // Released KBP blocks are not disabled.

@@ -170,6 +170,9 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
  private:
   // The KBP TCAM and LSN status, bound again where reflection cleared them.
   void requireStatus();
+  // Queues the key's batch, as the part of `download` where that is a download.
+  void enqueueProfileUpdate(TcamReqKey const& tcamReqKey,
+                            Mox::Ptr<TcamDownloadCmds> const& download);
   UdaBank allocateUda(TcamReqKey const& tcamReqKey, UdaWidth width);
   void freeUda(TcamReqKey const& tcamReqKey, UdaBank uda, UdaWidth width);
   void giveBackLsn(TcamReqKey const& tcamReqKey, LsnBank lsn);

@@ -99,10 +99,24 @@ class TcamManagerGrantsTest : public testing::Test {
     resourceDir->smIs(machine);
   }
 
-  void startManager() {
+  // The download that every start queues last, for the FAPs that no coprocessor serves, is taken
+  // off the ring unrun, and what the machine was asked for it forgotten, unless it is kept.
+  void startManager(bool keepStartDownload = false) {
     manager = tcamManagerSmFactory(localStatus, grantStatus, resourceDir, tcamCoprocessor,
                                    cmdRingConfig, cmdRingStatus, interruptData, nullptr, attached,
                                    platform, Mox::activityLoop().clock());
+    if (keepStartDownload) return;
+    std::vector<Mox::Ptr<Cmdpipe::SchanCmds>> queued;
+    while (Mox::Ptr<Cmdpipe::SchanCmds> const batch = cmdRingConfig->cmdBatchDeq()) {
+      queued.push_back(batch);
+    }
+    ASSERT_TRUE(!queued.empty() && Mox::dynamicCast<TcamDownloadCmds>(queued.back()));
+    queued.pop_back();
+    // Queued again as the constructor queued them, before the manager heard its inputs.
+    manager->hasNotificationActiveIs(false);
+    for (auto const& batch : queued) cmdRingConfig->doCmdBatchEnq(batch);
+    manager->hasNotificationActiveIs(true);
+    machine->downloads.clear();
   }
 
   // What the allocation machine records.

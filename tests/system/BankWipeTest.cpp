@@ -38,6 +38,8 @@ class ResetRecorder : public Cmdpipe::SchanBus {
 };
 
 // A bank that a published grant held reaches its next holder wiped: the chips reset it first.
+// Every start ends with a download that resets the banks no grant holds on each FAP: its reset is
+// the last that a start makes.
 class BankWipeTest : public AgentFixture {
  protected:
   BankWipeTest() {
@@ -92,7 +94,7 @@ TEST_F(BankWipeTest, ABankWithdrawnWhileNoAgentRanIsWipedForItsNextHolder) {
   resetsOfFap0();
   start();
   EXPECT_EQ(published(qosDb).allocation(), AradBankMap(0x1));
-  EXPECT_THAT(resetsOfFap0(), ElementsAre(0x1, 0x1));
+  EXPECT_THAT(resetsOfFap0(), ElementsAre(0x1, 0x1, 0xfffe));
 }
 
 // The key's published grant was another client's: the start withdraws it and gives the key to the
@@ -100,7 +102,7 @@ TEST_F(BankWipeTest, ABankWithdrawnWhileNoAgentRanIsWipedForItsNextHolder) {
 TEST_F(BankWipeTest, AKeyThatPassesToAnotherClientAtStartHasItsBankWiped) {
   handOverAtStart(1, 1);
   EXPECT_EQ(published(aclDb).allocation(), AradBankMap(0x1));
-  EXPECT_THAT(resetsOfFap0(), ElementsAre(0x1));
+  EXPECT_THAT(resetsOfFap0(), ElementsAre(0x1, 0xfffe));
 }
 
 // The start withdraws the key's published grant, and refuses the request that waited behind it:
@@ -108,7 +110,7 @@ TEST_F(BankWipeTest, AKeyThatPassesToAnotherClientAtStartHasItsBankWiped) {
 TEST_F(BankWipeTest, AKeyWhoseNewRequestIsRefusedAtStartHasItsReleasedBanksWiped) {
   handOverAtStart(2, 13);
   EXPECT_EQ(published(aclDb).errorCode(), TcamAllocationResult::notEnoughBanks);
-  EXPECT_THAT(resetsOfFap0(), ElementsAre(0x3));
+  EXPECT_THAT(resetsOfFap0(), ElementsAre(0x3, 0xffff));
   request(fap(0), qosDb, 1, "qos");
   EXPECT_EQ(published(qosDb).allocation(), AradBankMap(0x1));
 }
@@ -136,7 +138,7 @@ TEST_F(BankWipeTest, ABankThatAStartMovesToAnotherKeyIsWipedThoughTheNewHoldersB
   ring().run();
   request(fap(0), pbrDb, 1, "pbr");
   EXPECT_EQ(published(pbrDb).allocation(), AradBankMap(0x1));
-  EXPECT_THAT(resetsOfFap0(), ElementsAre(0x1));
+  EXPECT_THAT(resetsOfFap0(), ElementsAre(0x1, 0xffff));
 }
 
 // The same where the start shrinks a published grant: lpm's new request keeps bank 1 and gives
@@ -160,7 +162,7 @@ TEST_F(BankWipeTest, ABankThatAStartReleasesToAnotherKeyIsWipedThoughTheNewHolde
   commonDbInfo(pbrDb, {.profileIndex = DbProfileIndex(5), .ownerBits = OwnerBits(3)});
   request(fap(0), pbrDb, 1, "pbr");
   EXPECT_EQ(published(pbrDb).allocation(), AradBankMap(0x1));
-  EXPECT_THAT(resetsOfFap0(), ElementsAre(0x1));
+  EXPECT_THAT(resetsOfFap0(), ElementsAre(0x1, 0xfffd));
 }
 
 // The growth's batch programs bank 2, which was never published: the withdrawal resets it too.

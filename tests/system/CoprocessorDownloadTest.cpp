@@ -46,6 +46,19 @@ class CoprocessorDownloadTest : public AgentFixture {
   }
 };
 
+// A download that the ring refuses serves nobody; the next generation's download does.
+TEST_F(CoprocessorDownloadTest, ARefusedDownloadPublishesNoCoprocessor) {
+  ring().refuseNext();
+  SwallowedExceptions swallowed;
+  attach("cop0", 1, 1, faps({3, 5}));
+  wait(0.01);
+  EXPECT_FALSE(swallowed.take().empty());
+  EXPECT_FALSE(isPublished("cop0"));
+  attach("cop0", 1, 2, faps({3, 5}));
+  wait(0.01);
+  EXPECT_EQ(theSwitch().tcamCoprocessor()->coprocessor("cop0").genId(), 2U);
+}
+
 // The download of generation 1 runs once generation 2 is attached: it serves generation 1 alone,
 // and generation 2 is published by its own download.
 TEST_F(CoprocessorDownloadTest, ANewGenerationIsPublishedByItsOwnDownloadOnly) {

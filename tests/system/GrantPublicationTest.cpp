@@ -282,6 +282,34 @@ TEST_F(GrantPublicationTest, GrantsThatWaitForEachOtherArePublishedOnceAllTheirB
   EXPECT_EQ(published(allFaps, sysDb).allocation(), AradBankMap(0x1008));
 }
 
+// A growth of acl's grant to three banks runs on the chips, and the stop loses its completion; the
+// client goes back to the published grant of two banks, which the start takes for a repeat. No
+// coprocessor serves FAP 3, yet the start rewrites its bank owners: bank 2 is nobody's.
+TEST_F(GrantPublicationTest, AStartRewritesWhatABatchWroteWhoseCompletionTheStopLost) {
+  auto const ask = [this](U32 requestId, U16 inUse, U32 numBanks) {
+    theSwitch().client("acl").requestIs(TcamRequest({fap(3), aclDb}, requestId, AradBankMap(inUse),
+                                                    numBanks, {}, 0, {}, 0, {}));
+    run();
+  };
+  // The bank owner register of chip model 5, two bits a bank, as the chips were written.
+  auto const bankOwners = [this] {
+    U32 const block = Cmdpipe::SchanHeader::of(0x35f80004).destinationBlock;
+    return theSwitch().chassis()->chip(fap(3))->entry(block, 0x524);
+  };
+  ask(1, 0, 2);
+  ASSERT_EQ(bankOwners(), Sim::Chip::Words{0x5});
+  ring().hold();
+  ask(2, 0x3, 3);
+  ASSERT_TRUE(ring().take());
+  stop();
+  ASSERT_EQ(bankOwners(), Sim::Chip::Words{0x15});
+  ask(1, 0, 2);
+  ring().run();
+  start();
+  EXPECT_EQ(published(fap(3), aclDb).allocation(), AradBankMap(0x3));
+  EXPECT_EQ(bankOwners(), Sim::Chip::Words{0x5});
+}
+
 TEST_F(GrantPublicationTest, AGrantWhoseCommandsTheRingRefusedIsNotPublished) {
   card("slice2", {8}, static_cast<Hardware::ChipType>(6));
   SwallowedExceptions swallowed;
