@@ -44,8 +44,12 @@ void TcamManagerSm::handleCmdBatchEnq(Mox::Ptr<Cmdpipe::SchanCmds> const& batch)
   if (auto const reservation = Mox::dynamicCast<TcamReservationCmds>(batch)) {
     TcamReqKey const& key = reservation->tcamReqKey();
     TcamGrant const& grant = reservation->grant();
-    inFlight_.batchQueued(
-        key, carriesOwnGrant(key, grant) ? std::optional(grant.requestId()) : std::nullopt);
+    if (programming_ == key) {
+      inFlight_.batchQueued(key, localGrant(key).requestId());
+    } else {
+      inFlight_.batchQueued(
+          key, carriesOwnGrant(key, grant) ? std::optional(grant.requestId()) : std::nullopt);
+    }
     if (grant.requestId() != 0 && grant.tcamReqKey() == key && !grant.kbpTcamAllocation().empty())
       queuedRecords_.try_emplace({key, grant.requestId()}, localRecordsOf(grant));
   }

@@ -88,7 +88,8 @@ void TcamManagerSm::downloadAtStart() {
 // that no grant holds there, and a read of each one's query failures. The KBP machine queues its
 // part as batches of its own, ahead of this one: the download has run whole only once they have
 // too.
-void TcamManagerSm::download(Mox::Ptr<TcamDownloadCmds> const& batch, Cmdpipe::Fapmask const& faps) {
+void TcamManagerSm::download(Mox::Ptr<TcamDownloadCmds> const& batch,
+                             Cmdpipe::Fapmask const& faps) {
   auto const onChip = Mox::dynamicCast<AradTcamStatus const>(localResource(ResourceType::aradTcam));
   for (Mox::Ptr<ResourceSm> const& machine : machines()) {
     machine->doEnqueueTcamProfileDownload(batch, faps);

@@ -1,6 +1,8 @@
 // How the TCAM manager takes a changed local grant to the hardware, and how it publishes one.
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "agent/ReplayOrder.h"
@@ -144,10 +146,14 @@ std::vector<KbpTcamUdaInfo> TcamManagerSm::localRecordsOf(TcamGrant const& grant
   return records;
 }
 
-// Every machine queues its batches for the key, which count as in flight until they complete.
+// Every machine queues its batches for the key, which count as in flight until they complete, and
+// each carries what the key's local grant is now: a KBP batch that shows a FAP the all-FAP grant
+// where the key's own grant is withdrawn carries the withdrawal.
 void TcamManagerSm::program(TcamReqKey const& tcamReqKey) {
+  std::optional<TcamReqKey> const outer = std::exchange(programming_, tcamReqKey);
   for (Mox::Ptr<ResourceSm> const& machine : machines())
     machine->doEnqueueProfileUpdate(tcamReqKey);
+  programming_ = outer;
 }
 
 // A published grant of the current key version whose local grant has gone while no manager

@@ -215,6 +215,7 @@ class TcamManagerSm : public Mox::StateMachine {
   Mox::Ptr<Cmdpipe::CoprocessorStatus> coprocessorsInDownload_;
   bool initialized_ = false;
   ProgrammingInFlight inFlight_;
+  std::optional<TcamReqKey> programming_;  // while the machines queue its batches
   // The UDA records of the KBP banks of each grant in flight, as they were when its first batch
   // was queued: a record of the same bank number that a later decision made is no record of it.
   std::map<std::pair<TcamReqKey, U32>, std::vector<KbpTcamUdaInfo>> queuedRecords_;

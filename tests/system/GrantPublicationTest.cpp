@@ -157,6 +157,27 @@ TEST_F(GrantPublicationTest, AKbpGrantWaitsForItsKbpBatchAndIsNotPublishedWhenTh
   EXPECT_EQ(localGrant(allFaps, kbpDb).requestId(), 2U);
 }
 
+// FAP 0's own grant of a KBP database is withdrawn while the all-FAP grant stands: the withdrawal's
+// KBP batch programs FAP 0 with the all-FAP grant, and the withdrawal waits for it too.
+TEST_F(GrantPublicationTest, AWithdrawalThatShowsAFapTheAllFapGrantWaitsForThatBatch) {
+  card("slice2", {0, 1});
+  commonDbInfo(kbpDb, {.db = kbpDb,
+                       .storage = DbStorage::kbp,
+                       .keySize = DbKeySize::udaPair,
+                       .kpu = Hardware::Kbp::Kpu(1),
+                       .programs = {3}});
+  theSwitch().client("a").requestIs(TcamRequest({allFaps, kbpDb}, 1, {}, 0, {}, 2, {}, 0, {}));
+  theSwitch().client("b").requestIs(TcamRequest({fap(0), kbpDb}, 1, {}, 0, {}, 2, {}, 0, {}));
+  run();
+  ASSERT_EQ(published(fap(0), kbpDb).kbpTcamAllocation(), Hardware::Kbp::TcamBankMap(0xc));
+  ring().hold();
+  withdraw(fap(0), kbpDb, "b");
+  ASSERT_TRUE(ring().step());
+  EXPECT_EQ(published(fap(0), kbpDb).requestId(), 1U);
+  ring().run();
+  EXPECT_EQ(published(fap(0), kbpDb), TcamGrant());
+}
+
 // The newer request gives up four of the first one's banks, and its decision frees their UDA
 // banks before the ring runs the first one's batches. Those batches are no reason to publish the
 // first grant without the UDA information of its banks: a start could not restore it.
@@ -287,8 +308,8 @@ TEST_F(GrantPublicationTest, GrantsThatWaitForEachOtherArePublishedOnceAllTheirB
 // coprocessor serves FAP 3, yet the start rewrites its bank owners: bank 2 is nobody's.
 TEST_F(GrantPublicationTest, AStartRewritesWhatABatchWroteWhoseCompletionTheStopLost) {
   auto const ask = [this](U32 requestId, U16 inUse, U32 numBanks) {
-    theSwitch().client("acl").requestIs(TcamRequest({fap(3), aclDb}, requestId, AradBankMap(inUse),
-                                                    numBanks, {}, 0, {}, 0, {}));
+    theSwitch().client("acl").requestIs(
+        TcamRequest({fap(3), aclDb}, requestId, AradBankMap(inUse), numBanks, {}, 0, {}, 0, {}));
     run();
   };
   // The bank owner register of chip model 5, two bits a bank, as the chips were written.

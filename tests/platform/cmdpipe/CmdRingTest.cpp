@@ -254,7 +254,8 @@ TEST_F(CmdRingTest, ARefusalOfTheNextBatchRefusesEachOfItsCommandsAndOnlyThatBat
   sm->holdIs(false);
   loop.run();
 
-  EXPECT_THAT(swallowed.take(), ElementsAre(HasSubstr("command 0 for FAPs {0-1}"), HasSubstr("command 1 for FAPs {2}")));
+  EXPECT_THAT(swallowed.take(), ElementsAre(HasSubstr("command 0 for FAPs {0-1}"),
+                                            HasSubstr("command 1 for FAPs {2}")));
   EXPECT_THAT(chassis->takeCmdlets(), ElementsAre(Cmdlet{FapId(0), {writeOn53, 0x3A, 3}}));
   EXPECT_THAT(takeCompleted(),
               ElementsAre(std::pair{refused, Fapmask()}, std::pair{later, faps({0})}));
