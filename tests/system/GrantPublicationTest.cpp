@@ -50,6 +50,16 @@ class GrantPublicationTest : public AgentFixture {
     theSwitch().interruptIs(fap(3), 10419);
   }
 
+  // A card of FAPs 0 and 1 that keeps the KBP database in their KBPs.
+  void kbpCard() {
+    card("slice2", {0, 1});
+    commonDbInfo(kbpDb, {.db = kbpDb,
+                         .storage = DbStorage::kbp,
+                         .keySize = DbKeySize::udaPair,
+                         .kpu = Hardware::Kbp::Kpu(1),
+                         .programs = {3}});
+  }
+
   // The local grant as the clients see it.
   TcamGrant local(FapId fapId, Database database) const {
     return static_cast<TcamGrant const&>(localGrant(fapId, database));
@@ -160,12 +170,7 @@ TEST_F(GrantPublicationTest, AKbpGrantWaitsForItsKbpBatchAndIsNotPublishedWhenTh
 // FAP 0's own grant of a KBP database is withdrawn while the all-FAP grant stands: the withdrawal's
 // KBP batch programs FAP 0 with the all-FAP grant, and the withdrawal waits for it too.
 TEST_F(GrantPublicationTest, AWithdrawalThatShowsAFapTheAllFapGrantWaitsForThatBatch) {
-  card("slice2", {0, 1});
-  commonDbInfo(kbpDb, {.db = kbpDb,
-                       .storage = DbStorage::kbp,
-                       .keySize = DbKeySize::udaPair,
-                       .kpu = Hardware::Kbp::Kpu(1),
-                       .programs = {3}});
+  kbpCard();
   theSwitch().client("a").requestIs(TcamRequest({allFaps, kbpDb}, 1, {}, 0, {}, 2, {}, 0, {}));
   theSwitch().client("b").requestIs(TcamRequest({fap(0), kbpDb}, 1, {}, 0, {}, 2, {}, 0, {}));
   run();
@@ -182,12 +187,7 @@ TEST_F(GrantPublicationTest, AWithdrawalThatShowsAFapTheAllFapGrantWaitsForThatB
 // banks before the ring runs the first one's batches. Those batches are no reason to publish the
 // first grant without the UDA information of its banks: a start could not restore it.
 TEST_F(GrantPublicationTest, AKbpGrantIsNeverPublishedWithoutTheUdaInformationOfItsBanks) {
-  card("slice2", {0, 1});
-  commonDbInfo(kbpDb, {.db = kbpDb,
-                       .storage = DbStorage::kbp,
-                       .keySize = DbKeySize::udaPair,
-                       .kpu = Hardware::Kbp::Kpu(1),
-                       .programs = {3}});
+  kbpCard();
   ring().hold();
   theSwitch().client("fib").requestIs(TcamRequest({allFaps, kbpDb}, 1, {}, 0, {}, 6, {}, 0, {}));
   run();
