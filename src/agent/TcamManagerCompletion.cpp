@@ -74,9 +74,44 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
   }
   ProgrammingInFlight::Settled const settled = inFlight_.batchCompleted(
       key, refusals != 0, carriesOwnGrant(key, grant) ? std::optional(grant) : std::nullopt);
-  if (settled.grant) publishProgrammed(key, *settled.grant, settled.refused);
+  if (settled.grant && settled.refused &&
+      localGrant(key).requestId() == settled.grant->requestId()) {
+    refusedCurrent(key, *settled.grant);
+  } else if (settled.grant) {
+    if (!settled.refused && localGrant(key).requestId() == settled.grant->requestId()) settle(key);
+    publishProgrammed(key, *settled.grant, settled.refused);
+  }
   if (settled.last) publishWaitingFailure(key);
   publishReleased();
+}
+
+// A refused batch may have run in part: the chips hold neither the published grant nor the new one,
+// and the key keeps the banks of both. A withdrawal is published all the same, as its client has
+// let its banks go, but they go to no other key before a batch of the key has reset them. A command
+// error may pass: the key's programming is queued again at once; if that is refused too, the key
+// waits for a download, or for a change of its own request.
+void TcamManagerSm::refusedCurrent(TcamReqKey const& key, TcamGrant const& grant) {
+  MOX_TRACE(0, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId(),
+            " is unsettled: the ring refused its programming");
+  TcamGrant const published = grantStatus_->grant(key);
+  for (Mox::Ptr<ResourceSm> const& machine : machines()) machine->doPinBanks(key, published);
+  auto const [entry, first] = unsettled_.try_emplace(key, grant.requestId());
+  bool const retry = first || std::exchange(entry->second, grant.requestId()) != grant.requestId();
+  publishProgrammed(key, grant, true);
+  if (retry) program(key);
+}
+
+void TcamManagerSm::settle(TcamReqKey const& key) {
+  if (unsettled_.erase(key) == 0) return;
+  for (Mox::Ptr<ResourceSm> const& machine : machines()) machine->doUnpinBanks(key);
+}
+
+void TcamManagerSm::programUnsettled() {
+  std::vector<TcamReqKey> keys;
+  for (auto const& [key, requestId] : unsettled_) keys.push_back(key);
+  for (TcamReqKey const& key : keys) {
+    if (!inFlight_.outstanding(key)) program(key);
+  }
 }
 
 // A failure that waited is published once the key has no batch in flight and no grant that waits.
@@ -84,7 +119,7 @@ void TcamManagerSm::publishWaitingFailure(TcamReqKey const& key) {
   if (inFlight_.outstanding(key) || inFlight_.waitsForRelease(key) || !inFlight_.failureTaken(key))
     return;
   LocalTcamGrant const failure = localGrant(key);
-  if (failure.failed()) doUpdateGrant(key, failure);
+  if (failure.failed()) doUpdateGrant(key, shownFailure(key, failure));
 }
 
 // A download reprograms a FAP with the grant in force there, which may be the all-FAP one. A

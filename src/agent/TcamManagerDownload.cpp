@@ -103,6 +103,7 @@ void TcamManagerSm::download(Mox::Ptr<TcamDownloadCmds> const& batch,
     batch->cmdEnq(tcamQueryFailureCmdFactory(Cmdpipe::Fapmask(fap), hwPeloStatus_));
   }
   enqueue(batch);
+  programUnsettled();
 }
 
 // The FAPs of the pending coprocessors, as they were scheduled, whose names and records the batch
@@ -153,6 +154,7 @@ void TcamManagerSm::handleInterrupt(::Pelo::Interrupts::PeloInterruptData const&
     machine->doEnqueueTcamProfileDownload(batch, Cmdpipe::Fapmask::allFaps());
   }
   enqueue(batch);
+  programUnsettled();
 }
 
 }  // namespace Hardware::Pelo::AradTcam

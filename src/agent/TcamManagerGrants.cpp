@@ -64,7 +64,7 @@ void TcamManagerSm::handleTcamGrant(TcamReqKey const& tcamReqKey) {
       inFlight_.failureWaitsIs(key);
       return;
     }
-    doUpdateGrant(key, local);
+    doUpdateGrant(key, shownFailure(key, local));
     return;
   }
   if (!inFlight && repeatsPublished(local, grantStatus_->grant(key))) {
@@ -85,6 +85,16 @@ bool TcamManagerSm::releasesPublishedBanks(LocalTcamGrant const& local,
          !(local.allocation().contains(published.allocation()) &&
            local.kbpTcamAllocation().contains(published.kbpTcamAllocation()) &&
            local.kbpLsnAllocation().contains(published.kbpLsnAllocation()));
+}
+
+TcamGrant TcamManagerSm::shownFailure(TcamReqKey const& key, LocalTcamGrant const& failure) const {
+  TcamGrant shown = failure;
+  if (!unsettled_.contains(key)) return shown;
+  TcamGrant const published = grantStatus_->grant(key);
+  shown.allocationIs(published.allocation());
+  shown.kbpTcamAllocationIs(published.kbpTcamAllocation());
+  shown.kbpLsnAllocationIs(published.kbpLsnAllocation());
+  return shown;
 }
 
 // The identity of the grant decides: the request, its owner and its key version. A grant that
@@ -203,10 +213,11 @@ void TcamManagerSm::doUpdateGrant(TcamReqKey const& tcamReqKey, TcamGrant const&
   withdrawStaleUdaInfo(key, published, former);
 }
 
-// A bank without local information has none to publish.
-void TcamManagerSm::publishUdaInfo(TcamReqKey const&, TcamGrant const& grant) {
+// A bank without local information has none to publish. Nor has an unsettled key: the published
+// records are those that the chips may still hold.
+void TcamManagerSm::publishUdaInfo(TcamReqKey const& key, TcamGrant const& grant) {
   auto const kbpStatus = localKbpStatus();
-  if (!kbpStatus) return;
+  if (!kbpStatus || unsettled_.contains(key)) return;
   for (U8 bank = 0; bank < Kbp::TcamBank::numAllocatable; ++bank) {
     if (!holdsKbpBank(grant, bank)) continue;
     KbpTcamUdaInfo const local = kbpStatus->udaInfo(Kbp::TcamBank(bank));

@@ -170,6 +170,17 @@ class TcamManagerSm : public Mox::StateMachine {
   // The KBP TCAM machine's status, where the agent has one.
   Mox::Ptr<Kbp::TcamStatus const> localKbpStatus() const;
   void program(TcamReqKey const& tcamReqKey);
+  // The ring refused a command of the batches that carried the key's current grant or withdrawal.
+  void refusedCurrent(TcamReqKey const& key, TcamGrant const& grant);
+  // A batch that carried the key's current grant has run without refusal: what the refusals
+  // pinned is free again.
+  void settle(TcamReqKey const& key);
+  // Queues again the programming of each key whose chips hold neither grant, with no batch of it
+  // in flight.
+  void programUnsettled();
+  // The failure as the chips show it: with the banks of the published grant, while a refusal left
+  // the key unsettled.
+  TcamGrant shownFailure(TcamReqKey const& key, LocalTcamGrant const& failure) const;
   void publishProgrammed(TcamReqKey const& key, TcamGrant const& grant, bool refused);
   void publish(TcamReqKey const& key, TcamGrant const& grant);
   void publishWaitingFailure(TcamReqKey const& key);
@@ -216,6 +227,11 @@ class TcamManagerSm : public Mox::StateMachine {
   bool initialized_ = false;
   ProgrammingInFlight inFlight_;
   std::optional<TcamReqKey> programming_;  // while the machines queue its batches
+  // The keys whose latest grant or withdrawal the ring refused, with the request whose programming
+  // was queued again: their chips hold neither it nor the published grant, whose banks stay
+  // pinned, until a batch of the current grant runs without refusal. Each request is queued again
+  // once at once, and then at every download.
+  std::map<TcamReqKey, U32> unsettled_;
   // The UDA records of the KBP banks of each grant in flight, as they were when its first batch
   // was queued: a record of the same bank number that a later decision made is no record of it.
   std::map<std::pair<TcamReqKey, U32>, std::vector<KbpTcamUdaInfo>> queuedRecords_;

@@ -139,11 +139,13 @@ Mox::Ptr<TcamDbInfo const> AradTcamSm::keyDbInfoOnSlice(TcamReqKey const& tcamRe
 }
 
 // The banks that the key's batches have programmed, as far as they were published, or may still
-// program: a grant grown while its batch was in flight holds banks that were never published.
+// program: a grant grown while its batch was in flight holds banks that were never published, and
+// a refused batch may have left any bank of the published grant, which stays pinned, in any state.
 AradBankMap AradTcamSm::programmedBanks(TcamReqKey const& tcamReqKey,
                                         TcamGrant const& published) const {
   auto const latest = programmed_.find(tcamReqKey);
-  return published.allocation() | (latest == programmed_.end() ? AradBankMap() : latest->second);
+  return published.allocation() | AradBankMap(pinnedBanksOf(tcamReqKey).value()) |
+         (latest == programmed_.end() ? AradBankMap() : latest->second);
 }
 
 // A recorded grant resets what its decision released, a removed one what its published grant held;

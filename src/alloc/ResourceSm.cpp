@@ -134,6 +134,49 @@ LocalTcamRequest ResourceSm::requestOf(TcamReqKey const& tcamReqKey) const {
 }
 
 // Only the grants that cover one of the key's FAPs are read: that FAP's own, and the all-FAP ones.
+void ResourceSm::doPinBanks(TcamReqKey const& tcamReqKey, TcamGrant const& published) {
+  if (!localStatus_) missingInput("localStatus");
+  if (!resourceStatus_) resourceStatusIs(localStatus_->resource(type_));
+  BankMap const banks = grantAllocation(published);
+  if (banks.empty() || !resourceStatus_) return;
+  pinned_[tcamReqKey] |= banks;
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    if (!fap.isSupported() || !resourceStatus_->fapResourceStatus(fap)) continue;
+    resourceStatus_->unallocatedBanksOnFapIs(
+        fap, resourceStatus_->unallocatedBanksOnFap(fap).without(banks));
+  }
+}
+
+void ResourceSm::doUnpinBanks(TcamReqKey const& tcamReqKey) {
+  auto const entry = pinned_.find(tcamReqKey);
+  if (entry == pinned_.end()) return;
+  BankMap const banks = entry->second;
+  pinned_.erase(entry);
+  FapBankMaps const held = heldByOtherGrants(tcamReqKey);
+  BankMap const own = grantAllocation(localStatus_->grant(tcamReqKey));
+  bool const exhausted = simulatedExhaustion();
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    if (!fap.isSupported() || !resourceStatus_->fapResourceStatus(fap) || exhausted) continue;
+    BankMap const freed = banks.without(held[fap.value()] | own | pinnedBanks(fap));
+    resourceStatus_->unallocatedBanksOnFapIs(fap,
+                                             resourceStatus_->unallocatedBanksOnFap(fap) | freed);
+  }
+  doFreeDeletedBanks(tcamReqKey, banks.without(own));
+}
+
+BankMap ResourceSm::pinnedBanks(FapId fapId) const {
+  BankMap banks;
+  for (auto const& [key, pinned] : pinned_) {
+    if (key.fapId().isAllFap() || key.fapId() == fapId) banks |= pinned;
+  }
+  return banks;
+}
+
+BankMap ResourceSm::pinnedBanksOf(TcamReqKey const& tcamReqKey) const {
+  auto const entry = pinned_.find(tcamReqKey);
+  return entry == pinned_.end() ? BankMap() : entry->second;
+}
+
 FapBankMaps ResourceSm::heldByOtherGrants(TcamReqKey const& tcamReqKey) const {
   GrantsByFap const& grantsByFap = localStatus_->grantsByFap();
   auto const heldBy = [&](std::span<TcamReqKey const> keys) {
@@ -266,7 +309,7 @@ FapBankMaps ResourceSm::releaseBanksNoLongerInUse(TcamReqKey const& tcamReqKey,
     MOX_ASSERT_AS((freeBanks(fap) & releasedBanks()).empty(),
                   "( freeBanks( fapIter.key().value() ) & releasedBanks() ) == 0");
     freeBanksIs(fap, freeBanks(fap) | releasedBanks_);
-    stillHeld[fap.value()] &= releasedBanks_;
+    stillHeld[fap.value()] = (stillHeld[fap.value()] | pinnedBanks(fap)) & releasedBanks_;
   }
   return stillHeld;
 }
@@ -302,7 +345,7 @@ void ResourceSm::doDeleteRequest(TcamReqKey const& tcamReqKey) {
   releasedBanksIs(banks);
   for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
     BankMap const free = (exhausted ? BankMap() : resourceStatus_->unallocatedBanksOnFap(fap)) |
-                         banks.without(held[fap.value()]);
+                         banks.without(held[fap.value()] | pinnedBanks(fap));
     MOX_TRACE(8, type_, " unallocatedBanks:0x", Mox::hex(free), " fapId:", fap);
     resourceStatus_->unallocatedBanksOnFapIs(fap, free);
   }

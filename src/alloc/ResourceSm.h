@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
 
 #include "alloc/ResourceSmFapData.h"
@@ -153,6 +154,17 @@ class ResourceSm : public Mox::StateMachine {
   virtual void doEnqueueResetBanks(Mox::Ptr<TcamDownloadCmds> const& cmds, BankMap bankMap,
                                    Cmdpipe::Fapmask const& fapmask);
 
+  // Where the ring refused the batch that was to bring a key's published grant to its local one,
+  // the chips hold neither, and the published grant's banks of this kind stay the key's on its
+  // FAPs, beside its local grant's: no decision frees them or gives them to another key. Released
+  // again once a batch of the key has run without refusal; what no grant holds then is free.
+  virtual void doPinBanks(TcamReqKey const& tcamReqKey, TcamGrant const& published);
+  virtual void doUnpinBanks(TcamReqKey const& tcamReqKey);
+  // The banks of this kind pinned on the FAP, for any key.
+  BankMap pinnedBanks(FapId fapId) const;
+  // Those pinned for the key.
+  BankMap pinnedBanksOf(TcamReqKey const& tcamReqKey) const;
+
   // On each FAP of `tcamReqKey`, this kind's banks that recorded grants of other keys hold; none on
   // the other FAPs. A bank can have more than one holder, and stays in use until the last one lets
   // it go.
@@ -208,6 +220,7 @@ class ResourceSm : public Mox::StateMachine {
   BankMap releasedBanks_;
   FapData resourceSmFapData_;
   std::optional<ResolvedDbInfo> decisionDbInfo_;
+  std::map<TcamReqKey, BankMap> pinned_;
 };
 
 // Whether the environment variable "SIMULATION_TCAM_EXHAUSTION" is set: every decision then sees

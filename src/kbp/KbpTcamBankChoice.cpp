@@ -25,7 +25,7 @@ bool TcamSm::heldAnywhere(TcamBank bank, TcamReqKey const& tcamReqKey) const {
   for (FapId const fap : AllFapIdIter()) {
     bool const inKey = keyFap.isAllFap() || fap == keyFap;
     BankMap const free = inKey ? freeBanks(fap) : tcamStatus()->unallocatedBanksOnFap(fap);
-    if (!free.has(bank.value())) return true;
+    if (!free.has(bank.value()) || pinnedBanks(fap).has(bank.value())) return true;
   }
   return false;
 }
@@ -254,6 +254,27 @@ void TcamSm::doFreeDeletedBanks(TcamReqKey const& tcamReqKey, BankMap banks) {
     carvedBefore.at(fap.value()) = carvedLsnBanks(udaInfo_, heldBanks(fap) | banks);
   }
   releaseUda(tcamReqKey, banks, carvedBefore);
+  publishUda(tcamReqKey);
+}
+
+// The decision that gave a bank up may have freed its record: the published one serves it again
+// where its UDA banks are still free, since the chips may still point the bank's block at them.
+void TcamSm::doPinBanks(TcamReqKey const& tcamReqKey, Pelo::AradTcam::TcamGrant const& published) {
+  ResourceSm::doPinBanks(tcamReqKey, published);
+  if (published.kbpTcamAllocation().empty()) return;
+  refreshWorkingCopies(tcamReqKey);
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    freeBanksIs(fap, tcamStatus()->unallocatedBanksOnFap(fap));
+  }
+  for (unsigned const number : published.kbpTcamAllocation()) {
+    TcamBank const bank(number);
+    KbpTcamUdaInfo const* const record = localStatus()->grantStatus()->udaInfo().find(bank);
+    if (udaInfo_.contains(bank) || !record) continue;
+    if (!reusesPublishedRecord(tcamReqKey, *record, {})) {
+      MOX_TRACE(0, "Kbp::TcamSm::", "doPinBanks", " bank ", bank, " of db ", tcamReqKey.db(),
+                " keeps no UDA record: its UDA banks serve another bank");
+    }
+  }
   publishUda(tcamReqKey);
 }
 

@@ -129,6 +129,9 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   LocalTcamGrant doUpdateStatus(TcamReqKey const& tcamReqKey, TcamAllocationResult errorCode,
                                 LocalTcamGrant const& g) override;
 
+  void doPinBanks(TcamReqKey const& tcamReqKey,
+                  Pelo::AradTcam::TcamGrant const& published) override;
+
   void doEnqueueProfileUpdate(TcamReqKey const& tcamReqKey) override;
   void doEnqueueTcamProfileDownload(Mox::Ptr<TcamDownloadCmds> const& cmds,
                                     Cmdpipe::Fapmask const& fapmask) override;

@@ -85,8 +85,16 @@ class ProgrammingMachine : public ResourceSm {
     downloads.push_back({faps, banks});
   }
 
+  // The published grants it was asked to keep the banks of, by request, and the keys let go.
+  void doPinBanks(TcamReqKey const& key, TcamGrant const& published) override {
+    pins.emplace_back(key, published.requestId());
+  }
+  void doUnpinBanks(TcamReqKey const& key) override { unpins.push_back(key); }
+
   std::vector<Queued> queued;
   std::vector<Download> downloads;
+  std::vector<std::pair<TcamReqKey, U32>> pins;
+  std::vector<TcamReqKey> unpins;
   bool refuses = false;
 };
 
@@ -405,14 +413,22 @@ TEST_F(TcamManagerGrantsTest, AGrantOfTwoBatchesIsPublishedByTheSecondAndOnlyIfN
   complete();
   EXPECT_EQ(published(), granted(key3, 1, 0x3));
 
+  // A refusal has the grant programmed again once; the second time it waits.
   local(granted(key3, 2, 0x7));
   completeRefused(0);
   completeRefused(32);
   EXPECT_EQ(published(), granted(key3, 1, 0x3));
+  EXPECT_THAT(machine->pins, ElementsAre(std::pair{key3, 1U}));
+  complete();
+  complete();
+  EXPECT_EQ(published(), granted(key3, 2, 0x7));
+  EXPECT_THAT(machine->unpins, ElementsAre(key3));
   local(granted(key3, 3, 0x1));
   completeRefused(32);
   completeRefused(0);
-  EXPECT_EQ(published(), granted(key3, 1, 0x3));
+  completeRefused(0);
+  completeRefused(32);
+  EXPECT_EQ(published(), granted(key3, 2, 0x7));
   EXPECT_FALSE(manager->programmingInFlight().outstanding(key3));
 
   localDel(key3);
@@ -455,6 +471,8 @@ TEST_F(TcamManagerGrantsTest, ABatchThatTheRingRefusedPublishesNothingButAWithdr
   local(granted(key3, 1, 0x3));
   completeRefused(1);
   EXPECT_EQ(published(), TcamGrant());
+  ASSERT_TRUE(manager->programmingInFlight().outstanding(key3));
+  completeRefused(1);
   EXPECT_FALSE(manager->programmingInFlight().outstanding(key3));
 
   grantStatus->grantIs(granted(key3, 1, 0x3));

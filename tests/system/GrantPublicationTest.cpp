@@ -331,6 +331,32 @@ TEST_F(GrantPublicationTest, AStartRewritesWhatABatchWroteWhoseCompletionTheStop
   EXPECT_EQ(bankOwners(), Sim::Chip::Words{0x5});
 }
 
+// acl's second request gives bank 1 up in a batch that the ring refuses: bank 1 stays acl's, so
+// qos is given bank 2, until acl's programming, queued again, has run and reset it.
+TEST_F(GrantPublicationTest, ABankThatARefusedBatchGaveUpGoesToNoOtherKeyUntilItIsReset) {
+  auto const ask = [this](std::string const& client, Database database, U32 requestId, U16 inUse,
+                          U32 numBanks) {
+    theSwitch().client(client).requestIs(
+        TcamRequest({fap(3), database}, requestId, AradBankMap(inUse), numBanks, {}, 0, {}, 0, {}));
+    run();
+  };
+  ask("acl", aclDb, 1, 0, 2);
+  ring().hold();
+  ask("acl", aclDb, 2, 0x1, 1);
+  ring().refuseNext();
+  SwallowedExceptions swallowed;
+  ASSERT_TRUE(ring().step());
+  EXPECT_FALSE(swallowed.take().empty());
+  EXPECT_EQ(published(fap(3), aclDb).allocation(), AradBankMap(0x3));
+  ask("qos", qosDb, 1, 0, 1);
+  EXPECT_EQ(localGrant(fap(3), qosDb).allocation(), AradBankMap(0x4));
+  ring().run();
+  EXPECT_EQ(published(fap(3), aclDb).allocation(), AradBankMap(0x1));
+  EXPECT_EQ(published(fap(3), qosDb).allocation(), AradBankMap(0x4));
+  ask("qos", qosDb, 2, 0x4, 2);
+  EXPECT_EQ(published(fap(3), qosDb).allocation(), AradBankMap(0x6));
+}
+
 TEST_F(GrantPublicationTest, AGrantWhoseCommandsTheRingRefusedIsNotPublished) {
   card("slice2", {8}, static_cast<Hardware::ChipType>(6));
   SwallowedExceptions swallowed;
