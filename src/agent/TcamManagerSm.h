@@ -26,12 +26,13 @@ namespace Hardware::Pelo::AradTcam {
 // the TCAM profiles downloaded to coprocessors that appear or restart and after FAP interrupts, and
 // records the coprocessors whose download has completed. The start-up machine owns it.
 //
-// A grant is published once the last of its key's batches in flight has completed, and only if
-// the ring refused a command of none of them, since only then do the chips hold it; a grant that
-// took banks another key gave up waits until the grant that gave them up is published. Once the
-// ring has drained, each key's published grant is its local grant, except where the ring refused a
-// command: that grant is not published, as it is not programmed. To know what is in flight, it
-// watches the ring configuration as well as its five inputs.
+// A grant is published once the batches that carried it have run, and only if the ring refused a
+// command of none of them, since only then do the chips hold it; a grant that took banks another
+// key gave up waits until the grant that gave them up is published. A refused batch of a key's
+// current grant leaves the key unsettled: the banks of its published grant stay its own in the
+// resource machines until a batch of the key runs without refusal (docs/architecture.md has the
+// whole rule). To know what is in flight, it watches the ring configuration as well as its five
+// inputs.
 class TcamManagerSm : public Mox::StateMachine {
  public:
   // Builds the machine with its constructor's inputs, then switches its notifications on.
