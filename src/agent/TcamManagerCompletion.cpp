@@ -89,7 +89,7 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
 // and the key keeps the banks of both. A withdrawal is published all the same, as its client has
 // let its banks go, but they go to no other key before a batch of the key has reset them. A command
 // error may pass: the key's programming is queued again at once; if that is refused too, the key
-// waits for a download, or for a change of its own request.
+// waits for a download, a card that arrives, or a change of its own request.
 void TcamManagerSm::refusedCurrent(TcamReqKey const& key, TcamGrant const& grant) {
   MOX_TRACE(0, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId(),
             " is unsettled: the ring refused its programming");

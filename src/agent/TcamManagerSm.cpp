@@ -54,6 +54,13 @@ class TcamManagerSm::MoxClock : public Mox::Reactor<TcamManagerSm, Mox::Clock::N
   void onAttach() override { forward(&TcamManagerSm::handleClock); }
 };
 
+// A card that arrives, or comes back, may take what the ring refused to the card before it.
+class TcamManagerSm::MoxSlots : public Mox::Reactor<TcamManagerSm, Status::NotifieeConst> {
+  void onSlotInfo(Mox::String8 const& /*slice*/) override {
+    forward(&TcamManagerSm::programUnsettled);
+  }
+};
+
 class TcamManagerSm::MoxCmdRingConfig
     : public Mox::Reactor<TcamManagerSm, Cmdpipe::CmdRingConfig::Notifiee> {
   void onCmdBatchEnq(Mox::Ptr<Cmdpipe::SchanCmds> const& batch) override {
@@ -81,7 +88,8 @@ TcamManagerSm::TcamManagerSm(
       fapInterruptStatus_(fapInterruptStatus),
       attachedCoprocessor_(*this, attachedCoprocessor),
       hwPeloStatus_(hwPeloStatus),
-      clock_(*this, clock) {
+      clock_(*this, clock),
+      slots_(*this, hwPeloStatus) {
   MOX_ASSERT(localStatus && grantStatus && resourceDir && tcamCoprocessor && cmdRingConfig &&
              hwPeloStatus && clock);
   handleInitialized();

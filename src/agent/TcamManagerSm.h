@@ -50,6 +50,7 @@ class TcamManagerSm : public Mox::StateMachine {
   class MoxAttachedCoprocessor;
   class MoxClock;
   class MoxCmdRingConfig;
+  class MoxSlots;
 
   // The data buffer, zero-filled: the host source of the chips' DMA table initialisation.
   static constexpr U32 dataBufSize = 0x4000;
@@ -177,7 +178,7 @@ class TcamManagerSm : public Mox::StateMachine {
   // pinned is free again.
   void settle(TcamReqKey const& key);
   // Queues again the programming of each key whose chips hold neither grant, with no batch of it
-  // in flight.
+  // in flight: at each download, and when a card arrives.
   void programUnsettled();
   // The failure as the chips show it: with the banks of the published grant, while a refusal left
   // the key unsettled.
@@ -222,7 +223,8 @@ class TcamManagerSm : public Mox::StateMachine {
   Mox::Watched<Cmdpipe::CoprocessorStatus const, MoxAttachedCoprocessor> attachedCoprocessor_;
   Mox::Ptr<Status const> hwPeloStatus_;
   Mox::Watched<Mox::Clock const, MoxClock> clock_;
-  U8* dataBuf_ = nullptr;  // the DMA library's, for the life of the process
+  Mox::Watched<Status const, MoxSlots> slots_;  // the cards of hwPeloStatus_
+  U8* dataBuf_ = nullptr;                       // the DMA library's, for the life of the process
   U32 dataDmaAddr_ = 0;
   Mox::Ptr<Cmdpipe::CoprocessorStatus> coprocessorsInDownload_;
   bool initialized_ = false;

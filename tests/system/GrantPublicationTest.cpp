@@ -357,6 +357,26 @@ TEST_F(GrantPublicationTest, ABankThatARefusedBatchGaveUpGoesToNoOtherKeyUntilIt
   EXPECT_EQ(published(fap(3), qosDb).allocation(), AradBankMap(0x6));
 }
 
+// Under a held ring the card is replaced by one whose chips no register layout knows: the growth
+// and its programming queued again are refused. The right card comes back, and the growth is
+// programmed and published.
+TEST_F(GrantPublicationTest, AGrowthThatACardRefusedIsProgrammedWhenTheRightCardArrives) {
+  card("slice2", {8});
+  request(fap(8), aclDb, 1, "acl", 1);
+  ring().hold();
+  request(fap(8), aclDb, 2, "acl", 2);
+  theSwitch().cardDel("slice2");
+  card("slice2", {8}, static_cast<Hardware::ChipType>(6));
+  SwallowedExceptions swallowed;
+  ring().run();
+  EXPECT_FALSE(swallowed.take().empty());
+  EXPECT_EQ(published(fap(8), aclDb).requestId(), 1U);
+  theSwitch().cardDel("slice2");
+  card("slice2", {8});
+  run();
+  EXPECT_EQ(published(fap(8), aclDb).allocation(), AradBankMap(0x3));
+}
+
 TEST_F(GrantPublicationTest, AGrantWhoseCommandsTheRingRefusedIsNotPublished) {
   card("slice2", {8}, static_cast<Hardware::ChipType>(6));
   SwallowedExceptions swallowed;
