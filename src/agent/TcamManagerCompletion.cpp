@@ -95,8 +95,9 @@ void TcamManagerSm::refusedCurrent(TcamReqKey const& key, TcamGrant const& grant
             " is unsettled: the ring refused its programming");
   TcamGrant const published = grantStatus_->grant(key);
   for (Mox::Ptr<ResourceSm> const& machine : machines()) machine->doPinBanks(key, published);
-  auto const [entry, first] = unsettled_.try_emplace(key, grant.requestId());
-  bool const retry = first || std::exchange(entry->second, grant.requestId()) != grant.requestId();
+  auto const [entry, first] = unsettled_.try_emplace(key, Unsettled{published, grant.requestId()});
+  bool const retry =
+      first || std::exchange(entry->second.retried, grant.requestId()) != grant.requestId();
   publishProgrammed(key, grant, true);
   if (retry) program(key);
 }
@@ -108,7 +109,7 @@ void TcamManagerSm::settle(TcamReqKey const& key) {
 
 void TcamManagerSm::programUnsettled() {
   std::vector<TcamReqKey> keys;
-  for (auto const& [key, requestId] : unsettled_) keys.push_back(key);
+  for (auto const& [key, unsettled] : unsettled_) keys.push_back(key);
   for (TcamReqKey const& key : keys) {
     if (!inFlight_.outstanding(key)) program(key);
   }
@@ -170,7 +171,7 @@ void TcamManagerSm::publish(TcamReqKey const& key, TcamGrant const& grant) {
 bool TcamManagerSm::givesUpBanksOf(TcamReqKey const& other, TcamReqKey const& key,
                                    TcamGrant const& grant) const {
   if (other == key || !shareAFap(key, other)) return false;
-  TcamGrant const published = grantStatus_->grant(other);
+  TcamGrant const published = claimOf(other);
   LocalTcamGrant const kept = localGrant(other);
   if (published.allocation().without(kept.allocation()).intersects(grant.allocation()) ||
       published.kbpTcamAllocation()
@@ -189,10 +190,17 @@ bool TcamManagerSm::givesUpBanksOf(TcamReqKey const& other, TcamReqKey const& ke
       .intersects(Kbp::heldLsnBanks(grant, records));
 }
 
+// A refused withdrawal is published, but the banks it pinned are not reset yet.
+TcamGrant TcamManagerSm::claimOf(TcamReqKey const& other) const {
+  auto const unsettled = unsettled_.find(other);
+  return unsettled == unsettled_.end() ? grantStatus_->grant(other) : unsettled->second.pinned;
+}
+
 bool TcamManagerSm::takesPublishedBanks(TcamReqKey const& key, TcamGrant const& grant) const {
   auto const givesUp = [&](TcamReqKey const& other) { return givesUpBanksOf(other, key, grant); };
   return std::ranges::any_of(inFlight_.keysInFlight(), givesUp) ||
-         std::ranges::any_of(std::views::keys(inFlight_.waitingForRelease()), givesUp);
+         std::ranges::any_of(std::views::keys(inFlight_.waitingForRelease()), givesUp) ||
+         std::ranges::any_of(std::views::keys(unsettled_), givesUp);
 }
 
 bool TcamManagerSm::shareAFap(TcamReqKey const& one, TcamReqKey const& other) {

@@ -70,12 +70,15 @@ void TcamManagerSm::handleClock() {
   Mox::Ptr<TcamDownloadCmds> const batch = tcamDownloadCmdsFactory();
   download(batch, takePendingDownloads(*batch));
   MOX_TRACE(8, "TcamManagerSm::", "handleClock", " Enqueued : ", batch->cmdCount());
+  programUnsettled();
 }
 
 // A stopped agent may have lost the completions of batches that ran, and the batches it had not
 // queued yet: the chips of a FAP then hold programming that no published grant has, or lack what
-// one has. Every start rewrites each FAP from the grants it restored. The coprocessors' own
-// downloads, which their start schedules, rewrite their FAPs; this download takes every other.
+// one has, and a bank whose reset a refused withdrawal still owed holds its former holder's
+// entries. Every start rewrites each FAP from the grants it restored, and resets the banks that
+// none of them holds, as a coprocessor's download does. The coprocessors' own downloads, which
+// their start schedules, rewrite their FAPs; this download takes every other.
 void TcamManagerSm::downloadAtStart() {
   Cmdpipe::Fapmask faps = Cmdpipe::Fapmask::allFaps();
   for (auto const& [name, pending] : coprocessorsInDownload_->coprocessor()) {
@@ -84,15 +87,13 @@ void TcamManagerSm::downloadAtStart() {
   if (!faps.empty()) download(tcamDownloadCmdsFactory(), faps);
 }
 
-// The profiles, block owners and KBP programming of every FAP of `faps`, the reset of the banks
-// that no grant holds there, and a read of each one's query failures. The KBP machine queues its
-// part as batches of its own, ahead of this one: the download has run whole only once they have
-// too.
+// The profiles of every FAP of `faps`, the reset of the banks that no grant holds there, and a
+// read of each one's query failures.
 void TcamManagerSm::download(Mox::Ptr<TcamDownloadCmds> const& batch,
                              Cmdpipe::Fapmask const& faps) {
   auto const onChip = Mox::dynamicCast<AradTcamStatus const>(localResource(ResourceType::aradTcam));
+  downloadProfiles(batch, faps);
   for (Mox::Ptr<ResourceSm> const& machine : machines()) {
-    machine->doEnqueueTcamProfileDownload(batch, faps);
     for (FapId const fap : faps) {
       auto const record = onChip ? onChip->fapResourceStatus(fap) : nullptr;
       if (record)
@@ -103,7 +104,16 @@ void TcamManagerSm::download(Mox::Ptr<TcamDownloadCmds> const& batch,
     batch->cmdEnq(tcamQueryFailureCmdFactory(Cmdpipe::Fapmask(fap), hwPeloStatus_));
   }
   enqueue(batch);
-  programUnsettled();
+}
+
+// Every machine's profiles and block owners of the FAPs of `faps`. The KBP machine queues its part
+// as batches of its own, ahead of the download: the download has run whole only once they have
+// too.
+void TcamManagerSm::downloadProfiles(Mox::Ptr<TcamDownloadCmds> const& batch,
+                                     Cmdpipe::Fapmask const& faps) {
+  for (Mox::Ptr<ResourceSm> const& machine : machines()) {
+    machine->doEnqueueTcamProfileDownload(batch, faps);
+  }
 }
 
 // The FAPs of the pending coprocessors, as they were scheduled, whose names and records the batch
@@ -150,9 +160,7 @@ void TcamManagerSm::handleInterrupt(::Pelo::Interrupts::PeloInterruptData const&
   Brisklog::write("Received interrupt for fap=%p intrId=%i", interrupt.fapName(),
                   Mox::numberOf(interrupt.interruptId()));
   Mox::Ptr<TcamDownloadCmds> const batch = tcamDownloadCmdsFactory();
-  for (Mox::Ptr<ResourceSm> const& machine : machines()) {
-    machine->doEnqueueTcamProfileDownload(batch, Cmdpipe::Fapmask::allFaps());
-  }
+  downloadProfiles(batch, Cmdpipe::Fapmask::allFaps());
   enqueue(batch);
   programUnsettled();
 }

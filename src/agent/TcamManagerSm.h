@@ -186,8 +186,10 @@ class TcamManagerSm : public Mox::StateMachine {
   void publishProgrammed(TcamReqKey const& key, TcamGrant const& grant, bool refused);
   void publish(TcamReqKey const& key, TcamGrant const& grant);
   void publishWaitingFailure(TcamReqKey const& key);
+  // What the chips may still hold of `other`: its published grant, or the one its refusal pinned.
+  TcamGrant claimOf(TcamReqKey const& other) const;
   // Whether the published grant of `other` holds, on a FAP of both keys, a bank of `grant` that
-  // the newer grant of `other` gave up.
+  // the newer grant of `other` gave up; or the pinned one, while `other` is unsettled.
   bool givesUpBanksOf(TcamReqKey const& other, TcamReqKey const& key, TcamGrant const& grant) const;
   // Whether that holds of another key whose newer grant is in flight or waits.
   bool takesPublishedBanks(TcamReqKey const& key, TcamGrant const& grant) const;
@@ -209,6 +211,7 @@ class TcamManagerSm : public Mox::StateMachine {
   Cmdpipe::Fapmask takePendingDownloads(TcamDownloadCmds& batch);
   void downloadAtStart();
   void download(Mox::Ptr<TcamDownloadCmds> const& batch, Cmdpipe::Fapmask const& faps);
+  void downloadProfiles(Mox::Ptr<TcamDownloadCmds> const& batch, Cmdpipe::Fapmask const& faps);
   static bool sameGeneration(Cmdpipe::Coprocessor const& one, Cmdpipe::Coprocessor const& other);
 
   Mox::Watched<LocalStatus const, MoxLocalStatus> localStatus_;
@@ -230,11 +233,14 @@ class TcamManagerSm : public Mox::StateMachine {
   bool initialized_ = false;
   ProgrammingInFlight inFlight_;
   std::optional<TcamReqKey> programming_;  // while the machines queue its batches
-  // The keys whose latest grant or withdrawal the ring refused, with the request whose programming
-  // was queued again: their chips hold neither it nor the published grant, whose banks stay
-  // pinned, until a batch of the current grant runs without refusal. Each request is queued again
-  // once at once, and then at every download.
-  std::map<TcamReqKey, U32> unsettled_;
+  // The keys whose latest grant or withdrawal the ring refused: their chips hold neither it nor the
+  // published grant of that moment, whose banks stay pinned, until a batch of the current grant
+  // runs without refusal. Each request is queued again once at once, and then at every download.
+  struct Unsettled {
+    TcamGrant pinned;
+    U32 retried = 0;  // the request whose programming was queued again
+  };
+  std::map<TcamReqKey, Unsettled> unsettled_;
   // The UDA records of the KBP banks of each grant in flight, as they were when its first batch
   // was queued: a record of the same bank number that a later decision made is no record of it.
   std::map<std::pair<TcamReqKey, U32>, std::vector<KbpTcamUdaInfo>> queuedRecords_;

@@ -211,7 +211,27 @@ FapResets AradTcamSm::resetsPerFap(TcamReqKey const& tcamReqKey, LocalTcamGrant 
     }
   }
   for (FapId const fap : faps) resets.at(fap.value()) |= moved.at(fap.value());
+  // A bank that a refusal pinned may have gone to another key before the refusal: that key's grant
+  // waits for this batch, no client has filled the bank for it, and it counts on this reset. A
+  // bank that a published grant of another key holds is left alone.
+  AradBankMap const pinned =
+      AradBankMap(pinnedBanksOf(tcamReqKey).value()).without(kept | grant.allocation());
+  if (!pinned.empty()) {
+    for (FapId const fap : faps) {
+      resets.at(fap.value()) |= pinned.without(publishedElsewhere(tcamReqKey, fap));
+    }
+  }
   return resets;
+}
+
+AradBankMap AradTcamSm::publishedElsewhere(TcamReqKey const& tcamReqKey, FapId fapId) const {
+  AradBankMap banks;
+  for (auto const& [key, grant] : localStatus()->grantStatus()->grant()) {
+    if (key != tcamReqKey && (key.fapId().isAllFap() || key.fapId() == fapId)) {
+      banks |= grant.allocation();
+    }
+  }
+  return banks;
 }
 
 bool AradTcamSm::staleGrant(TcamGrant const& grant, Database db) const {

@@ -113,6 +113,8 @@ class AradTcamSm : public ResourceSm {
   AradBankMap programmedBanks(TcamReqKey const& tcamReqKey, TcamGrant const& published) const;
   AradBankMap banksToReset(TcamReqKey const& tcamReqKey, LocalTcamGrant const& grant,
                            TcamGrant const& published) const;
+  // The banks that published grants of other keys hold on the FAP.
+  AradBankMap publishedElsewhere(TcamReqKey const& tcamReqKey, FapId fapId) const;
   FapResets resetsPerFap(TcamReqKey const& tcamReqKey, LocalTcamGrant const& grant,
                          TcamGrant const& published, AradBankMap asked,
                          Cmdpipe::Fapmask const& faps) const;

@@ -1,183 +1,20 @@
 #include "support/SimulationWorld.h"
 
 #include <algorithm>
-#include <array>
 #include <deque>
-#include <sstream>
 
 #include "cmdpipe/SchanBus.h"
 #include "cmdpipe/SchanCmdBase.h"
 #include "cmds/TcamDownloadCmds.h"
 #include "cmds/TcamReservationCmds.h"
+#include "kbp/ElkWriteCmd.h"
+#include "support/SimulationTerms.h"
 #include "types/KbpStatus.h"
 
 namespace AgentTest {
 
-using Hardware::ChipType;
 using Hardware::Kbp::LsnBankMap;
 using Hardware::Kbp::TcamBankMap;
-
-namespace {
-
-// Where the chips keep what the agent programs, as their data sheets lay it out.
-struct ChipLayout {
-  ChipType chipType;
-  U32 resetBlock;
-  U32 bankOwner;
-  U32 accessProfile;  // plus the profile index
-  U32 pdProfile;      // plus the profile index
-  unsigned banks;
-};
-
-constexpr ChipLayout chipLayouts[] = {
-    {ChipType::model3, 0x303, 0x304, 0x19d0000, 0x19e0000, 14},
-    {ChipType::model5, 0x523, 0x524, 0x1c100000, 0x1c200000, 16},
-};
-
-ChipLayout const& layoutOf(ChipType chipType) {
-  for (ChipLayout const& layout : chipLayouts) {
-    if (layout.chipType == chipType) return layout;
-  }
-  throw std::logic_error("the cast has a chip without a layout");
-}
-
-constexpr U32 ownerFieldBits = 2;
-constexpr U32 lsnUdaBanks = 32;
-constexpr Database systemDbs[] = {Database::dbSystem, Database::dbSystem6};
-
-BankMap allocationOf(TcamGrant const& grant, Kind kind) {
-  switch (kind) {
-    case Kind::kbpTcam: return BankMap(grant.kbpTcamAllocation().value());
-    case Kind::kbpLsn: return BankMap(grant.kbpLsnAllocation().value());
-    default: return BankMap(grant.allocation().value());
-  }
-}
-
-U32 numberOf(FapId fapId) { return fapId.isAllFap() ? allFapsNumber : fapId.value(); }
-
-bool covers(TcamReqKey const& key, FapId fapId) {
-  return key.fapId().isAllFap() || key.fapId() == fapId;
-}
-
-std::string hex(U32 value) {
-  std::ostringstream text;
-  text << "0x" << std::hex << value;
-  return text.str();
-}
-
-std::string listOf(std::vector<U32> const& numbers) {
-  std::string text;
-  for (U32 const number : numbers) text += (text.empty() ? "" : ",") + std::to_string(number);
-  return text;
-}
-
-DbCase const& caseOf(Database database) {
-  for (DbCase const& dbCase : SimulationWorld::dbCases()) {
-    if (dbCase.db() == database) return dbCase;
-  }
-  throw std::logic_error("a database outside the cast");
-}
-
-// The UDA banks that serve one KBP TCAM bank: two neighbours for key size 1, one for key size 3.
-std::vector<U32> udaBanksOf(KbpTcamUdaInfo const& info) {
-  U32 const first = info.uda().value();
-  if (caseOf(info.db()).info.keySize == DbKeySize::udaPair) return {first, first + 1};
-  return {first};
-}
-
-bool failedWithoutBanks(TcamGrant const& grant) {
-  return grant.requestId() != 0 && grant.failed() && grant.allocation().empty();
-}
-
-bool systemDb(Database database) {
-  return std::ranges::find(systemDbs, database) != std::end(systemDbs);
-}
-
-// The system databases take their reserved banks whoever holds them, so two of them share one.
-bool mayShare(Database held, Database taker, unsigned bank) {
-  return systemDb(held) && systemDb(taker) && caseOf(held).info.reservedBank.has(bank) &&
-         caseOf(taker).info.reservedBank.has(bank);
-}
-
-// What the access profile of a database holds for its banks: two action bits per bank, for the
-// first bank of each pair of a 320-bit key, and the second entry of such a key one bank up.
-U32 actionBitsOf(AradBankMap banks, bool pairs, bool secondEntry) {
-  U32 bits = 0;
-  for (unsigned const bank : banks) {
-    if (!pairs || bank % 2 == 0) bits |= 3U << (ownerFieldBits * bank);
-  }
-  return secondEntry ? bits << 2 : bits;
-}
-
-// The PD profile names the banks, the first of each pair among banks 0 to 11 for a 320-bit key.
-U32 pdBitsOf(AradBankMap banks, bool pairs, bool secondEntry) {
-  constexpr U32 secondsOfFirstFitPairs = 0xAAA;
-  U32 bits = banks.value();
-  if (!pairs) return bits;
-  bits &= ~secondsOfFirstFitPairs;
-  return secondEntry ? bits << 1 : bits;
-}
-
-// Where the KBP keeps what the agent programs, by device address, as its register sheet lays it
-// out: the block registers lie 32 apart, those of logical table n 0x100 * n above table 0's, and
-// the key constructions of KPU k 2 * k above KPU 0's.
-constexpr U32 kbpLowPowerMode = 0x10;
-constexpr U32 kbpUdaConfiguration = 0x11;
-constexpr U32 kbpBlockConfiguration = 0x1000;
-constexpr U32 kbpBlockSpacing = 32;
-constexpr U32 kbpBlocksPerBank = 8;
-constexpr U32 ltrBlockSelect = 0x8000;          // 4 registers, a byte for each of 8 banks
-constexpr U32 ltrSuperblockKpuSelect = 0x8004;  // 2 bits of KPU for each bank
-constexpr U32 ltrParallelSearch = 0x8008;       // 8 registers, 16 bits for each of 4 banks
-constexpr U32 ltrKeyConstruction0 = 0x8020;
-constexpr U32 ltrSpacing = 0x100;
-constexpr U32 kpuSpacing = 2;
-constexpr U32 kbpTcamBanks = 28;
-constexpr U32 allUdaBlocks = 0xFFFF;
-constexpr U32 kpus = 4;
-constexpr U32 kpuBits = 2;
-constexpr U64 everyBlockOfABank = 0xFF;
-constexpr U64 kpuEightTimes = 0x5555;  // a bank's parallel search select repeats its KPU
-// KPU 0 builds the first 6 bytes of the search key, whatever its database.
-constexpr U32 kpu0KeyBytes = 6;
-constexpr U64 kpu0KeyConstruction = 5U << 7;
-
-// How the KBP holds a key of one size: its bytes in the search key and their segments, the width
-// code of its blocks and log2 of the UDA memory of a block.
-struct KbpKey {
-  U32 bytes;
-  std::vector<U32> segments;
-  U32 blockWidth;
-  U32 blockShift;
-};
-
-KbpKey const& kbpKeyOf(DbKeySize keySize) {
-  static KbpKey const pair{20, {16, 4}, 1, 12};
-  static KbpKey const wide{40, {16, 16, 8}, 2, 11};
-  return keySize == DbKeySize::bits320 ? wide : pair;
-}
-
-// Key construction 0: each segment's start byte in 7 bits and its length less one in 4.
-U64 keyConstructionOf(U32 start, std::vector<U32> const& segments) {
-  U64 value = 0;
-  unsigned bit = 0;
-  for (U32 const length : segments) {
-    value |= U64{start} << bit | U64{length - 1} << (bit + 7);
-    start += length;
-    bit += 11;
-  }
-  return value;
-}
-
-// A block enabled, of the key's width, its results where its bank's UDA bank holds them.
-U64 blockConfigurationOf(KbpKey const& key, U32 uda, U32 block) {
-  constexpr U32 udaBankShift = 14;
-  constexpr U32 baseShift = 9;
-  U32 const base = ((uda << udaBankShift) + (block << key.blockShift)) >> baseShift;
-  return 1 | key.blockWidth << 1 | U64{base} << 8;
-}
-
-}  // namespace
 
 // The S-channel as the chips see it: it tells the world of every bank reset and of every
 // download's final read, and remembers through which block each address was written.
@@ -217,7 +54,10 @@ class ChipWatch : public Cmdpipe::SchanBus {
         }
         return;
       case SchanOpcode::dmaTableWrite:
-        if (isAccessProfile(chip->chipType(), cmdlet[1])) world_.downloaded_.insert(fapId.value());
+        if (isAccessProfile(chip->chipType(), cmdlet[1])) {
+          world_.downloaded_.insert(fapId.value());
+          world_.blank_.erase(fapId.value());
+        }
         for (U32 entry = 0; cmdlet.size() > 4 && entry < cmdlet[4]; ++entry) {
           blocks_[cmdlet[1] + entry] = header.destinationBlock;
         }
@@ -262,12 +102,26 @@ class RingWatch : public Cmdpipe::CmdRingConfig::NotifieeConst {
     while (config && queued_.size() > config->cmdBatchCount()) {
       Queued const head = queued_.front();
       queued_.pop_front();
+      world_.refusalPending_ = false;
       if (auto const reservation = Mox::dynamicCast<TcamReservationCmds>(head.batch)) {
         taken_[reservation->tcamReqKey()].push_back(reservation);
       }
-      for (auto const& [name, record] : head.names) world_.downloadTaken(name, record);
+      auto const download = Mox::dynamicCast<TcamDownloadCmds>(head.batch);
+      for (auto const& [name, record] : head.names) world_.downloadTaken(name, record, download);
     }
   }
+
+  // Whether the ring refused a command of the download, or of a KBP batch queued as its part.
+  bool refusedAny(TcamDownloadCmds const& download) const {
+    if (download.refusals() != 0) return true;
+    return std::ranges::any_of(taken_, [&](auto const& entry) {
+      return std::ranges::any_of(entry.second, [&](auto const& batch) {
+        return batch->download().get() == &download && batch->refusals() != 0;
+      });
+    });
+  }
+
+  bool anyQueued() const { return !queued_.empty(); }
 
   // Batches of an agent that stopped never run.
   void configIs(Mox::Ptr<Cmdpipe::CmdRingConfig> const& config) {
@@ -288,17 +142,19 @@ class RingWatch : public Cmdpipe::CmdRingConfig::NotifieeConst {
   }
 
   // The most commands that the ring refused of a batch taken up with the grant.
+  // The refusals of the latest batch that carried the grant to the chips, and of the latest that
+  // carried its KBP part: the agent programs a grant whole again after a refusal.
   U32 refusalsOf(TcamGrant const& grant) const {
     auto const found = taken_.find(grant.tcamReqKey());
     if (found == taken_.end()) return 0;
-    U32 refusals = 0;
+    std::map<bool, U32> latest;  // by whether the batch writes the KBP
     for (auto const& batch : found->second) {
       if (batch->grant().tcamReqKey() == grant.tcamReqKey() &&
           batch->grant().requestId() == grant.requestId()) {
-        refusals = std::max(refusals, batch->refusals());
+        latest[writesKbp(*batch)] = batch->refusals();
       }
     }
-    return refusals;
+    return std::max(latest[false], latest[true]);
   }
 
  private:
@@ -306,6 +162,12 @@ class RingWatch : public Cmdpipe::CmdRingConfig::NotifieeConst {
     Mox::Ptr<Cmdpipe::SchanCmds> batch;
     std::vector<std::pair<std::string, Cmdpipe::Coprocessor>> names;
   };
+
+  static bool writesKbp(Cmdpipe::SchanCmds const& batch) {
+    return std::ranges::any_of(batch.cmd(), [](auto const& entry) {
+      return Mox::dynamicCast<Hardware::Kbp::ElkWriteCmd const>(entry.second) != nullptr;
+    });
+  }
 
   SimulationWorld& world_;  // which owns the watch
   std::deque<Queued> queued_;
@@ -477,6 +339,13 @@ void SimulationWorld::fail(std::string const& what) {
   if (failure_.empty()) failure_ = what;
 }
 
+template <class Check>
+void SimulationWorld::underCheck(char const* name, Check const& check) {
+  bool const clean = failure_.empty();
+  check();
+  if (clean && !failure_.empty()) failure_ = Mox::concat(name, ": ", failure_);
+}
+
 std::string SimulationWorld::report() const {
   if (failure_.empty()) return "";
   // The replay prints the commands that the chips get, and says what went wrong.
@@ -489,7 +358,7 @@ std::string SimulationWorld::report() const {
 // The actions.
 
 // Every database has its information in common, and most have the same in each slice.
-void SimulationWorld::setUp() {
+void SimulationWorld::setUp(bool withCoprocessor) {
   for (DbCase const& dbCase : dbCases()) {
     TcamDbInfo::Properties const& info = dbCase.info;
     std::vector<U32> const programs(info.programs.begin(), info.programs.end());
@@ -507,7 +376,9 @@ void SimulationWorld::setUp() {
     }
   }
   for (CardCase const& card : cardCases()) cardIs(card);
-  coprocessorIs(coprocessorCases().front(), 1);
+  // Nothing is published yet, which the blank chips hold.
+  blank_.clear();
+  if (withCoprocessor) coprocessorIs(coprocessorCases().front(), 1);
   startAgent();
   waitFor("0.01");
 }
@@ -532,6 +403,7 @@ void SimulationWorld::requestIs(std::string const& client, TcamReqKey const& key
   // filled nothing there, and the agent refuses the request.
   keptOnChip_[requestId] = ask.onChip.inUse & knownBanks(client, key, Kind::onChip);
   sent_[{client, key}] = {requestId, ask};
+  if (contested(client, key)) contested_.insert(requestId);
   act(line, [&] {
     theSwitch().client(client).requestIs(
         TcamRequest(key, requestId, AradBankMap(static_cast<U16>(ask.onChip.inUse.value())),
@@ -561,6 +433,7 @@ void SimulationWorld::cardIs(CardCase const& card) {
         for (U32 const number : card.faps) {
           ids.push_back(fap(number));
           downloaded_.erase(number);
+          blank_.insert(number);
           unwiped_.erase(number);
           lastReset_.erase(number);
         }
@@ -656,6 +529,14 @@ void SimulationWorld::ringRun() {
   act("ring run", [&] { ring().run(); });
 }
 
+void SimulationWorld::ringRefuse() {
+  act("ring refuse", [&] {
+    ring().refuseNext();
+    refusalPending_ = true;
+    run();
+  });
+}
+
 void SimulationWorld::stopAgent() {
   act("stop", [&] {
     ringWatch_->configIs(nullptr);
@@ -671,6 +552,10 @@ void SimulationWorld::startAgent() {
     batchRuns_.clear();
     start();
     ringWatch_->configIs(agent->cmdRingConfig());
+    // The ring may have taken batches of the start before the watch saw them: the first of them
+    // took a pending refusal.
+    auto const& config = agent->cmdRingConfig();
+    if (config && config->enqVersion() > config->cmdBatchCount()) refusalPending_ = false;
   });
 }
 
@@ -725,6 +610,15 @@ std::vector<std::pair<std::string, TcamReqKey>> SimulationWorld::sentRequests() 
   return sent;
 }
 
+// Another client holds the key, by its published grant or by a request in its directory.
+bool SimulationWorld::contested(std::string const& client, TcamReqKey const& key) {
+  TcamGrant const published = theSwitch().grantStatus()->grant(key);
+  if (published.requestId() != 0 && published.owner() != client) return true;
+  return std::ranges::any_of(clientNames(), [&](std::string const& other) {
+    return other != client && clientRequest(other, key).requestId() != 0;
+  });
+}
+
 // The request as the client wrote it; none where it has no directory.
 TcamRequest SimulationWorld::clientRequest(std::string const& client, TcamReqKey const& key) {
   auto const dir = theSwitch().requests()->entity<TcamRequestDir>(client);
@@ -738,6 +632,10 @@ bool SimulationWorld::present(CardCase const& card) {
 bool SimulationWorld::attached(CoprocessorCase const& coprocessor) {
   return theSwitch().coprocessors()->coprocessor().contains(coprocessor.name);
 }
+
+bool SimulationWorld::batchQueued() const { return running() && ringWatch_->anyQueued(); }
+
+U32 SimulationWorld::blockOf(U32 address) const { return watch_->blockOf(address); }
 
 std::vector<U32> SimulationWorld::presentFaps() {
   std::vector<U32> faps;
@@ -766,6 +664,12 @@ void SimulationWorld::settle() {
   // A restart often finds the coprocessor of the same generation and downloads nothing: a new
   // generation has the agent download every FAP behind it, so that every chip is checked.
   CoprocessorCase const& coprocessor = coprocessorCases().front();
+  if (refusalPending_) {
+    // A refusal still pending would fall on the download that the end-of-history checks read.
+    coprocessorIs(coprocessor,
+                  theSwitch().coprocessors()->coprocessor(coprocessor.name).genId() + 1);
+    waitFor("0.01");
+  }
   downloaded_.clear();
   coprocessorIs(coprocessor, theSwitch().coprocessors()->coprocessor(coprocessor.name).genId() + 1);
   waitFor("0.01");
@@ -803,10 +707,18 @@ bool SimulationWorld::refusesOutOfRange(std::string const& report) {
 
 void SimulationWorld::checkThroughout() {
   for (std::string const& report : swallowed_) {
-    if (!refusesOutOfRange(report)) fail("an exception was swallowed: " + report);
+    // The ring logs each command that it refuses as an exception of that command.
+    bool const refusedBatch = report.find("the ring refuses the whole batch") != std::string::npos;
+    if (!refusedBatch && !refusesOutOfRange(report)) fail("an exception was swallowed: " + report);
   }
   swallowed_.clear();
   if (!exits.empty()) fail(Mox::concat("the agent asked to exit with ", exits.front()));
+  underCheck("a bank has two holders in the published grants", [&] { checkOneHolder(); });
+  if (drained()) {
+    underCheck("after a drain, the chips are not the published state",
+               [&] { checkChipsArePublished(); });
+    underCheck("after a drain, a request has no answer", [&] { checkEveryRequestAnswered(); });
+  }
   if (!running() || !built()) return;
   for (Kind const kind : {Kind::onChip, Kind::kbpTcam, Kind::kbpLsn}) checkBankRecords(kind);
   checkUdaBanks();
@@ -838,25 +750,35 @@ void SimulationWorld::checkHeldInFull(TcamGrant const& grant) {
   }
 }
 
-void SimulationWorld::downloadTaken(std::string const& name, Cmdpipe::Coprocessor const& record) {
-  if (record.valid()) downloadedAt_[{name, record.coprocessorId(), record.genId()}] = ++moment_;
+void SimulationWorld::downloadTaken(std::string const& name, Cmdpipe::Coprocessor const& record,
+                                    Mox::Ptr<TcamDownloadCmds> const& download) {
+  if (record.valid() && download) {
+    downloadedAt_[{name, record.coprocessorId(), record.genId()}].emplace_back(++moment_, download);
+  }
 }
 
-// A coprocessor is published with a generation once the ring has taken up a download queued for
-// that identifier and generation, since the coprocessor last changed.
+// A coprocessor is published with a generation once the ring has run, since the coprocessor last
+// changed, a download queued for that identifier and generation, and refused none of its commands
+// nor those of its KBP batches.
 void SimulationWorld::coprocessorPublished(Mox::Name const& name) {
   Cmdpipe::Coprocessor const published = theSwitch().tcamCoprocessor()->coprocessor(name);
   if (!running() || !published.valid()) return;
   auto const downloaded = downloadedAt_.find({name, published.coprocessorId(), published.genId()});
-  if (downloaded == downloadedAt_.end() || downloaded->second < changedAt_[name]) {
+  bool const served =
+      downloaded != downloadedAt_.end() &&
+      std::ranges::any_of(downloaded->second, [&](auto const& taken) {
+        return taken.first >= changedAt_[name] && !ringWatch_->refusedAny(*taken.second);
+      });
+  if (!served) {
     fail(Mox::concat("coprocessor ", name, " is published with generation ", published.genId(),
                      ", which no download has served"));
   }
 }
 
-// On each FAP, a bank is free exactly when no grant holds it, and one grant holds it, but for a
-// reserved bank that system databases share. The seven LSN banks are free, granted or carved into
-// UDA banks for the KBP TCAM banks held there, and only one of these.
+// On each FAP, a bank is free exactly when no grant holds it and no refusal pinned it, and one
+// grant holds it, but for a reserved bank that system databases share. The seven LSN banks are
+// free, granted or carved into UDA banks for the KBP TCAM banks held or pinned there, and only one
+// of these.
 void SimulationWorld::checkBankRecords(Kind kind) {
   static constexpr ResourceType types[] = {ResourceType::aradTcam, ResourceType::kbpTcam,
                                            ResourceType::kbpLsn};
@@ -864,11 +786,27 @@ void SimulationWorld::checkBankRecords(Kind kind) {
   auto const records = status.resource(types[static_cast<unsigned>(kind)]);
   auto const kbpTcam =
       Mox::dynamicCast<Hardware::Kbp::TcamStatus const>(status.resource(ResourceType::kbpTcam));
+  ResourceDir const& machines = *agentSm().resourceDir();
+  Mox::Ptr<ResourceSm> const machine = machines.sm(types[static_cast<unsigned>(kind)]);
+  Mox::Ptr<ResourceSm> const kbpMachine = machines.sm(ResourceType::kbpTcam);
+  auto const carve = [&](BankMap& carved, unsigned bank) {
+    KbpTcamUdaInfo const info = kbpTcam->udaInfo(Hardware::Kbp::TcamBank(static_cast<U8>(bank)));
+    if (info == KbpTcamUdaInfo()) return false;
+    for (U32 const uda : udaBanksOf(info)) {
+      if (uda / lsnUdaBanks < Hardware::Kbp::LsnBank::numAllocatable)
+        carved |= BankMap::of(uda / lsnUdaBanks);
+    }
+    return true;
+  };
   for (auto const& [fapId, record] : records->fapResourceStatus()) {
     if (!fapId.isSupported()) continue;
     std::map<unsigned, Database> holder;
+    BankMap const pinned = machine ? machine->pinnedBanks(fapId) : BankMap();
     BankMap held;
     BankMap carved;
+    if (kind == Kind::kbpLsn && kbpMachine) {
+      for (unsigned const bank : kbpMachine->pinnedBanks(fapId)) carve(carved, bank);
+    }
     for (auto const& [key, grant] : status.grant()) {
       if (grant.requestId() == 0 || !covers(key, fapId)) continue;
       for (unsigned const bank : allocationOf(grant, kind)) {
@@ -882,15 +820,8 @@ void SimulationWorld::checkBankRecords(Kind kind) {
       held |= allocationOf(grant, kind);
       if (kind != Kind::kbpLsn) continue;
       for (unsigned const bank : allocationOf(grant, Kind::kbpTcam)) {
-        KbpTcamUdaInfo const info =
-            kbpTcam->udaInfo(Hardware::Kbp::TcamBank(static_cast<U8>(bank)));
-        if (info == KbpTcamUdaInfo()) {
+        if (!carve(carved, bank)) {
           fail(Mox::concat("KBP bank ", bank, " held on FAP ", fapId, " has no UDA bank"));
-          continue;
-        }
-        for (U32 const uda : udaBanksOf(info)) {
-          if (uda / lsnUdaBanks < Hardware::Kbp::LsnBank::numAllocatable)
-            carved |= BankMap::of(uda / lsnUdaBanks);
         }
       }
     }
@@ -898,7 +829,7 @@ void SimulationWorld::checkBankRecords(Kind kind) {
       fail(Mox::concat("LSN banks ", hex(held.value()), " granted on FAP ", fapId,
                        " meet the carved ones ", hex(carved.value())));
     }
-    BankMap const free = allBanksOf(kind).without(held | carved);
+    BankMap const free = allBanksOf(kind).without(held | carved | pinned);
     if (record->unallocatedBanks() != free) {
       fail(Mox::concat("FAP ", fapId, " has free banks ", hex(record->unallocatedBanks().value()),
                        " of kind ", static_cast<int>(kind), " where its grants leave ",
@@ -1059,242 +990,6 @@ void SimulationWorld::noteHeld(FapId fapId, TcamGrant const& grant, BankMap bank
     auto const reset = resets.find(bank);
     if (reset == resets.end() || reset->second <= run) {
       unwiped_[fapId.value()][bank] = {key, grant.requestId()};
-    }
-  }
-}
-
-// What is published is what was decided, and the chips hold it: on every FAP, each downloaded
-// once the history has settled.
-void SimulationWorld::checkSettled() {
-  if (!failure_.empty()) return;
-  std::map<TcamReqKey, TcamGrant> local;
-  for (auto const& [key, grant] : agent->localStatus()->grant()) local[key] = grant;
-  std::map<TcamReqKey, TcamGrant> published;
-  for (TcamGrant const& grant : publishedGrants()) published[grant.tcamReqKey()] = grant;
-  if (local != published) {
-    for (auto const& [key, grant] : local) {
-      if (published[key] != grant) {
-        fail(Mox::concat("db ", Mox::numberOf(key.db()), " on FAP ", numberOf(key.fapId()),
-                         " is published as ", published[key].str(), " where it was granted ",
-                         grant.str()));
-      }
-    }
-    fail("a published grant has no local one");
-  }
-  auto const kbpTcam = Mox::dynamicCast<Hardware::Kbp::TcamStatus const>(
-      agent->localStatus()->resource(ResourceType::kbpTcam));
-  std::map<unsigned, KbpTcamUdaInfo> localUda;
-  for (auto const& [bank, info] : kbpTcam->udaInfo()) localUda[bank.value()] = info;
-  std::map<unsigned, KbpTcamUdaInfo> publishedUda;
-  for (auto const& [bank, info] : theSwitch().grantStatus()->udaInfo())
-    publishedUda[bank.value()] = info;
-  if (localUda != publishedUda) fail("the published UDA information is not the local one");
-  checkNoWithdrawalLost();
-  checkChips();
-}
-
-// A client that is there and names a key no more has withdrawn it, whether an agent ran or not,
-// and whatever the ring lost; one whose directory has gone keeps its grants.
-void SimulationWorld::checkNoWithdrawalLost() {
-  for (TcamGrant const& grant : publishedGrants()) {
-    TcamReqKey const key = grant.tcamReqKey();
-    bool requested = false;
-    for (auto const& [name, entity] : theSwitch().requests()->entityPtr()) {
-      auto const dir = Mox::dynamicCast<TcamRequestDir>(entity);
-      requested = requested || (dir && dir->request(key).requestId() != 0);
-    }
-    bool const ownerAway = !theSwitch().requests()->entity<TcamRequestDir>(grant.owner());
-    if (!requested && !ownerAway) {
-      fail(Mox::concat("db ", Mox::numberOf(key.db()), " on FAP ", numberOf(key.fapId()),
-                       " stays published for ", grant.owner(), ", which asks for it no more"));
-    }
-  }
-}
-
-void SimulationWorld::checkChips() {
-  for (CardCase const& card : cardCases()) {
-    for (U32 const number : card.faps) {
-      if (downloaded_.contains(number)) {
-        checkChip(fap(number), card);
-        checkKbp(fap(number));
-      } else {
-        fail(Mox::concat("FAP ", number, " was not downloaded for the new coprocessor generation"));
-      }
-    }
-  }
-}
-
-// A profile shows the FAP's own grant of the database, else the all-FAP one, with the grant of
-// the database whose banks it shares. A failed grant is published without being programmed, so
-// where a FAP's own grant of the database, or of the database whose banks it shares, failed
-// before it held a bank, the profile still shows the all-FAP grant that was programmed last; the
-// check passes over it. The owner fields of a reserved bank of the system databases are left
-// out: whichever of them took the bank last wrote them, and the bank stays with the other when
-// that one lets it go.
-void SimulationWorld::checkChip(FapId fapId, CardCase const& card) {
-  ChipLayout const& layout = layoutOf(card.chipType);
-  Sim::Chip const& chip = *theSwitch().chassis()->chip(fapId);
-  auto const word = [&](U32 address) {
-    Sim::Chip::Words const words = chip.entry(watch_->blockOf(address), address);
-    return words.empty() ? 0 : words.front();
-  };
-  GrantStatus const& published = *theSwitch().grantStatus();
-  auto const grantOn = [&](Database database) {
-    TcamGrant const own = published.grant({fapId, database});
-    return own != TcamGrant() ? own : published.grant({allFaps, database});
-  };
-  U32 const actionMask =
-      layout.banks == 16 ? 0xFFFFFFFF : (1U << (ownerFieldBits * layout.banks)) - 1;
-  U32 const pdMask = (1U << layout.banks) - 1;
-  for (DbCase const& dbCase : dbCases()) {
-    TcamDbInfo::Properties const& info = dbCase.info;
-    bool const stale = failedWithoutBanks(published.grant({fapId, info.db})) ||
-                       (info.primaryDb != Database::dbNone &&
-                        failedWithoutBanks(published.grant({fapId, info.primaryDb})));
-    if (info.storage != DbStorage::onChip || stale) continue;
-    AradBankMap banks = grantOn(info.db).allocation();
-    if (info.primaryDb != Database::dbNone) banks |= grantOn(info.primaryDb).allocation();
-    bool const pairs = info.keySize == DbKeySize::bits320;
-    for (bool const second : pairs ? std::vector{false, true} : std::vector{false}) {
-      U32 const index = info.profileIndex.value() + (second ? 1 : 0);
-      U32 const action = word(layout.accessProfile + index) & actionMask;
-      U32 const pd = word(layout.pdProfile + index) & pdMask;
-      if (action != (actionBitsOf(banks, pairs, second) & actionMask) ||
-          pd != (pdBitsOf(banks, pairs, second) & pdMask)) {
-        fail(Mox::concat("FAP ", fapId, " has the profiles ", hex(action), " and ", hex(pd),
-                         " at entry ", index, " for db ", Mox::numberOf(info.db), " of banks ",
-                         hex(banks.value())));
-      }
-    }
-  }
-  U32 const owners = word(layout.bankOwner);
-  std::map<unsigned, std::vector<Database>> holders;
-  for (auto const& [key, grant] : published.grant()) {
-    if (grant.requestId() == 0 || !covers(key, fapId)) continue;
-    for (unsigned const bank : grant.allocation()) holders[bank].push_back(key.db());
-  }
-  for (auto const& [bank, dbs] : holders) {
-    bool const sharedReserved =
-        systemDb(dbs.front()) && caseOf(dbs.front()).info.reservedBank.has(bank);
-    if (bank >= layout.banks || dbs.size() != 1 || sharedReserved) continue;
-    U32 const field = owners >> (ownerFieldBits * bank) & 3;
-    if (field != Mox::numberOf(caseOf(dbs.front()).info.ownerBits)) {
-      fail(Mox::concat("FAP ", fapId, " has owner bits ", field, " for bank ", bank, " of db ",
-                       Mox::numberOf(dbs.front())));
-    }
-  }
-}
-
-// What the KBP of a FAP searches, decoded from what the ring wrote: each logical table selects
-// the banks of the grants in force there of the databases that it searches, each by its KPU, and
-// builds their keys; each block of those banks is configured for its database's keys and finds
-// its results in its bank's published UDA bank. A grant in force is the FAP's own, else the
-// all-FAP one; the download at the end of the history wrote every FAP's tables.
-void SimulationWorld::checkKbp(FapId fapId) {
-  Sim::Chip const& chip = *theSwitch().chassis()->chip(fapId);
-  auto const value = [&](U32 address) {
-    return chip.kbpRegister(address).value_or(Sim::Chip::KbpValue{}).low;
-  };
-  if (value(kbpLowPowerMode) != 0 || value(kbpUdaConfiguration) != allUdaBlocks) {
-    fail(Mox::concat("the KBP of FAP ", fapId, " is in low-power mode or has UDA blocks off"));
-  }
-  std::set<U8> programs;
-  for (DbCase const& dbCase : dbCases()) {
-    if (dbCase.info.storage == DbStorage::kbp)
-      programs.insert(dbCase.info.programs.begin(), dbCase.info.programs.end());
-  }
-  for (U8 const program : programs) checkLtr(fapId, program, chip);
-  checkKbpBlocks(fapId, chip);
-}
-
-void SimulationWorld::checkLtr(FapId fapId, U8 program, Sim::Chip const& chip) {
-  std::map<U32, DbCase const*> byKpu;
-  for (DbCase const& dbCase : dbCases()) {
-    auto const& programs = dbCase.info.programs;
-    if (dbCase.info.storage == DbStorage::kbp &&
-        std::ranges::find(programs, program) != programs.end()) {
-      byKpu[dbCase.info.kpu.value()] = &dbCase;
-    }
-  }
-  std::array<U64, kbpTcamBanks> kpuOfBank{};
-  std::array<bool, kbpTcamBanks> selected{};
-  for (auto const& [kpu, dbCase] : byKpu) {
-    for (unsigned const bank : kbpGrantInForce(fapId, dbCase->db()).kbpTcamAllocation()) {
-      if (bank >= kbpTcamBanks) continue;
-      selected.at(bank) = true;
-      kpuOfBank.at(bank) = kpu;
-    }
-  }
-  U32 const table = program * ltrSpacing;
-  auto const value = [&](U32 address) {
-    return chip.kbpRegister(table + address).value_or(Sim::Chip::KbpValue{}).low;
-  };
-  U64 superblock = 0;
-  std::array<U64, 4> blockSelects{};
-  std::array<U64, 8> parallelSearches{};
-  for (unsigned bank = 0; bank < kbpTcamBanks; ++bank) {
-    if (!selected.at(bank)) continue;
-    superblock |= kpuOfBank.at(bank) << (kpuBits * bank);
-    blockSelects.at(bank / 8) |= everyBlockOfABank << (8 * (bank % 8));
-    parallelSearches.at(bank / 4) |= kpuOfBank.at(bank) * kpuEightTimes << (16 * (bank % 4));
-  }
-  bool selects = value(ltrSuperblockKpuSelect) == superblock;
-  for (U32 reg = 0; reg < blockSelects.size(); ++reg) {
-    selects = selects && value(ltrBlockSelect + reg) == blockSelects.at(reg);
-  }
-  for (U32 reg = 0; reg < parallelSearches.size(); ++reg) {
-    selects = selects && value(ltrParallelSearch + reg) == parallelSearches.at(reg);
-  }
-  if (!selects) {
-    fail(Mox::concat("logical table ", U32{program}, " of the KBP of FAP ", fapId,
-                     " selects other banks than the grants in force there, superblock KPUs ",
-                     hex(static_cast<U32>(value(ltrSuperblockKpuSelect)))));
-  }
-  U32 keyStart = kpu0KeyBytes;
-  for (U32 kpu = 0; kpu < kpus; ++kpu) {
-    U64 expected = kpu == 0 ? kpu0KeyConstruction : 0;
-    if (auto const found = byKpu.find(kpu); kpu != 0 && found != byKpu.end()) {
-      KbpKey const& key = kbpKeyOf(found->second->info.keySize);
-      expected = keyConstructionOf(keyStart, key.segments);
-      keyStart += key.bytes;
-    }
-    if (value(ltrKeyConstruction0 + kpu * kpuSpacing) != expected) {
-      fail(Mox::concat("logical table ", U32{program}, " of the KBP of FAP ", fapId,
-                       " builds another key on KPU ", kpu));
-    }
-  }
-}
-
-// The FAP's own published grant of the database, else the all-FAP one.
-TcamGrant SimulationWorld::kbpGrantInForce(FapId fapId, Database database) {
-  GrantStatus const& published = *theSwitch().grantStatus();
-  TcamGrant const own = published.grant({fapId, database});
-  return own != TcamGrant() ? own : published.grant({allFaps, database});
-}
-
-void SimulationWorld::checkKbpBlocks(FapId fapId, Sim::Chip const& chip) {
-  GrantStatus const& published = *theSwitch().grantStatus();
-  for (DbCase const& dbCase : dbCases()) {
-    if (dbCase.kind != Kind::kbpTcam) continue;
-    KbpKey const& key = kbpKeyOf(dbCase.info.keySize);
-    for (unsigned const bank : kbpGrantInForce(fapId, dbCase.db()).kbpTcamAllocation()) {
-      KbpTcamUdaInfo const uda = published.udaInfo(Hardware::Kbp::TcamBank(static_cast<U8>(bank)));
-      if (uda.db() != dbCase.db()) {
-        fail(Mox::concat("KBP bank ", bank, " of db ", Mox::numberOf(dbCase.db()), " on FAP ",
-                         fapId, " has the published UDA information of db ",
-                         Mox::numberOf(uda.db())));
-        continue;
-      }
-      for (U32 block = 0; block < kbpBlocksPerBank; ++block) {
-        U32 const address =
-            kbpBlockConfiguration + (bank * kbpBlocksPerBank + block) * kbpBlockSpacing;
-        U64 const written = chip.kbpRegister(address).value_or(Sim::Chip::KbpValue{}).low;
-        if (written != blockConfigurationOf(key, uda.uda().value(), block)) {
-          fail(Mox::concat("block ", block, " of KBP bank ", bank, " of db ",
-                           Mox::numberOf(dbCase.db()), " on FAP ", fapId, " is configured as ",
-                           hex(static_cast<U32>(written)), " for UDA bank ", uda.uda().value()));
-        }
-      }
     }
   }
 }

@@ -2,8 +2,11 @@
 
 // The world of the random histories: a fixed cast of databases, cards, coprocessors and clients on
 // the simulated switch, the actions a history is made of, each written down as a line of a script
-// for pelo-tcam-host as it is played, and the invariants that are checked after every action and
-// once the history has settled. The dice and the choice of actions are the history's own.
+// for pelo-tcam-host as it is played, and the invariants that are checked after every action,
+// whenever the ring has drained, and once the history has settled. The dice and the choice of
+// actions are the history's own. What the chips hold is read from the commands that they received
+// (SimulationChips.cpp), what is published against the clients' requests in
+// SimulationPublication.cpp.
 
 #include <map>
 #include <set>
@@ -11,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "cmds/TcamDownloadCmds.h"
 #include "support/AgentFixture.h"
 
 namespace AgentTest {
@@ -75,7 +79,9 @@ class SimulationWorld : public AgentFixture {
 
   // The actions. Each is written to the script, played, and followed by the checks of the
   // invariants that hold throughout.
-  void setUp();
+  // The cast's information and cards, then the agent's first start, with a coprocessor attached
+  // before it or none.
+  void setUp(bool withCoprocessor);
   void requestIs(std::string const& client, TcamReqKey const& key, Ask const& ask);
   void withdraw(std::string const& client, TcamReqKey const& key);
   void cardIs(CardCase const& card);
@@ -97,6 +103,9 @@ class SimulationWorld : public AgentFixture {
   void ringStep();
   void ringTake();
   void ringRun();
+  // The ring refuses every command of the next batch that it takes, as a command error would: that
+  // batch reaches no chip.
+  void ringRefuse();
   void stopAgent();
   void startAgent();
   void waitFor(std::string const& seconds);
@@ -121,6 +130,8 @@ class SimulationWorld : public AgentFixture {
   bool attached(CoprocessorCase const& coprocessor);
   std::vector<U32> presentFaps();
   bool running() const { return agent != nullptr; }
+  // Whether a batch of the running agent waits for the ring.
+  bool batchQueued() const;
 
   // The end of a history: the faults stop and the ring drains; then every client, back if it was
   // away, withdraws.
@@ -152,8 +163,21 @@ class SimulationWorld : public AgentFixture {
   void fail(std::string const& what);
 
   void checkThroughout();
+  // Runs a check and names it in the failure that it finds.
+  template <class Check>
+  void underCheck(char const* name, Check const& check);
+  bool drained();
+  void checkOneHolder();
+  void checkNotCarved(FapId fapId, std::map<unsigned, TcamGrant> const& lsnHolders);
+  void checkEveryRequestAnswered();
+  bool taken(std::string const& client, TcamReqKey const& key, TcamRequest const& request,
+             TcamGrant const& published);
+  void checkChipsArePublished();
+  // The block through which the ring last wrote an address of the chips.
+  U32 blockOf(U32 address) const;
   bool refusesOutOfRange(std::string const& report);
   TcamRequest clientRequest(std::string const& client, TcamReqKey const& key);
+  bool contested(std::string const& client, TcamReqKey const& key);
   void checkBankRecords(Kind kind);
   void checkUdaBanks();
   void checkDecisions();
@@ -167,7 +191,8 @@ class SimulationWorld : public AgentFixture {
   // A grant or a coprocessor has just been published.
   void grantPublished(TcamReqKey const& key);
   void coprocessorPublished(Mox::Name const& name);
-  void downloadTaken(std::string const& name, Cmdpipe::Coprocessor const& record);
+  void downloadTaken(std::string const& name, Cmdpipe::Coprocessor const& record,
+                     Mox::Ptr<TcamDownloadCmds> const& download);
   void resetSeen(FapId fapId, AradBankMap banks);
   // When a batch of the running agent had run, and the FAPs whose grants it programmed.
   struct BatchRun {
@@ -196,11 +221,16 @@ class SimulationWorld : public AgentFixture {
   std::map<std::string, std::set<U64>> generations_;  // that each coprocessor has had
   U64 moment_ = 0;
   std::map<std::string, U64> changedAt_;
-  std::map<std::tuple<std::string, U32, U64>, U64> downloadedAt_;
+  std::map<std::tuple<std::string, U32, U64>,
+           std::vector<std::pair<U64, Mox::Ptr<TcamDownloadCmds>>>>
+      downloadedAt_;
   U32 nextRequestId_ = 1;
   // What each client's latest request under a key kept in use, and its identifier; 0 once
   // withdrawn.
   std::map<std::pair<std::string, TcamReqKey>, std::pair<U32, Ask>> sent_;
+  // The requests that a client wrote while another held their key: the agent ignores them, and
+  // takes them up only once the client writes them anew.
+  std::set<U32> contested_;
   // What each request ever sent kept in use of the on-chip banks that its client knew it held, by
   // its identifier.
   std::map<U32, BankMap> keptOnChip_;
@@ -216,6 +246,11 @@ class SimulationWorld : public AgentFixture {
   std::map<TcamReqKey, TcamGrant> before_;
   // FAPs whose profiles were downloaded since their card arrived and the agent started.
   std::set<U32> downloaded_;
+  // FAPs whose card came back, fresh, and that no download has reached since: they hold nothing
+  // that is published until their coprocessor's download.
+  std::set<U32> blank_;
+  // The ring is to refuse the next batch that it takes.
+  bool refusalPending_ = false;
   // The clients whose directory has gone.
   std::set<std::string> away_;
 };

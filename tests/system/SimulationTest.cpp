@@ -1,12 +1,14 @@
 // Random histories of the whole agent on the simulated chassis, with virtual time. A seed gives a
 // history: clients ask for, grow, shrink, withdraw and garble their requests for all three kinds
 // of bank, fill the on-chip TCAM and write each other's keys, the ring is held, stepped and
-// taken, cards and coprocessors come and go, interrupts arrive, clients state other key versions,
-// clients' directories go and come back, and the agent restarts, also with the TCAM full or a
-// batch taken and not yet reported. After every step the invariants of the bank records hold;
-// once the faults stop and the ring drains, what is published is what the agent decided and what
-// the chips were told, and no withdrawal is lost. A failure prints its
-// seed and the history as a script for pelo-tcam-host.
+// taken, and refuses a batch now and then, cards and coprocessors come and go, interrupts arrive,
+// clients state other key versions, clients' directories go and come back, and the agent
+// restarts, also with the TCAM full, with no coprocessor to download to, or with batches that ran
+// and whose completions were not yet reported. After every step the invariants of the bank
+// records hold and no bank is published twice; whenever the ring has drained, the chips hold what
+// is published and every request that the agent takes is answered; once the faults stop, what is
+// published is what the agent decided, and no withdrawal is lost. A failure prints its seed and
+// the history as a script for pelo-tcam-host.
 //
 // PELO_SIMULATION_SEEDS=FIRST-LAST plays other seeds, and PELO_SIMULATION_MINUTES=M plays seeds
 // from FIRST on (or from 1000) until M minutes have passed.
@@ -19,6 +21,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include <gmock/gmock.h>
 
@@ -56,12 +59,13 @@ class Dice {
 // One history: the world it plays on and the dice that choose its actions.
 class History : public SimulationWorld {
  public:
-  explicit History(U64 seed) : SimulationWorld(seed), dice_(seed), directoryDice_(~seed) {}
+  explicit History(U64 seed)
+      : SimulationWorld(seed), dice_(seed), directoryDice_(~seed), faultDice_(seed ^ faultSalt) {}
 
   // The steps, the settling and its checks, the withdrawal of everything and the last checks.
   // Empty when every invariant held; else what broke, with the seed and the script.
   std::string play(int steps) {
-    setUp();
+    setUp(!faultDice_.chance(20));
     for (int step = 0; step < steps && failure().empty(); ++step) playOneStep();
     settle();
     checkSettled();
@@ -72,6 +76,7 @@ class History : public SimulationWorld {
 
  private:
   void playOneStep() {
+    if (faultDice_.chance(4)) ringRefuse();
     U32 const roll = dice_.below(100);
     if (roll < 37) return request(false);
     if (roll < 40) return requestEveryBankLeft();
@@ -213,10 +218,25 @@ class History : public SimulationWorld {
     }
   }
 
-  // The chips take up a batch, and the agent may restart before its completion is reported.
+  // The chips take up a batch, or two, such as both of a KBP grant, and the agent may restart
+  // before their completions are reported. With nothing queued, a client first asks on the held
+  // ring, so that there is a batch to take.
   void takeABatch() {
+    if (!batchQueued()) {
+      ringHold();
+      withFaultDice([&] { request(false); });
+    }
     ringTake();
+    if (faultDice_.chance(30)) ringTake();
     if (dice_.chance(50)) restart();
+  }
+
+  // Plays an action on the dice of the faults, so that the others draw what they drew before.
+  template <class Action>
+  void withFaultDice(Action const& action) {
+    std::swap(dice_, faultDice_);
+    action();
+    std::swap(dice_, faultDice_);
   }
 
   void withdrawOne() {
@@ -272,11 +292,24 @@ class History : public SimulationWorld {
       }
     }
     if (directoryDice_.chance(30)) clientDirectoryChanges();
+    if (faultDice_.chance(25)) detachCoprocessors();
     startAgent();
   }
 
+  // The agent starts with no coprocessor to download to: only its own replay brings the chips
+  // back to what is published.
+  void detachCoprocessors() {
+    for (CoprocessorCase const& coprocessor : coprocessorCases()) {
+      if (attached(coprocessor)) coprocessorDel(coprocessor);
+    }
+  }
+
+  // The refusals and the starts without a coprocessor have dice of their own too.
+  static constexpr U64 faultSalt = 0x5eed5eed5eed5eed;
+
   Dice dice_;
   Dice directoryDice_;
+  Dice faultDice_;
 };
 
 std::string playSeed(U64 seed) {
