@@ -67,8 +67,11 @@ void FullChassis::withdraw(FapId fapId, Database database) {
   run();
 }
 
-void FullChassis::fill(U32 count) {
-  for (U32 index = 0; index < count; ++index) request(fillerFap(index), fillerDb(index), 1);
+void FullChassis::fill(U32 count, FillerCmdlets cmdlets) {
+  for (U32 index = 0; index < count; ++index) {
+    request(fillerFap(index), fillerDb(index), 1);
+    if (cmdlets == FillerCmdlets::forgottenEach) forgetCmdlets();
+  }
 }
 
 void FullChassis::unfill(U32 count) {

@@ -34,9 +34,15 @@ class FullChassis {
   // The fillers go to every FAP but the last, which stays bare.
   static constexpr U32 numFilledFaps = numFaps - 1;
 
+  // What becomes of the sim's record of cmdlets while the fillers are made. A measure of one grant
+  // forgets it a grant's worth at a time, and so must the fillers beside it: the record of 1,000
+  // grants freed at once leaves the allocator's free lists such that each later grant costs some
+  // 2,800 instructions more in malloc, all of them in the sim's record and none in the agent.
+  enum class FillerCmdlets { kept, forgottenEach };
+
   // One-bank grants of the filler databases, FAP after FAP, so that up to 1,045 of them leave
   // every FAP a first-fit bank for the measured grant.
-  void fill(U32 count);
+  void fill(U32 count, FillerCmdlets cmdlets);
   void unfill(U32 count);
 
   // Whether the key's grant is published with the banks asked for.

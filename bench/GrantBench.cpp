@@ -38,6 +38,10 @@ class SwallowedExceptions {
 [[gnu::noinline]] void measuredWithdrawal(FullChassis& chassis, FapId fapId) {
   chassis.withdraw(fapId, FullChassis::measuredDb);
 }
+[[gnu::noinline]] void measuredMaking(FullChassis& chassis) {
+  chassis.fill(numFillers, FullChassis::FillerCmdlets::kept);
+}
+[[gnu::noinline]] void measuredRestart(FullChassis& chassis) { chassis.restart(); }
 
 void withdrawAndForget(FullChassis& chassis, FapId fapId) {
   measuredWithdrawal(chassis, fapId);
@@ -45,12 +49,14 @@ void withdrawAndForget(FullChassis& chassis, FapId fapId) {
 }
 
 // What is measured must happen: the grant published, then gone, and nothing swallowed. This also
-// warms up what a first grant makes once.
+// warms up what a first grant and a first withdrawal make once. It calls neither measured call, so
+// that the instruction counts take in the iterations alone.
 bool grantsAndWithdraws(benchmark::State& state, FullChassis& chassis, FapId fapId) {
   SwallowedExceptions const swallowed;
   chassis.request(fapId, FullChassis::measuredDb, measuredBanks);
   bool const granted = chassis.published(fapId, FullChassis::measuredDb, measuredBanks);
-  withdrawAndForget(chassis, fapId);
+  chassis.withdraw(fapId, FullChassis::measuredDb);
+  chassis.forgetCmdlets();
   bool const withdrawn = !chassis.published(fapId, FullChassis::measuredDb, measuredBanks);
   if (granted && withdrawn && swallowed.count() == 0) return true;
   state.SkipWithError("the measured grant was not published and withdrawn");
@@ -60,7 +66,7 @@ bool grantsAndWithdraws(benchmark::State& state, FullChassis& chassis, FapId fap
 // Each iteration is one grant beside `fillers` others; its withdrawal is not timed.
 void grantOn(benchmark::State& state, FapId fapId, U32 fillers) {
   FullChassis chassis;
-  chassis.fill(fillers);
+  chassis.fill(fillers, FullChassis::FillerCmdlets::forgottenEach);
   if (!grantsAndWithdraws(state, chassis, fapId)) return;
   for (auto _ : state) {
     measuredGrant(chassis, fapId);
@@ -78,7 +84,7 @@ BENCHMARK_CAPTURE(grantOn, allFapsEmpty, allFaps, 0)->Unit(benchmark::kMicroseco
 // Each iteration is the withdrawal of a grant beside `fillers` others; the grant is not timed.
 void withdrawalOn(benchmark::State& state, FapId fapId, U32 fillers) {
   FullChassis chassis;
-  chassis.fill(fillers);
+  chassis.fill(fillers, FullChassis::FillerCmdlets::forgottenEach);
   if (!grantsAndWithdraws(state, chassis, fapId)) return;
   for (auto _ : state) {
     state.PauseTiming();
@@ -93,16 +99,27 @@ BENCHMARK_CAPTURE(withdrawalOn, emptyChassis, bareFap, 0)->Unit(benchmark::kMicr
 BENCHMARK_CAPTURE(withdrawalOn, filledFap, filledFap, numFillers)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(withdrawalOn, bareFap, bareFap, numFillers)->Unit(benchmark::kMicrosecond);
 
-// For callgrind, which counts the instructions inside measuredGrant alone: a fixed number of
-// grants, so that the count of one is the total over the iterations.
-BENCHMARK_CAPTURE(grantOn, instructionsOneFap, bareFap, 0)->Iterations(100);
-BENCHMARK_CAPTURE(grantOn, instructionsAllFaps, allFaps, 0)->Iterations(20);
+// For callgrind, which counts the instructions inside measuredGrant or measuredWithdrawal alone: a
+// fixed number of iterations, by which the total divides into the count of one. Counts, unlike
+// times, do not move with the other work of the machine, so the flatness beside 1,000 grants is
+// judged on them.
+constexpr benchmark::IterationCount countedOneFap = 100;
+constexpr benchmark::IterationCount countedAllFaps = 20;
+BENCHMARK_CAPTURE(grantOn, instructionsEmptyChassis, bareFap, 0)->Iterations(countedOneFap);
+BENCHMARK_CAPTURE(grantOn, instructionsFilledFap, filledFap, numFillers)->Iterations(countedOneFap);
+BENCHMARK_CAPTURE(grantOn, instructionsBareFap, bareFap, numFillers)->Iterations(countedOneFap);
+BENCHMARK_CAPTURE(grantOn, instructionsAllFaps, allFaps, 0)->Iterations(countedAllFaps);
+BENCHMARK_CAPTURE(withdrawalOn, instructionsEmptyChassis, bareFap, 0)->Iterations(countedOneFap);
+BENCHMARK_CAPTURE(withdrawalOn, instructionsFilledFap, filledFap, numFillers)
+    ->Iterations(countedOneFap);
+BENCHMARK_CAPTURE(withdrawalOn, instructionsBareFap, bareFap, numFillers)
+    ->Iterations(countedOneFap);
 
 // Each iteration makes the grants; their withdrawal is not timed.
 void makeGrants(benchmark::State& state) {
   FullChassis chassis;
   for (auto _ : state) {
-    chassis.fill(numFillers);
+    measuredMaking(chassis);
     state.PauseTiming();
     chassis.unfill(numFillers);
     chassis.forgetCmdlets();
@@ -114,10 +131,10 @@ BENCHMARK(makeGrants)->Name("make1000Grants")->Unit(benchmark::kMillisecond);
 // Each iteration restarts the agent over the grants and waits until it has replayed them.
 void restartOverGrants(benchmark::State& state) {
   FullChassis chassis;
-  chassis.fill(numFillers);
+  chassis.fill(numFillers, FullChassis::FillerCmdlets::kept);
   SwallowedExceptions const swallowed;
   for (auto _ : state) {
-    chassis.restart();
+    measuredRestart(chassis);
     state.PauseTiming();
     chassis.forgetCmdlets();
     state.ResumeTiming();
@@ -127,6 +144,12 @@ void restartOverGrants(benchmark::State& state) {
   }
 }
 BENCHMARK(restartOverGrants)->Name("restart1000Grants")->Unit(benchmark::kMillisecond);
+
+// For callgrind, as above: the restart's instructions against the making's, which do not move
+// with the other work of the machine as its times do.
+constexpr benchmark::IterationCount countedRestarts = 3;
+BENCHMARK(makeGrants)->Name("instructionsOfMaking1000Grants")->Iterations(countedRestarts);
+BENCHMARK(restartOverGrants)->Name("instructionsOfRestart1000Grants")->Iterations(countedRestarts);
 
 // Request and withdrawal cycles, each of one bank on the next FAP.
 void cycles(FullChassis& chassis, U32 from, U32 to) {
