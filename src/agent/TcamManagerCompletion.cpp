@@ -80,6 +80,10 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
   } else if (settled.grant) {
     if (!settled.refused && localGrant(key).requestId() == settled.grant->requestId()) settle(key);
     publishProgrammed(key, *settled.grant, settled.refused);
+  } else if (refusals != 0 && !carriesOwnGrant(key, grant) && localGrant(key).requestId() == 0 &&
+             !inFlight_.outstanding(key) && unsettle(key, 0)) {
+    // A download showed the key's FAPs the all-FAP grant, which they may now hold in part.
+    program(key);
   }
   if (settled.last) publishWaitingFailure(key);
   publishReleased();
@@ -91,15 +95,18 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
 // error may pass: the key's programming is queued again at once; if that is refused too, the key
 // waits for a download, a card that arrives, or a change of its own request.
 void TcamManagerSm::refusedCurrent(TcamReqKey const& key, TcamGrant const& grant) {
-  MOX_TRACE(0, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId(),
+  bool const retry = unsettle(key, grant.requestId());
+  publishProgrammed(key, grant, true);
+  if (retry) program(key);
+}
+
+bool TcamManagerSm::unsettle(TcamReqKey const& key, U32 requestId) {
+  MOX_TRACE(0, "Db ", key.db(), " fapId ", key.fapId(), " request ", requestId,
             " is unsettled: the ring refused its programming");
   TcamGrant const published = grantStatus_->grant(key);
   for (Mox::Ptr<ResourceSm> const& machine : machines()) machine->doPinBanks(key, published);
-  auto const [entry, first] = unsettled_.try_emplace(key, Unsettled{published, grant.requestId()});
-  bool const retry =
-      first || std::exchange(entry->second.retried, grant.requestId()) != grant.requestId();
-  publishProgrammed(key, grant, true);
-  if (retry) program(key);
+  auto const [entry, first] = unsettled_.try_emplace(key, Unsettled{published, requestId});
+  return first || std::exchange(entry->second.retried, requestId) != requestId;
 }
 
 void TcamManagerSm::settle(TcamReqKey const& key) {

@@ -174,6 +174,9 @@ class TcamManagerSm : public Mox::StateMachine {
   void program(TcamReqKey const& tcamReqKey);
   // The ring refused a command of the batches that carried the key's current grant or withdrawal.
   void refusedCurrent(TcamReqKey const& key, TcamGrant const& grant);
+  // The key's chips hold neither its published grant nor its current one: the banks of the
+  // published one are pinned. Whether the programming of `requestId` is to be queued again: once.
+  bool unsettle(TcamReqKey const& key, U32 requestId);
   // A batch that carried the key's current grant has run without refusal: what the refusals
   // pinned is free again.
   void settle(TcamReqKey const& key);

@@ -54,7 +54,7 @@ class ChipWatch : public Cmdpipe::SchanBus {
         }
         return;
       case SchanOpcode::dmaTableWrite:
-        if (isAccessProfile(chip->chipType(), cmdlet[1])) {
+        if (isAccessProfile(chip->chipType(), cmdlet[1]) && world_.downloadReaches(fapId)) {
           world_.downloaded_.insert(fapId.value());
           world_.blank_.erase(fapId.value());
         }
@@ -66,8 +66,8 @@ class ChipWatch : public Cmdpipe::SchanBus {
     }
   }
 
-  // Only a download clears the profile entries that no database uses, and only on the FAPs of the
-  // slices that were there when it was queued.
+  // Only a download clears the profile entries that no database uses, and it rewrites a FAP whole
+  // only where the FAP's card was there when it was queued.
   static bool isAccessProfile(ChipType chipType, U32 address) {
     U32 const base = layoutOf(chipType).accessProfile;
     return address >= base && address < base + DbProfileIndex::limit;
@@ -87,7 +87,7 @@ class RingWatch : public Cmdpipe::CmdRingConfig::NotifieeConst {
   explicit RingWatch(SimulationWorld& world) : world_(world) {}
 
   void onCmdBatchEnq(Mox::Ptr<Cmdpipe::SchanCmds> const& batch) override {
-    Queued queued{batch, {}};
+    Queued queued{batch, {}, ++world_.moment_};
     if (auto const download = Mox::dynamicCast<TcamDownloadCmds>(batch)) {
       for (auto const& [name, carried] : download->copName()) {
         queued.names.emplace_back(name, world_.lastAttached_[name]);
@@ -99,14 +99,21 @@ class RingWatch : public Cmdpipe::CmdRingConfig::NotifieeConst {
   // The ring takes up the batch at the head, and runs it at once.
   void onCmdBatch() override {
     auto const* const config = dynamic_cast<Cmdpipe::CmdRingConfig const*>(notifier());
-    while (config && queued_.size() > config->cmdBatchCount()) {
+    while (config && queued_.size() + unseen_ > config->cmdBatchCount()) {
+      world_.refusalPending_ = false;
+      if (unseen_ > 0) {
+        // A batch of the start, which ends with the download of every FAP there at the start.
+        --unseen_;
+        world_.downloadQueuedAt_ = world_.startedAt_;
+        continue;
+      }
       Queued const head = queued_.front();
       queued_.pop_front();
-      world_.refusalPending_ = false;
       if (auto const reservation = Mox::dynamicCast<TcamReservationCmds>(head.batch)) {
         taken_[reservation->tcamReqKey()].push_back(reservation);
       }
       auto const download = Mox::dynamicCast<TcamDownloadCmds>(head.batch);
+      world_.downloadQueuedAt_ = download ? std::optional(head.at) : std::nullopt;
       for (auto const& [name, record] : head.names) world_.downloadTaken(name, record, download);
     }
   }
@@ -127,6 +134,7 @@ class RingWatch : public Cmdpipe::CmdRingConfig::NotifieeConst {
   void configIs(Mox::Ptr<Cmdpipe::CmdRingConfig> const& config) {
     queued_.clear();
     taken_.clear();
+    unseen_ = config ? config->cmdBatchCount() : 0;
     notifierIs(config);
     if (config) isRegisteredNotifieeIs(true);
   }
@@ -161,6 +169,7 @@ class RingWatch : public Cmdpipe::CmdRingConfig::NotifieeConst {
   struct Queued {
     Mox::Ptr<Cmdpipe::SchanCmds> batch;
     std::vector<std::pair<std::string, Cmdpipe::Coprocessor>> names;
+    U64 at;  // the moment it was queued
   };
 
   static bool writesKbp(Cmdpipe::SchanCmds const& batch) {
@@ -171,6 +180,7 @@ class RingWatch : public Cmdpipe::CmdRingConfig::NotifieeConst {
 
   SimulationWorld& world_;  // which owns the watch
   std::deque<Queued> queued_;
+  U32 unseen_ = 0;  // batches that the start queued before the watch saw them, still queued
   std::map<TcamReqKey, std::vector<Mox::Ptr<TcamReservationCmds>>> taken_;
 };
 
@@ -434,6 +444,7 @@ void SimulationWorld::cardIs(CardCase const& card) {
           ids.push_back(fap(number));
           downloaded_.erase(number);
           blank_.insert(number);
+          cardAt_[number] = ++moment_;
           unwiped_.erase(number);
           lastReset_.erase(number);
         }
@@ -550,13 +561,21 @@ void SimulationWorld::startAgent() {
   act("start", [&] {
     downloaded_.clear();
     batchRuns_.clear();
+    // What the start runs before the watch sees it, it runs in this call.
+    startedAt_ = ++moment_;
+    downloadQueuedAt_ = startedAt_;
     start();
+    downloadQueuedAt_.reset();
     ringWatch_->configIs(agent->cmdRingConfig());
     // The ring may have taken batches of the start before the watch saw them: the first of them
     // took a pending refusal.
     auto const& config = agent->cmdRingConfig();
     if (config && config->enqVersion() > config->cmdBatchCount()) refusalPending_ = false;
   });
+}
+
+bool SimulationWorld::downloadReaches(FapId fapId) const {
+  return downloadQueuedAt_ && *downloadQueuedAt_ > cardAt_.at(fapId.value());
 }
 
 void SimulationWorld::waitFor(std::string const& seconds) {

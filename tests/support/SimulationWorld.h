@@ -9,6 +9,7 @@
 // SimulationPublication.cpp.
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -249,6 +250,13 @@ class SimulationWorld : public AgentFixture {
   // FAPs whose card came back, fresh, and that no download has reached since: they hold nothing
   // that is published until their coprocessor's download.
   std::set<U32> blank_;
+  // When each FAP's card last came; when the agent last started; when the download that the ring
+  // runs now was queued, if it runs one. A download rewrites a FAP whose card came before it was
+  // queued.
+  std::map<U32, U64> cardAt_;
+  U64 startedAt_ = 0;
+  std::optional<U64> downloadQueuedAt_;
+  bool downloadReaches(FapId fapId) const;
   // The ring is to refuse the next batch that it takes.
   bool refusalPending_ = false;
   // The clients whose directory has gone.
