@@ -92,12 +92,21 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
 // A refused batch may have run in part: the chips hold neither the published grant nor the new one,
 // and the key keeps the banks of both. A withdrawal is published all the same, as its client has
 // let its banks go, but they go to no other key before a batch of the key has reset them. A command
-// error may pass: the key's programming is queued again at once; if that is refused too, the key
-// waits for a download, a card that arrives, or a change of its own request.
+// error may pass: the key's programming is queued again at once. If that is refused too, the
+// request is answered with a failure that shows what the chips may hold, the published grant's
+// banks, until a download, a card that arrives or a new request programs it.
 void TcamManagerSm::refusedCurrent(TcamReqKey const& key, TcamGrant const& grant) {
   bool const retry = unsettle(key, grant.requestId());
   publishProgrammed(key, grant, true);
-  if (retry) program(key);
+  if (retry) {
+    program(key);
+  } else if (grant.requestId() != 0) {
+    TcamGrant const published = grantStatus_->grant(key);
+    doUpdateGrant(
+        key, TcamGrant(key, grant.requestId(), grant.owner(), TcamAllocationResult::notEnoughBanks,
+                       published.allocation(), published.kbpTcamAllocation(),
+                       published.kbpLsnAllocation(), grant.tcamKeyVersion()));
+  }
 }
 
 bool TcamManagerSm::unsettle(TcamReqKey const& key, U32 requestId) {
@@ -106,6 +115,10 @@ bool TcamManagerSm::unsettle(TcamReqKey const& key, U32 requestId) {
   TcamGrant const published = grantStatus_->grant(key);
   for (Mox::Ptr<ResourceSm> const& machine : machines()) machine->doPinBanks(key, published);
   auto const [entry, first] = unsettled_.try_emplace(key, Unsettled{published, requestId});
+  TcamGrant& pinned = entry->second.pinned;
+  pinned.allocationIs(pinned.allocation() | published.allocation());
+  pinned.kbpTcamAllocationIs(pinned.kbpTcamAllocation() | published.kbpTcamAllocation());
+  pinned.kbpLsnAllocationIs(pinned.kbpLsnAllocation() | published.kbpLsnAllocation());
   return first || std::exchange(entry->second.retried, requestId) != requestId;
 }
 
@@ -216,11 +229,11 @@ bool TcamManagerSm::shareAFap(TcamReqKey const& one, TcamReqKey const& other) {
 
 // Publishes the waiting grants whose banks no other grant holds any more, until none is left to
 // publish; a waiting grant that a batch in flight carries again is published when that batch
-// completes. What still waits then and waits for no batch in flight, not even through other
-// waiting grants, waits for grants that wait for it: keys that took each other's banks where a
-// grant that would have released them was overtaken while it waited. Their batches have all run
-// and the chips hold all of them, so they are published one after another in this one step, which
-// no restart can cut.
+// completes. What still waits then, and waits neither for a batch in flight nor for an unsettled
+// key, not even through other waiting grants, waits for grants that wait for it: keys that took
+// each other's banks where a grant that would have released them was overtaken while it waited.
+// Their batches have all run and the chips hold all of them, so they are published one after
+// another in this one step, which no restart can cut.
 void TcamManagerSm::publishReleased() {
   using Waiting = std::vector<std::pair<TcamReqKey, TcamGrant>>;
   auto const waiting = [this] {
@@ -245,6 +258,7 @@ void TcamManagerSm::publishReleased() {
       };
       if (live.contains(key) || !(inFlight_.carries(key, grant.requestId()) ||
                                   std::ranges::any_of(inFlight_.keysInFlight(), givesUp) ||
+                                  std::ranges::any_of(std::views::keys(unsettled_), givesUp) ||
                                   std::ranges::any_of(live, givesUp)))
         continue;
       live.insert(key);
@@ -264,10 +278,10 @@ void TcamManagerSm::handleDownloadCompleted(TcamDownloadCmds const& batch,
                                             Cmdpipe::Fapmask const& fapmask) {
   Mox::Ptr<TcamManagerSm> const self = this;
   MOX_TRACE(8, "Completed Tcam download for fapmask ", fapmask);
-  if (U32 const refusals = batch.refusals() + batch.partRefusals(); refusals != 0) {
+  U32 const refusals = batch.refusals() + batch.partRefusals();
+  if (refusals != 0) {
     MOX_TRACE(0, "Download for fapmask ", fapmask, " serves no coprocessor: the ring refused ",
               refusals, " of its commands");
-    return;
   }
   std::vector<Mox::Name> names;
   for (auto const& [name, carried] : batch.copName()) names.push_back(name);
@@ -276,9 +290,15 @@ void TcamManagerSm::handleDownloadCompleted(TcamDownloadCmds const& batch,
     MOX_TRACE(0, "Download complete for coprocessor ", name);
     Cmdpipe::Coprocessor const attached =
         attachedCoprocessor() ? attachedCoprocessor()->coprocessor(name) : Cmdpipe::Coprocessor();
-    if (attached.valid() && sameGeneration(batch.coprocessor(name), attached)) {
+    if (!attached.valid() || !sameGeneration(batch.coprocessor(name), attached)) continue;
+    if (refusals == 0) {
       tcamCoprocessor_->coprocessorIs(name, attached);
+    } else if (downloadsRetried_.insert({name, attached.genId()}).second) {
+      handleCoprocessor(name);
     }
+  }
+  if (refusals != 0 && &batch == startDownload_.get() && !std::exchange(startRetried_, true)) {
+    downloadAtStart();
   }
 }
 

@@ -84,7 +84,12 @@ void TcamManagerSm::downloadAtStart() {
   for (auto const& [name, pending] : coprocessorsInDownload_->coprocessor()) {
     faps = faps.without(pending.fapmask());
   }
-  if (!faps.empty()) download(tcamDownloadCmdsFactory(), faps);
+  for (FapId const fap : Cmdpipe::Fapmask(faps)) {
+    if (hwPeloStatus_->fapName(fap).empty()) faps.fapIdIs(fap, false);
+  }
+  if (faps.empty()) return;
+  startDownload_ = tcamDownloadCmdsFactory();
+  download(startDownload_, faps);
 }
 
 // The profiles of every FAP of `faps`, the reset of the banks that no grant holds there, and a
@@ -92,8 +97,8 @@ void TcamManagerSm::downloadAtStart() {
 void TcamManagerSm::download(Mox::Ptr<TcamDownloadCmds> const& batch,
                              Cmdpipe::Fapmask const& faps) {
   auto const onChip = Mox::dynamicCast<AradTcamStatus const>(localResource(ResourceType::aradTcam));
-  downloadProfiles(batch, faps);
   for (Mox::Ptr<ResourceSm> const& machine : machines()) {
+    machine->doEnqueueTcamProfileDownload(batch, faps);
     for (FapId const fap : faps) {
       auto const record = onChip ? onChip->fapResourceStatus(fap) : nullptr;
       if (record)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -152,7 +153,7 @@ class TcamManagerSm : public Mox::StateMachine {
   // A download batch has completed: each named coprocessor that is attached and valid now, with
   // the identifier and generation that the batch was made for, is recorded as it is now. One of
   // another generation waits for the batch made for it. A download that the ring refused a
-  // command of, its KBP part included, serves none: the coprocessor waits for its next download.
+  // command of, its KBP part included, serves none: it is queued again once.
   void handleDownloadCompleted(TcamDownloadCmds const& batch, Cmdpipe::Fapmask const& fapmask);
 
   void handleCoprocessor(Mox::Name const& cop);
@@ -244,6 +245,11 @@ class TcamManagerSm : public Mox::StateMachine {
     U32 retried = 0;  // the request whose programming was queued again
   };
   std::map<TcamReqKey, Unsettled> unsettled_;
+  // A refused download may have run in part: it is queued again once, the start's and each
+  // coprocessor generation's, and then waits for the next download.
+  Mox::Ptr<TcamDownloadCmds> startDownload_;
+  bool startRetried_ = false;
+  std::set<std::pair<Mox::Name, U64>> downloadsRetried_;
   // The UDA records of the KBP banks of each grant in flight, as they were when its first batch
   // was queued: a record of the same bank number that a later decision made is no record of it.
   std::map<std::pair<TcamReqKey, U32>, std::vector<KbpTcamUdaInfo>> queuedRecords_;

@@ -107,8 +107,9 @@ class TcamManagerGrantsTest : public testing::Test {
     resourceDir->smIs(machine);
   }
 
-  // The download that every start queues last, for the FAPs that no coprocessor serves, is taken
-  // off the ring unrun, and what the machine was asked for it forgotten, unless it is kept.
+  // The download that every start queues last, for the FAPs with a card that no coprocessor
+  // serves, is taken off the ring unrun, and what the machine was asked for it forgotten, unless it
+  // is kept. The platform here names no FAP, so there is none unless a test names some.
   void startManager(bool keepStartDownload = false) {
     manager = tcamManagerSmFactory(localStatus, grantStatus, resourceDir, tcamCoprocessor,
                                    cmdRingConfig, cmdRingStatus, interruptData, nullptr, attached,
@@ -118,8 +119,7 @@ class TcamManagerGrantsTest : public testing::Test {
     while (Mox::Ptr<Cmdpipe::SchanCmds> const batch = cmdRingConfig->cmdBatchDeq()) {
       queued.push_back(batch);
     }
-    ASSERT_TRUE(!queued.empty() && Mox::dynamicCast<TcamDownloadCmds>(queued.back()));
-    queued.pop_back();
+    if (!queued.empty() && Mox::dynamicCast<TcamDownloadCmds>(queued.back())) queued.pop_back();
     // Queued again as the constructor queued them, before the manager heard its inputs.
     manager->hasNotificationActiveIs(false);
     for (auto const& batch : queued) cmdRingConfig->doCmdBatchEnq(batch);
@@ -402,7 +402,8 @@ TEST_F(TcamManagerGrantsTest, AFailureOvertakenBeforeTheLastBatchIsNeverPublishe
 }
 
 // A grant that two machines program, as a KBP grant has its on-chip and its KBP batch, waits for
-// both, and is not published when the ring refused a command of either; its withdrawal is.
+// both, and is not published when the ring refused a command of either; its withdrawal is. The
+// programming of a refused grant is queued again once.
 TEST_F(TcamManagerGrantsTest, AGrantOfTwoBatchesIsPublishedByTheSecondAndOnlyIfNeitherWasRefused) {
   resourceDir->smIs(
       Mox::make<ProgrammingMachine>(localStatus, cmdRingConfig, ResourceType::kbpTcam));
@@ -423,12 +424,14 @@ TEST_F(TcamManagerGrantsTest, AGrantOfTwoBatchesIsPublishedByTheSecondAndOnlyIfN
   complete();
   EXPECT_EQ(published(), granted(key3, 2, 0x7));
   EXPECT_THAT(machine->unpins, ElementsAre(key3));
+  // Refused again, the request is answered with a failure that shows the published banks.
   local(granted(key3, 3, 0x1));
   completeRefused(32);
   completeRefused(0);
   completeRefused(0);
   completeRefused(32);
-  EXPECT_EQ(published(), granted(key3, 2, 0x7));
+  EXPECT_EQ(published(), TcamGrant(key3, 3, "acl", TcamAllocationResult::notEnoughBanks,
+                                   AradBankMap(0x7), {}, {}, OlmTcam::TcamKeyVersion::unstated()));
   EXPECT_FALSE(manager->programmingInFlight().outstanding(key3));
 
   localDel(key3);

@@ -46,17 +46,34 @@ class CoprocessorDownloadTest : public AgentFixture {
   }
 };
 
-// A download that the ring refuses serves nobody; the next generation's download does.
-TEST_F(CoprocessorDownloadTest, ARefusedDownloadPublishesNoCoprocessor) {
-  ring().refuseNext();
+// A download that the ring refuses serves nobody: it is queued again once, and then the
+// coprocessor waits for the next generation's download.
+TEST_F(CoprocessorDownloadTest, ARefusedDownloadIsQueuedAgainOnceAndPublishesNoCoprocessor) {
   SwallowedExceptions swallowed;
+  ring().hold();
   attach("cop0", 1, 1, faps({3, 5}));
+  for (int download = 0; download < 2; ++download) {
+    wait(0.01);
+    ring().refuseNext();
+    ASSERT_TRUE(ring().step());
+  }
   wait(0.01);
+  EXPECT_FALSE(ring().step());
   EXPECT_FALSE(swallowed.take().empty());
   EXPECT_FALSE(isPublished("cop0"));
+  ring().run();
   attach("cop0", 1, 2, faps({3, 5}));
   wait(0.01);
   EXPECT_EQ(theSwitch().tcamCoprocessor()->coprocessor("cop0").genId(), 2U);
+
+  ring().hold();
+  attach("cop0", 1, 3, faps({3, 5}));
+  wait(0.01);
+  ring().refuseNext();
+  ASSERT_TRUE(ring().step());
+  ring().run();
+  wait(0.01);
+  EXPECT_EQ(theSwitch().tcamCoprocessor()->coprocessor("cop0").genId(), 3U);
 }
 
 // The download of generation 1 runs once generation 2 is attached: it serves generation 1 alone,

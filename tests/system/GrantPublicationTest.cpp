@@ -154,7 +154,10 @@ TEST_F(GrantPublicationTest, AKbpGrantWaitsForItsKbpBatchAndIsNotPublishedWhenTh
   EXPECT_EQ(published(allFaps, kbpDb), TcamGrant());
   ring().run();
   EXPECT_EQ(published(allFaps, kbpDb), local(allFaps, kbpDb));
+  TcamGrant const first = published(allFaps, kbpDb);
 
+  // Refused, and refused again when it is queued again: the request is answered with a failure
+  // that shows the first grant's banks.
   SwallowedExceptions swallowed;
   ring().hold();
   theSwitch().client("fib").requestIs(TcamRequest({allFaps, kbpDb}, 2, {}, 0, {}, 3, {}, 0, {}));
@@ -163,7 +166,9 @@ TEST_F(GrantPublicationTest, AKbpGrantWaitsForItsKbpBatchAndIsNotPublishedWhenTh
   commonDbInfo(kbpDb, fib);
   ring().run();
   EXPECT_FALSE(swallowed.take().empty());
-  EXPECT_EQ(published(allFaps, kbpDb).requestId(), 1U);
+  EXPECT_EQ(published(allFaps, kbpDb).requestId(), 2U);
+  EXPECT_EQ(published(allFaps, kbpDb).errorCode(), TcamAllocationResult::notEnoughBanks);
+  EXPECT_EQ(published(allFaps, kbpDb).kbpTcamAllocation(), first.kbpTcamAllocation());
   EXPECT_EQ(localGrant(allFaps, kbpDb).requestId(), 2U);
 }
 
@@ -358,8 +363,9 @@ TEST_F(GrantPublicationTest, ABankThatARefusedBatchGaveUpGoesToNoOtherKeyUntilIt
 }
 
 // Under a held ring the card is replaced by one whose chips no register layout knows: the growth
-// and its programming queued again are refused. The right card comes back, and the growth is
-// programmed and published.
+// and its programming queued again are refused, and the request is answered with a failure that
+// shows the banks the chips may hold. The right card comes back, and the growth is programmed
+// and published.
 TEST_F(GrantPublicationTest, AGrowthThatACardRefusedIsProgrammedWhenTheRightCardArrives) {
   card("slice2", {8});
   request(fap(8), aclDb, 1, "acl", 1);
@@ -370,19 +376,22 @@ TEST_F(GrantPublicationTest, AGrowthThatACardRefusedIsProgrammedWhenTheRightCard
   SwallowedExceptions swallowed;
   ring().run();
   EXPECT_FALSE(swallowed.take().empty());
-  EXPECT_EQ(published(fap(8), aclDb).requestId(), 1U);
+  EXPECT_EQ(published(fap(8), aclDb),
+            TcamGrant({fap(8), aclDb}, 2, "acl", TcamAllocationResult::notEnoughBanks,
+                      AradBankMap(0x1), {}, {}, OlmTcam::TcamKeyVersion::unstated()));
   theSwitch().cardDel("slice2");
   card("slice2", {8});
   run();
   EXPECT_EQ(published(fap(8), aclDb).allocation(), AradBankMap(0x3));
 }
 
-TEST_F(GrantPublicationTest, AGrantWhoseCommandsTheRingRefusedIsNotPublished) {
+TEST_F(GrantPublicationTest, AGrantWhoseCommandsTheRingRefusesIsAnsweredWithAFailure) {
   card("slice2", {8}, static_cast<Hardware::ChipType>(6));
   SwallowedExceptions swallowed;
   request(fap(8), aclDb, 1);
   EXPECT_FALSE(swallowed.take().empty());
-  EXPECT_EQ(published(fap(8), aclDb), TcamGrant());
+  EXPECT_EQ(published(fap(8), aclDb).errorCode(), TcamAllocationResult::notEnoughBanks);
+  EXPECT_EQ(published(fap(8), aclDb).allocation(), AradBankMap());
   EXPECT_EQ(localGrant(fap(8), aclDb).allocation(), AradBankMap(0x1));
 }
 
