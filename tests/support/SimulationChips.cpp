@@ -218,44 +218,66 @@ void SimulationWorld::checkLtr(FapId fapId, U8 program, Sim::Chip const& chip) {
       byKpu[dbCase.info.kpu.value()] = &dbCase;
     }
   }
-  std::array<U64, kbpTcamBanks> kpuOfBank{};
-  std::array<bool, kbpTcamBanks> selected{};
-  for (auto const& [kpu, dbCase] : byKpu) {
-    for (unsigned const bank : kbpGrantInForce(fapId, dbCase->db()).kbpTcamAllocation()) {
-      if (bank >= kbpTcamBanks) continue;
-      selected.at(bank) = true;
-      kpuOfBank.at(bank) = kpu;
-    }
-  }
   U32 const table = program * ltrSpacing;
   auto const value = [&](U32 address) {
     return chip.kbpRegister(table + address).value_or(Sim::Chip::KbpValue{}).low;
   };
+  // Whether the table selects the banks of these grants, one for each KPU's database.
+  auto const selectsGrants = [&](std::map<U32, TcamGrant> const& grants) {
+    std::array<U64, kbpTcamBanks> kpuOfBank{};
+    std::array<bool, kbpTcamBanks> selected{};
+    for (auto const& [kpu, grant] : grants) {
+      for (unsigned const bank : grant.kbpTcamAllocation()) {
+        if (bank >= kbpTcamBanks) continue;
+        selected.at(bank) = true;
+        kpuOfBank.at(bank) = kpu;
+      }
+    }
+    U64 superblock = 0;
+    std::array<U64, 4> blockSelects{};
+    std::array<U64, 8> parallelSearches{};
+    for (unsigned bank = 0; bank < kbpTcamBanks; ++bank) {
+      if (!selected.at(bank)) continue;
+      superblock |= kpuOfBank.at(bank) << (kpuBits * bank);
+      blockSelects.at(bank / 8) |= everyBlockOfABank << (8 * (bank % 8));
+      parallelSearches.at(bank / 4) |= kpuOfBank.at(bank) * kpuEightTimes << (16 * (bank % 4));
+    }
+    bool selects = value(ltrSuperblockKpuSelect) == superblock;
+    for (U32 reg = 0; reg < blockSelects.size(); ++reg) {
+      selects = selects && value(ltrBlockSelect + reg) == blockSelects.at(reg);
+    }
+    for (U32 reg = 0; reg < parallelSearches.size(); ++reg) {
+      selects = selects && value(ltrParallelSearch + reg) == parallelSearches.at(reg);
+    }
+    return selects;
+  };
+  // A failure is not programmed: where the FAP's own grant of a database failed before it held a
+  // bank, the table may still select the all-FAP grant's banks that the last programming showed.
+  std::map<U32, TcamGrant> inForce;
+  std::map<U32, TcamGrant> formerly;
+  GrantStatus const& published = *theSwitch().grantStatus();
+  for (auto const& [kpu, dbCase] : byKpu) {
+    inForce[kpu] = kbpGrantInForce(fapId, dbCase->db());
+    bool const failedBare = inForce[kpu].failed() && inForce[kpu].kbpTcamAllocation().empty() &&
+                            inForce[kpu].tcamReqKey().fapId() == fapId;
+    formerly[kpu] = failedBare ? published.grant({allFaps, dbCase->db()}) : inForce[kpu];
+  }
   U64 superblock = 0;
-  std::array<U64, 4> blockSelects{};
-  std::array<U64, 8> parallelSearches{};
-  for (unsigned bank = 0; bank < kbpTcamBanks; ++bank) {
-    if (!selected.at(bank)) continue;
-    superblock |= kpuOfBank.at(bank) << (kpuBits * bank);
-    blockSelects.at(bank / 8) |= everyBlockOfABank << (8 * (bank % 8));
-    parallelSearches.at(bank / 4) |= kpuOfBank.at(bank) * kpuEightTimes << (16 * (bank % 4));
+  for (auto const& [kpu, grant] : inForce) {
+    for (unsigned const bank : grant.kbpTcamAllocation()) {
+      if (bank < kbpTcamBanks) superblock |= U64{kpu} << (kpuBits * bank);
+    }
   }
-  bool selects = value(ltrSuperblockKpuSelect) == superblock;
-  for (U32 reg = 0; reg < blockSelects.size(); ++reg) {
-    selects = selects && value(ltrBlockSelect + reg) == blockSelects.at(reg);
-  }
-  for (U32 reg = 0; reg < parallelSearches.size(); ++reg) {
-    selects = selects && value(ltrParallelSearch + reg) == parallelSearches.at(reg);
-  }
+  bool const selects = selectsGrants(inForce) || selectsGrants(formerly);
   if (!selects) {
-    std::string inForce;
-    for (auto const& [kpu, dbCase] : byKpu) {
-      inForce += Mox::concat("; on KPU ", kpu, ", ", textOf(kbpGrantInForce(fapId, dbCase->db())));
+    std::string grants;
+    for (auto const& [kpu, grant] : inForce) {
+      grants += Mox::concat("; on KPU ", kpu, ", ", textOf(grant));
     }
     fail(Mox::concat("logical table ", U32{program}, " of the KBP of FAP ", fapId,
                      " selects other banks than the grants in force there, superblock KPUs ",
                      hex(value(ltrSuperblockKpuSelect)), " where they give ", hex(superblock),
-                     inForce));
+                     grants));
   }
   U32 keyStart = kpu0KeyBytes;
   for (U32 kpu = 0; kpu < kpus; ++kpu) {
