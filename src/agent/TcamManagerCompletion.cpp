@@ -74,8 +74,10 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
   }
   ProgrammingInFlight::Settled const settled = inFlight_.batchCompleted(
       key, refusals != 0, carriesOwnGrant(key, grant) ? std::optional(grant) : std::nullopt);
+  // An overtaken grant's refusal leaves the key unsettled too where no newer batch of it is in
+  // flight: a newer failure programs nothing of its own.
   if (settled.grant && settled.refused &&
-      localGrant(key).requestId() == settled.grant->requestId()) {
+      (localGrant(key).requestId() == settled.grant->requestId() || settled.last)) {
     refusedCurrent(key, *settled.grant);
   } else if (settled.grant) {
     if (!settled.refused && localGrant(key).requestId() == settled.grant->requestId()) settle(key);
@@ -100,7 +102,7 @@ void TcamManagerSm::refusedCurrent(TcamReqKey const& key, TcamGrant const& grant
   publishProgrammed(key, grant, true);
   if (retry) {
     program(key);
-  } else if (grant.requestId() != 0) {
+  } else if (grant.requestId() != 0 && localGrant(key).requestId() == grant.requestId()) {
     TcamGrant const published = grantStatus_->grant(key);
     doUpdateGrant(
         key, TcamGrant(key, grant.requestId(), grant.owner(), TcamAllocationResult::notEnoughBanks,

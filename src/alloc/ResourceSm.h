@@ -162,8 +162,9 @@ class ResourceSm : public Mox::StateMachine {
   virtual void doUnpinBanks(TcamReqKey const& tcamReqKey);
   // The banks of this kind pinned on the FAP, for any key.
   BankMap pinnedBanks(FapId fapId) const;
-  // Those pinned for the key.
+  // Those pinned for the key, and every key's.
   BankMap pinnedBanksOf(TcamReqKey const& tcamReqKey) const;
+  std::map<TcamReqKey, BankMap> const& pinned() const { return pinned_; }
 
   // On each FAP of `tcamReqKey`, this kind's banks that recorded grants of other keys hold; none on
   // the other FAPs. A bank can have more than one holder, and stays in use until the last one lets

@@ -17,8 +17,11 @@ std::optional<UdaWidth> TcamSm::keyUdaWidth(TcamReqKey const& tcamReqKey) const 
   return dbInfo ? udaWidthOf(dbInfo->keySize()) : std::nullopt;
 }
 
-// The working banks, which hold the decision's changes on the key's FAPs only.
-BankMap TcamSm::heldBanks(FapId fap) const { return maxBankMap().without(freeBanks(fap)); }
+// The working banks, which hold the decision's changes on the key's FAPs only, and the banks that
+// a refusal pinned, whose records still carve their LSN banks.
+BankMap TcamSm::heldBanks(FapId fap) const {
+  return maxBankMap().without(freeBanks(fap)) | pinnedBanks(fap);
+}
 
 bool TcamSm::heldAnywhere(TcamBank bank, TcamReqKey const& tcamReqKey) const {
   FapId const keyFap = tcamReqKey.fapId();

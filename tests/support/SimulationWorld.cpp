@@ -823,8 +823,16 @@ void SimulationWorld::checkBankRecords(Kind kind) {
     BankMap const pinned = machine ? machine->pinnedBanks(fapId) : BankMap();
     BankMap held;
     BankMap carved;
+    // A pinned KBP bank carves where its record is still its database's: the number may have gone
+    // to another database on another FAP, whose record it is now.
     if (kind == Kind::kbpLsn && kbpMachine) {
-      for (unsigned const bank : kbpMachine->pinnedBanks(fapId)) carve(carved, bank);
+      for (auto const& [key, banks] : kbpMachine->pinned()) {
+        if (!covers(key, fapId)) continue;
+        for (unsigned const bank : banks) {
+          if (kbpTcam->udaInfo(Hardware::Kbp::TcamBank(static_cast<U8>(bank))).db() == key.db())
+            carve(carved, bank);
+        }
+      }
     }
     for (auto const& [key, grant] : status.grant()) {
       if (grant.requestId() == 0 || !covers(key, fapId)) continue;
@@ -852,7 +860,8 @@ void SimulationWorld::checkBankRecords(Kind kind) {
     if (record->unallocatedBanks() != free) {
       fail(Mox::concat("FAP ", fapId, " has free banks ", hex(record->unallocatedBanks().value()),
                        " of kind ", static_cast<int>(kind), " where its grants leave ",
-                       hex(free.value())));
+                       hex(free.value()), " (held ", hex(held.value()), ", carved ",
+                       hex(carved.value()), ", pinned ", hex(pinned.value()), ")"));
     }
   }
 }
