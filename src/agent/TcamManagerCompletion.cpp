@@ -93,7 +93,8 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
 
 // A refused batch may have run in part: the chips hold neither the published grant nor the new one,
 // and the key keeps the banks of both. A withdrawal is published all the same, as its client has
-// let its banks go, but they go to no other key before a batch of the key has reset them. A command
+// let its banks go, but they go to no other key before a batch of the key has reset them, or a
+// start, which resets every bank that no grant holds. A command
 // error may pass: the key's programming is queued again at once. If that is refused too, the
 // request is answered with a failure that shows what the chips may hold, the published grant's
 // banks, until a download, a card that arrives or a new request programs it.

@@ -33,7 +33,7 @@ namespace Hardware::Pelo::AradTcam {
 // current grant leaves the key unsettled: the banks of its published grant stay its own in the
 // resource machines until a batch of the key runs without refusal (docs/architecture.md has the
 // whole rule). To know what is in flight, it watches the ring configuration as well as its five
-// inputs.
+// inputs, and the platform status for the cards that arrive.
 class TcamManagerSm : public Mox::StateMachine {
  public:
   // Builds the machine with its constructor's inputs, then switches its notifications on.

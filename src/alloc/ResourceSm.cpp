@@ -133,7 +133,6 @@ LocalTcamRequest ResourceSm::requestOf(TcamReqKey const& tcamReqKey) const {
   return localConfig() ? localConfig()->request(tcamReqKey) : LocalTcamRequest();
 }
 
-// Only the grants that cover one of the key's FAPs are read: that FAP's own, and the all-FAP ones.
 void ResourceSm::doPinBanks(TcamReqKey const& tcamReqKey, TcamGrant const& published) {
   if (!localStatus_) missingInput("localStatus");
   if (!resourceStatus_) resourceStatusIs(localStatus_->resource(type_));
@@ -177,6 +176,7 @@ BankMap ResourceSm::pinnedBanksOf(TcamReqKey const& tcamReqKey) const {
   return entry == pinned_.end() ? BankMap() : entry->second;
 }
 
+// Only the grants that cover one of the key's FAPs are read: that FAP's own, and the all-FAP ones.
 FapBankMaps ResourceSm::heldByOtherGrants(TcamReqKey const& tcamReqKey) const {
   GrantsByFap const& grantsByFap = localStatus_->grantsByFap();
   auto const heldBy = [&](std::span<TcamReqKey const> keys) {

@@ -157,7 +157,8 @@ class ResourceSm : public Mox::StateMachine {
   // Where the ring refused the batch that was to bring a key's published grant to its local one,
   // the chips hold neither, and the published grant's banks of this kind stay the key's on its
   // FAPs, beside its local grant's: no decision frees them or gives them to another key. Released
-  // again once a batch of the key has run without refusal; what no grant holds then is free.
+  // again once a batch of the key's current grant has run without refusal; what no grant holds
+  // then is free. A stop forgets the pins: the start resets every bank that no grant holds.
   virtual void doPinBanks(TcamReqKey const& tcamReqKey, TcamGrant const& published);
   virtual void doUnpinBanks(TcamReqKey const& tcamReqKey);
   // The banks of this kind pinned on the FAP, for any key.
