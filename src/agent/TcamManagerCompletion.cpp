@@ -97,7 +97,8 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
 // start, which resets every bank that no grant holds. A command
 // error may pass: the key's programming is queued again at once. If that is refused too, the
 // request is answered with a failure that shows what the chips may hold, the published grant's
-// banks, until a download, a card that arrives or a new request programs it.
+// banks, until a download, a card that arrives or a new request programs it. Its result is the
+// one that has the same request decided again, by the next start too: no database information.
 void TcamManagerSm::refusedCurrent(TcamReqKey const& key, TcamGrant const& grant) {
   bool const retry = unsettle(key, grant.requestId());
   publishProgrammed(key, grant, true);
@@ -106,7 +107,7 @@ void TcamManagerSm::refusedCurrent(TcamReqKey const& key, TcamGrant const& grant
   } else if (grant.requestId() != 0 && localGrant(key).requestId() == grant.requestId()) {
     TcamGrant const published = grantStatus_->grant(key);
     doUpdateGrant(
-        key, TcamGrant(key, grant.requestId(), grant.owner(), TcamAllocationResult::notEnoughBanks,
+        key, TcamGrant(key, grant.requestId(), grant.owner(), TcamAllocationResult::noDbInfo,
                        published.allocation(), published.kbpTcamAllocation(),
                        published.kbpLsnAllocation(), grant.tcamKeyVersion()));
   }

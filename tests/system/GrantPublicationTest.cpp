@@ -167,7 +167,7 @@ TEST_F(GrantPublicationTest, AKbpGrantWaitsForItsKbpBatchAndIsNotPublishedWhenTh
   ring().run();
   EXPECT_FALSE(swallowed.take().empty());
   EXPECT_EQ(published(allFaps, kbpDb).requestId(), 2U);
-  EXPECT_EQ(published(allFaps, kbpDb).errorCode(), TcamAllocationResult::notEnoughBanks);
+  EXPECT_EQ(published(allFaps, kbpDb).errorCode(), TcamAllocationResult::noDbInfo);
   EXPECT_EQ(published(allFaps, kbpDb).kbpTcamAllocation(), first.kbpTcamAllocation());
   EXPECT_EQ(localGrant(allFaps, kbpDb).requestId(), 2U);
 }
@@ -377,7 +377,7 @@ TEST_F(GrantPublicationTest, AGrowthThatACardRefusedIsProgrammedWhenTheRightCard
   ring().run();
   EXPECT_FALSE(swallowed.take().empty());
   EXPECT_EQ(published(fap(8), aclDb),
-            TcamGrant({fap(8), aclDb}, 2, "acl", TcamAllocationResult::notEnoughBanks,
+            TcamGrant({fap(8), aclDb}, 2, "acl", TcamAllocationResult::noDbInfo,
                       AradBankMap(0x1), {}, {}, OlmTcam::TcamKeyVersion::unstated()));
   theSwitch().cardDel("slice2");
   card("slice2", {8});
@@ -390,7 +390,7 @@ TEST_F(GrantPublicationTest, AGrantWhoseCommandsTheRingRefusesIsAnsweredWithAFai
   SwallowedExceptions swallowed;
   request(fap(8), aclDb, 1);
   EXPECT_FALSE(swallowed.take().empty());
-  EXPECT_EQ(published(fap(8), aclDb).errorCode(), TcamAllocationResult::notEnoughBanks);
+  EXPECT_EQ(published(fap(8), aclDb).errorCode(), TcamAllocationResult::noDbInfo);
   EXPECT_EQ(published(fap(8), aclDb).allocation(), AradBankMap());
   EXPECT_EQ(localGrant(fap(8), aclDb).allocation(), AradBankMap(0x1));
 }
