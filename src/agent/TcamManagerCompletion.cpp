@@ -106,10 +106,10 @@ void TcamManagerSm::refusedCurrent(TcamReqKey const& key, TcamGrant const& grant
     program(key);
   } else if (grant.requestId() != 0 && localGrant(key).requestId() == grant.requestId()) {
     TcamGrant const published = grantStatus_->grant(key);
-    doUpdateGrant(
-        key, TcamGrant(key, grant.requestId(), grant.owner(), TcamAllocationResult::noDbInfo,
-                       published.allocation(), published.kbpTcamAllocation(),
-                       published.kbpLsnAllocation(), grant.tcamKeyVersion()));
+    doUpdateGrant(key,
+                  TcamGrant(key, grant.requestId(), grant.owner(), TcamAllocationResult::noDbInfo,
+                            published.allocation(), published.kbpTcamAllocation(),
+                            published.kbpLsnAllocation(), grant.tcamKeyVersion()));
   }
 }
 
@@ -214,10 +214,17 @@ bool TcamManagerSm::givesUpBanksOf(TcamReqKey const& other, TcamReqKey const& ke
       .intersects(Kbp::heldLsnBanks(grant, records));
 }
 
-// A refused withdrawal is published, but the banks it pinned are not reset yet.
+// A refused withdrawal is published, but the banks it pinned are not reset yet; an overtaken grant
+// published since holds its banks too.
 TcamGrant TcamManagerSm::claimOf(TcamReqKey const& other) const {
+  TcamGrant claim = grantStatus_->grant(other);
   auto const unsettled = unsettled_.find(other);
-  return unsettled == unsettled_.end() ? grantStatus_->grant(other) : unsettled->second.pinned;
+  if (unsettled == unsettled_.end()) return claim;
+  TcamGrant const& pinned = unsettled->second.pinned;
+  claim.allocationIs(claim.allocation() | pinned.allocation());
+  claim.kbpTcamAllocationIs(claim.kbpTcamAllocation() | pinned.kbpTcamAllocation());
+  claim.kbpLsnAllocationIs(claim.kbpLsnAllocation() | pinned.kbpLsnAllocation());
+  return claim;
 }
 
 bool TcamManagerSm::takesPublishedBanks(TcamReqKey const& key, TcamGrant const& grant) const {
@@ -297,7 +304,7 @@ void TcamManagerSm::handleDownloadCompleted(TcamDownloadCmds const& batch,
     if (!attached.valid() || !sameGeneration(batch.coprocessor(name), attached)) continue;
     if (refusals == 0) {
       tcamCoprocessor_->coprocessorIs(name, attached);
-    } else if (downloadsRetried_.insert({name, attached.genId()}).second) {
+    } else if (std::exchange(downloadRetried_[name], attached.genId()) != attached.genId()) {
       handleCoprocessor(name);
     }
   }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -249,7 +248,7 @@ class TcamManagerSm : public Mox::StateMachine {
   // coprocessor generation's, and then waits for the next download.
   Mox::Ptr<TcamDownloadCmds> startDownload_;
   bool startRetried_ = false;
-  std::set<std::pair<Mox::Name, U64>> downloadsRetried_;
+  std::map<Mox::Name, U64> downloadRetried_;  // the generation last queued again, by name
   // The UDA records of the KBP banks of each grant in flight, as they were when its first batch
   // was queued: a record of the same bank number that a later decision made is no record of it.
   std::map<std::pair<TcamReqKey, U32>, std::vector<KbpTcamUdaInfo>> queuedRecords_;
