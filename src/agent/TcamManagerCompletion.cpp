@@ -133,6 +133,7 @@ void TcamManagerSm::settle(TcamReqKey const& key) {
 
 void TcamManagerSm::programUnsettled() {
   std::vector<TcamReqKey> keys;
+  keys.reserve(unsettled_.size());
   for (auto const& [key, unsettled] : unsettled_) keys.push_back(key);
   for (TcamReqKey const& key : keys) {
     if (!inFlight_.outstanding(key)) program(key);
