@@ -430,8 +430,8 @@ TEST_F(TcamManagerGrantsTest, AGrantOfTwoBatchesIsPublishedByTheSecondAndOnlyIfN
   completeRefused(0);
   completeRefused(0);
   completeRefused(32);
-  EXPECT_EQ(published(), TcamGrant(key3, 3, "acl", TcamAllocationResult::noDbInfo,
-                                   AradBankMap(0x7), {}, {}, OlmTcam::TcamKeyVersion::unstated()));
+  EXPECT_EQ(published(), TcamGrant(key3, 3, "acl", TcamAllocationResult::noDbInfo, AradBankMap(0x7),
+                                   {}, {}, OlmTcam::TcamKeyVersion::unstated()));
   EXPECT_FALSE(manager->programmingInFlight().outstanding(key3));
 
   localDel(key3);

@@ -377,8 +377,8 @@ TEST_F(GrantPublicationTest, AGrowthThatACardRefusedIsProgrammedWhenTheRightCard
   ring().run();
   EXPECT_FALSE(swallowed.take().empty());
   EXPECT_EQ(published(fap(8), aclDb),
-            TcamGrant({fap(8), aclDb}, 2, "acl", TcamAllocationResult::noDbInfo,
-                      AradBankMap(0x1), {}, {}, OlmTcam::TcamKeyVersion::unstated()));
+            TcamGrant({fap(8), aclDb}, 2, "acl", TcamAllocationResult::noDbInfo, AradBankMap(0x1),
+                      {}, {}, OlmTcam::TcamKeyVersion::unstated()));
   theSwitch().cardDel("slice2");
   card("slice2", {8});
   run();
