@@ -248,7 +248,13 @@ LocalTcamGrant TcamSm::doUpdateStatus(TcamReqKey const& tcamReqKey, TcamAllocati
 }
 
 // The resource status shows the deleted banks free already; the working banks are brought to it.
-void TcamSm::doFreeDeletedBanks(TcamReqKey const& tcamReqKey, BankMap banks) {
+// Only the banks whose records are the key's database's carve for it: a bank that a refusal pinned
+// may have lost its number's record to another database on another FAP.
+void TcamSm::doFreeDeletedBanks(TcamReqKey const& tcamReqKey, BankMap deleted) {
+  BankMap banks;
+  for (unsigned const bank : deleted) {
+    if (tcamStatus()->udaInfo(TcamBank(bank)).db() == tcamReqKey.db()) banks |= BankMap::of(bank);
+  }
   if (banks.empty()) return;
   refreshWorkingCopies(tcamReqKey);
   FapLsnMaps carvedBefore{};
