@@ -212,13 +212,16 @@ FapResets AradTcamSm::resetsPerFap(TcamReqKey const& tcamReqKey, LocalTcamGrant 
   }
   for (FapId const fap : faps) resets.at(fap.value()) |= moved.at(fap.value());
   // A bank that a refusal pinned may have gone to another key before the refusal: that key's grant
-  // waits for this batch, no client has filled the bank for it, and it counts on this reset. A
+  // waits for this batch, no client has filled the bank for it, and it counts on this reset. The
+  // refused batch may also have owed the key's own banks their reset, as a start's batch does: its
+  // banks that are not published are reset again, since no client fills them before they are. A
   // bank that a published grant of another key holds is left alone.
-  AradBankMap const pinned =
-      AradBankMap(pinnedBanksOf(tcamReqKey).value()).without(kept | grant.allocation());
-  if (!pinned.empty()) {
+  if (pinned().contains(tcamReqKey)) {
+    AradBankMap const pinned = AradBankMap(pinnedBanksOf(tcamReqKey).value());
+    AradBankMap const unpublished = grant.allocation().without(published.allocation());
+    AradBankMap const owed = (pinned.without(grant.allocation()) | unpublished).without(kept);
     for (FapId const fap : faps) {
-      resets.at(fap.value()) |= pinned.without(publishedElsewhere(tcamReqKey, fap));
+      resets.at(fap.value()) |= owed.without(publishedElsewhere(tcamReqKey, fap));
     }
   }
   return resets;

@@ -137,8 +137,8 @@ void ResourceSm::doPinBanks(TcamReqKey const& tcamReqKey, TcamGrant const& publi
   if (!localStatus_) missingInput("localStatus");
   if (!resourceStatus_) resourceStatusIs(localStatus_->resource(type_));
   BankMap const banks = grantAllocation(published);
-  if (banks.empty() || !resourceStatus_) return;
   pinned_[tcamReqKey] |= banks;
+  if (banks.empty() || !resourceStatus_) return;
   for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
     if (!fap.isSupported() || !resourceStatus_->fapResourceStatus(fap)) continue;
     resourceStatus_->unallocatedBanksOnFapIs(

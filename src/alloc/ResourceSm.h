@@ -163,7 +163,8 @@ class ResourceSm : public Mox::StateMachine {
   virtual void doUnpinBanks(TcamReqKey const& tcamReqKey);
   // The banks of this kind pinned on the FAP, for any key.
   BankMap pinnedBanks(FapId fapId) const;
-  // Those pinned for the key, and every key's.
+  // Those pinned for the key, and every key's; a key that a refusal left unsettled has an entry,
+  // empty where it had no banks published.
   BankMap pinnedBanksOf(TcamReqKey const& tcamReqKey) const;
   std::map<TcamReqKey, BankMap> const& pinned() const { return pinned_; }
 
