@@ -762,7 +762,12 @@ void SimulationWorld::checkHeldInFull(TcamGrant const& grant) {
     fail(Mox::concat("db ", Mox::numberOf(key.db()), " on FAP ", numberOf(key.fapId()),
                      " is published as ", grant.str(), " while a batch that carries it waits"));
   }
-  if (U32 const refusals = ringWatch_->refusalsOf(grant); refusals != 0) {
+  // Where no FAP of the key has a card now, a refusal left nothing on any chip: the card that comes
+  // is blank until a download.
+  std::vector<U32> const faps = presentFaps();
+  bool const onChips =
+      std::ranges::any_of(faps, [&](U32 number) { return covers(key, fap(number)); });
+  if (U32 const refusals = ringWatch_->refusalsOf(grant); refusals != 0 && onChips) {
     fail(Mox::concat("db ", Mox::numberOf(key.db()), " on FAP ", numberOf(key.fapId()),
                      " is published as ", grant.str(), " though the ring refused ", refusals,
                      " commands of its batch"));
