@@ -94,22 +94,20 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
 // A refused batch may have run in part: the chips hold neither the published grant nor the new one,
 // and the key keeps the banks of both. A withdrawal is published all the same, as its client has
 // let its banks go, but they go to no other key before a batch of the key has reset them, or a
-// start, which resets every bank that no grant holds. A command
-// error may pass: the key's programming is queued again at once. If that is refused too, the
-// request is answered with a failure that shows what the chips may hold, the published grant's
-// banks, until a download, a card that arrives or a new request programs it. Its result is the
-// one that has the same request decided again, by the next start too: no database information.
+// start, which resets every bank that no grant holds. A command error may pass: the key's
+// programming is queued again at once. If that is refused too, the request is answered with a
+// failure that shows what the chips may hold, the published grant's banks, until a download, a
+// card that arrives or a new request programs it. Its result is the one that has the same request
+// decided again, by the next start too: no database information.
 void TcamManagerSm::refusedCurrent(TcamReqKey const& key, TcamGrant const& grant) {
   bool const retry = unsettle(key, grant.requestId());
   publishProgrammed(key, grant, true);
   if (retry) {
     program(key);
   } else if (grant.requestId() != 0 && localGrant(key).requestId() == grant.requestId()) {
-    TcamGrant const published = grantStatus_->grant(key);
-    doUpdateGrant(key,
-                  TcamGrant(key, grant.requestId(), grant.owner(), TcamAllocationResult::noDbInfo,
-                            published.allocation(), published.kbpTcamAllocation(),
-                            published.kbpLsnAllocation(), grant.tcamKeyVersion()));
+    TcamGrant const answer(key, grant.requestId(), grant.owner(), TcamAllocationResult::noDbInfo,
+                           {}, {}, {}, grant.tcamKeyVersion());
+    doUpdateGrant(key, withBanksOf(answer, grantStatus_->grant(key)));
   }
 }
 
@@ -119,10 +117,7 @@ bool TcamManagerSm::unsettle(TcamReqKey const& key, U32 requestId) {
   TcamGrant const published = grantStatus_->grant(key);
   for (Mox::Ptr<ResourceSm> const& machine : machines()) machine->doPinBanks(key, published);
   auto const [entry, first] = unsettled_.try_emplace(key, Unsettled{published, requestId});
-  TcamGrant& pinned = entry->second.pinned;
-  pinned.allocationIs(pinned.allocation() | published.allocation());
-  pinned.kbpTcamAllocationIs(pinned.kbpTcamAllocation() | published.kbpTcamAllocation());
-  pinned.kbpLsnAllocationIs(pinned.kbpLsnAllocation() | published.kbpLsnAllocation());
+  entry->second.pinned = withBanksAdded(entry->second.pinned, published);
   return first || std::exchange(entry->second.retried, requestId) != requestId;
 }
 
@@ -218,14 +213,24 @@ bool TcamManagerSm::givesUpBanksOf(TcamReqKey const& other, TcamReqKey const& ke
 // A refused withdrawal is published, but the banks it pinned are not reset yet; an overtaken grant
 // published since holds its banks too.
 TcamGrant TcamManagerSm::claimOf(TcamReqKey const& other) const {
-  TcamGrant claim = grantStatus_->grant(other);
+  TcamGrant const published = grantStatus_->grant(other);
   auto const unsettled = unsettled_.find(other);
-  if (unsettled == unsettled_.end()) return claim;
-  TcamGrant const& pinned = unsettled->second.pinned;
-  claim.allocationIs(claim.allocation() | pinned.allocation());
-  claim.kbpTcamAllocationIs(claim.kbpTcamAllocation() | pinned.kbpTcamAllocation());
-  claim.kbpLsnAllocationIs(claim.kbpLsnAllocation() | pinned.kbpLsnAllocation());
-  return claim;
+  return unsettled == unsettled_.end() ? published
+                                       : withBanksAdded(published, unsettled->second.pinned);
+}
+
+TcamGrant TcamManagerSm::withBanksOf(TcamGrant grant, TcamGrant const& holder) {
+  grant.allocationIs(holder.allocation());
+  grant.kbpTcamAllocationIs(holder.kbpTcamAllocation());
+  grant.kbpLsnAllocationIs(holder.kbpLsnAllocation());
+  return grant;
+}
+
+TcamGrant TcamManagerSm::withBanksAdded(TcamGrant grant, TcamGrant const& holder) {
+  grant.allocationIs(grant.allocation() | holder.allocation());
+  grant.kbpTcamAllocationIs(grant.kbpTcamAllocation() | holder.kbpTcamAllocation());
+  grant.kbpLsnAllocationIs(grant.kbpLsnAllocation() | holder.kbpLsnAllocation());
+  return grant;
 }
 
 bool TcamManagerSm::takesPublishedBanks(TcamReqKey const& key, TcamGrant const& grant) const {

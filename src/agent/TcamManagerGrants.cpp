@@ -88,13 +88,8 @@ bool TcamManagerSm::releasesPublishedBanks(LocalTcamGrant const& local,
 }
 
 TcamGrant TcamManagerSm::shownFailure(TcamReqKey const& key, LocalTcamGrant const& failure) const {
-  TcamGrant shown = failure;
-  if (!unsettled_.contains(key)) return shown;
-  TcamGrant const published = grantStatus_->grant(key);
-  shown.allocationIs(published.allocation());
-  shown.kbpTcamAllocationIs(published.kbpTcamAllocation());
-  shown.kbpLsnAllocationIs(published.kbpLsnAllocation());
-  return shown;
+  TcamGrant const shown = failure;
+  return unsettled_.contains(key) ? withBanksOf(shown, grantStatus_->grant(key)) : shown;
 }
 
 // The identity of the grant decides: the request, its owner and its key version. A grant that

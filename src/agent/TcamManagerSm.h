@@ -189,8 +189,11 @@ class TcamManagerSm : public Mox::StateMachine {
   void publishProgrammed(TcamReqKey const& key, TcamGrant const& grant, bool refused);
   void publish(TcamReqKey const& key, TcamGrant const& grant);
   void publishWaitingFailure(TcamReqKey const& key);
-  // What the chips may still hold of `other`: its published grant, or the one its refusal pinned.
+  // What the chips may still hold of `other`: its published grant, and what its refusals pinned.
   TcamGrant claimOf(TcamReqKey const& other) const;
+  // `grant` with the banks of every kind of `holder` in place of its own, or beside them.
+  static TcamGrant withBanksOf(TcamGrant grant, TcamGrant const& holder);
+  static TcamGrant withBanksAdded(TcamGrant grant, TcamGrant const& holder);
   // Whether the published grant of `other` holds, on a FAP of both keys, a bank of `grant` that
   // the newer grant of `other` gave up; or the pinned one, while `other` is unsettled.
   bool givesUpBanksOf(TcamReqKey const& other, TcamReqKey const& key, TcamGrant const& grant) const;
@@ -238,7 +241,8 @@ class TcamManagerSm : public Mox::StateMachine {
   std::optional<TcamReqKey> programming_;  // while the machines queue its batches
   // The keys whose latest grant or withdrawal the ring refused: their chips hold neither it nor the
   // published grant of that moment, whose banks stay pinned, until a batch of the current grant
-  // runs without refusal. Each request is queued again once at once, and then at every download.
+  // runs without refusal. Each request is queued again once at once, and then at every download
+  // and when a card arrives.
   struct Unsettled {
     TcamGrant pinned;
     U32 retried = 0;  // the request whose programming was queued again

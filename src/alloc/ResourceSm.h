@@ -161,10 +161,10 @@ class ResourceSm : public Mox::StateMachine {
   // then is free. A stop forgets the pins: the start resets every bank that no grant holds.
   virtual void doPinBanks(TcamReqKey const& tcamReqKey, TcamGrant const& published);
   virtual void doUnpinBanks(TcamReqKey const& tcamReqKey);
-  // The banks of this kind pinned on the FAP, for any key.
+  // The banks of this kind pinned on the FAP, for any key; those pinned for the key; and every
+  // key's, where a key that a refusal left unsettled has an entry, empty where it had no banks
+  // published.
   BankMap pinnedBanks(FapId fapId) const;
-  // Those pinned for the key, and every key's; a key that a refusal left unsettled has an entry,
-  // empty where it had no banks published.
   BankMap pinnedBanksOf(TcamReqKey const& tcamReqKey) const;
   std::map<TcamReqKey, BankMap> const& pinned() const { return pinned_; }
 
