@@ -88,7 +88,7 @@ bool TcamManagerSm::releasesPublishedBanks(LocalTcamGrant const& local,
 }
 
 TcamGrant TcamManagerSm::shownFailure(TcamReqKey const& key, LocalTcamGrant const& failure) const {
-  TcamGrant const shown = failure;
+  TcamGrant const& shown = failure;
   return unsettled_.contains(key) ? withBanksOf(shown, grantStatus_->grant(key)) : shown;
 }
 
