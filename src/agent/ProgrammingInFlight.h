@@ -49,6 +49,7 @@ class ProgrammingInFlight {
 
   // The key's failed grant is to be published when its last batch completes.
   void failureWaitsIs(TcamReqKey const& key) { waitingFailures_.insert(key); }
+  bool failureWaits(TcamReqKey const& key) const { return waitingFailures_.contains(key); }
   // Whether one was waiting; it waits no more.
   bool failureTaken(TcamReqKey const& key) { return waitingFailures_.erase(key) != 0; }
 

@@ -81,7 +81,7 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
     refusedCurrent(key, *settled.grant);
   } else if (settled.grant) {
     if (!settled.refused && localGrant(key).requestId() == settled.grant->requestId()) settle(key);
-    publishProgrammed(key, *settled.grant, settled.refused);
+    settlePublication(key, *settled.grant, settled.refused ? Source::refused : Source::ran);
   } else if (refusals != 0 && !carriesOwnGrant(key, grant) && localGrant(key).requestId() == 0 &&
              !inFlight_.outstanding(key) && unsettle(key, 0)) {
     // A download showed the key's FAPs the all-FAP grant, which they may now hold in part.
@@ -101,13 +101,13 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
 // decided again, by the next start too: no database information.
 void TcamManagerSm::refusedCurrent(TcamReqKey const& key, TcamGrant const& grant) {
   bool const retry = unsettle(key, grant.requestId());
-  publishProgrammed(key, grant, true);
+  settlePublication(key, grant, Source::refused);
   if (retry) {
     program(key);
   } else if (grant.requestId() != 0 && localGrant(key).requestId() == grant.requestId()) {
     TcamGrant const answer(key, grant.requestId(), grant.owner(), TcamAllocationResult::noDbInfo,
                            {}, {}, {}, grant.tcamKeyVersion());
-    doUpdateGrant(key, withBanksOf(answer, grantStatus_->grant(key)));
+    settlePublication(key, withBanksOf(answer, grantStatus_->grant(key)), Source::answer);
   }
 }
 
@@ -135,12 +135,16 @@ void TcamManagerSm::programUnsettled() {
   }
 }
 
-// A failure that waited is published once the key has no batch in flight and no grant that waits.
+// A failure that waited is published once the key has no batch in flight and no grant that waits;
+// one that a newer grant replaced waits no more.
 void TcamManagerSm::publishWaitingFailure(TcamReqKey const& key) {
-  if (inFlight_.outstanding(key) || inFlight_.waitsForRelease(key) || !inFlight_.failureTaken(key))
-    return;
+  if (!inFlight_.failureWaits(key)) return;
   LocalTcamGrant const failure = localGrant(key);
-  if (failure.failed()) doUpdateGrant(key, shownFailure(key, failure));
+  if (!failure.failed()) {
+    inFlight_.failureTaken(key);
+    return;
+  }
+  settlePublication(key, shownFailure(key, failure), Source::decided);
 }
 
 // A download reprograms a FAP with the grant in force there, which may be the all-FAP one. A
@@ -149,39 +153,68 @@ bool TcamManagerSm::carriesOwnGrant(TcamReqKey const& key, TcamGrant const& gran
   return grant.requestId() == 0 || grant.tcamReqKey() == key;
 }
 
-// What was not programmed is not published; a withdrawal is, as its banks are free either way. A
-// grant waits while another key, whose newer grant is in flight or waits, has a bank of it still
-// published that the newer grant gave up.
-void TcamManagerSm::publishProgrammed(TcamReqKey const& key, TcamGrant const& grant, bool refused) {
-  if (refused && grant.requestId() != 0) {
-    inFlight_.releaseWaitDel(key);
-    queuedRecords_.erase({key, grant.requestId()});
-    return;
+// The rule of publication, row by row as docs/architecture.md has it. What was not programmed is
+// not published; a withdrawal is, as its banks are free either way. A grant waits while another
+// key, whose newer grant is in flight or waits, has a bank of it still published that the newer
+// grant gave up; a waiting grant that a batch in flight carries again waits for that batch. Keys
+// that wait for each other wait no more. An overtaken grant without the UDA information of its
+// banks, or with records that a later decision made anew and that are not the published ones, is
+// dropped: a start could not restore it, and the newer grant of its key is published once its
+// batches have run. A failure waits for its key's batches in flight and for its grant that waits.
+TcamManagerSm::Verdict TcamManagerSm::verdictOf(TcamReqKey const& key, TcamGrant const& grant,
+                                                Source source) const {
+  bool const withdrawal = grant.requestId() == 0;
+  switch (source) {
+    case Source::decided:
+      return inFlight_.outstanding(key) || inFlight_.waitsForRelease(key) ? Verdict::waitForBatches
+                                                                          : Verdict::publish;
+    case Source::answer: return Verdict::publish;
+    case Source::refused: return withdrawal ? Verdict::publish : Verdict::drop;
+    case Source::released:
+      if (inFlight_.carries(key, grant.requestId())) return Verdict::waitForRelease;
+      [[fallthrough]];
+    case Source::ran:
+      if (!withdrawal && takesPublishedBanks(key, grant)) return Verdict::waitForRelease;
+      [[fallthrough]];
+    case Source::mutual:
+      return !withdrawal && udaInfoLost(key, grant) ? Verdict::drop : Verdict::publish;
   }
-  if (grant.requestId() != 0 && takesPublishedBanks(key, grant)) {
-    MOX_TRACE(8, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId(),
-              " waits for banks that another key gave up");
-    inFlight_.releaseWaitsIs(key, grant);
-    return;
-  }
-  publish(key, grant);
+  return Verdict::drop;
 }
 
-// An overtaken grant without the UDA information of its banks, or with records that a later
-// decision made anew and that are not the published ones, is not published: a start could not
-// restore it. The newer grant of its key is, once its batches have run.
-void TcamManagerSm::publish(TcamReqKey const& key, TcamGrant const& grant) {
-  if (grant.requestId() != 0 && udaInfoLost(key, grant)) {
-    MOX_TRACE(8, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId(),
-              " is not published: its KBP banks' UDA records were freed or made anew");
-    inFlight_.releaseWaitDel(key);
-    queuedRecords_.erase({key, grant.requestId()});
-    return;
+// The one place that publishes, makes wait or drops a grant, a failure or a withdrawal, with the
+// UDA information of its KBP banks.
+TcamManagerSm::Verdict TcamManagerSm::settlePublication(TcamReqKey const& key,
+                                                        TcamGrant const& grant, Source source) {
+  Verdict const verdict = verdictOf(key, grant, source);
+  switch (verdict) {
+    case Verdict::publish:
+      if (source == Source::decided) inFlight_.failureTaken(key);
+      if (source != Source::decided && source != Source::answer) {
+        Brisklog::write(
+            "HW updated: TcamGrant db=%i fapId=%s requestId=%i owner=%p allocation=0x%s",
+            Mox::numberOf(key.db()), key.fapId().value(), grant.requestId(), grant.owner(),
+            grant.allocation().value());
+      }
+      doUpdateGrant(key, grant);
+      break;
+    case Verdict::waitForBatches: inFlight_.failureWaitsIs(key); break;
+    case Verdict::waitForRelease:
+      if (source == Source::released) break;
+      MOX_TRACE(8, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId(),
+                " waits for banks that another key gave up");
+      inFlight_.releaseWaitsIs(key, grant);
+      break;
+    case Verdict::drop:
+      if (source != Source::refused) {
+        MOX_TRACE(8, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId(),
+                  " is not published: its KBP banks' UDA records were freed or made anew");
+      }
+      inFlight_.releaseWaitDel(key);
+      queuedRecords_.erase({key, grant.requestId()});
+      break;
   }
-  Brisklog::write("HW updated: TcamGrant db=%i fapId=%s requestId=%i owner=%p allocation=0x%s",
-                  Mox::numberOf(key.db()), key.fapId().value(), grant.requestId(), grant.owner(),
-                  grant.allocation().value());
-  doUpdateGrant(key, grant);
+  return verdict;
 }
 
 // The banks that a key gives up stay published under its former grant until the grant that gave
@@ -259,8 +292,7 @@ void TcamManagerSm::publishReleased() {
   for (bool published = true; published;) {
     published = false;
     for (auto const& [key, grant] : waiting()) {
-      if (inFlight_.carries(key, grant.requestId()) || takesPublishedBanks(key, grant)) continue;
-      publish(key, grant);
+      if (settlePublication(key, grant, Source::released) == Verdict::waitForRelease) continue;
       publishWaitingFailure(key);
       published = true;
     }
@@ -286,7 +318,7 @@ void TcamManagerSm::publishReleased() {
     if (live.contains(key)) continue;
     MOX_TRACE(8, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId(),
               " is published with the grants that took its banks");
-    publish(key, grant);
+    settlePublication(key, grant, Source::mutual);
     publishWaitingFailure(key);
   }
 }

@@ -54,17 +54,10 @@ void TcamManagerSm::handleTcamGrant(TcamReqKey const& tcamReqKey) {
     Brisklog::write("TcamGrant: db=%i requestId=%i owner=%p errorCode=%i allocation=0x%s",
                     Mox::numberOf(key.db()), local.requestId(), local.owner(),
                     Mox::numberOf(local.errorCode()), local.allocation().value());
-    // Published now, a batch still in flight would replace it: it waits for the key's last.
-    if (inFlight) {
-      inFlight_.failureWaitsIs(key);
-      return;
-    }
-    if (releasesPublishedBanks(local, grantStatus_->grant(key))) {
-      program(key);
-      inFlight_.failureWaitsIs(key);
-      return;
-    }
-    doUpdateGrant(key, shownFailure(key, local));
+    // Published now, a batch still in flight would replace it: it waits for the key's last, and
+    // for the batch that resets the published banks it gives up.
+    if (!inFlight && releasesPublishedBanks(local, grantStatus_->grant(key))) program(key);
+    settlePublication(key, shownFailure(key, local), Source::decided);
     return;
   }
   if (!inFlight && repeatsPublished(local, grantStatus_->grant(key))) {

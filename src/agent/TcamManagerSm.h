@@ -186,8 +186,13 @@ class TcamManagerSm : public Mox::StateMachine {
   // The failure as the chips show it: with the banks of the published grant, while a refusal left
   // the key unsettled.
   TcamGrant shownFailure(TcamReqKey const& key, LocalTcamGrant const& failure) const;
-  void publishProgrammed(TcamReqKey const& key, TcamGrant const& grant, bool refused);
-  void publish(TcamReqKey const& key, TcamGrant const& grant);
+  // What brings a grant, a failure or a withdrawal to publication: a decision (a failure), the
+  // answer to a request refused twice, the batches that carried it (run, or one of them refused),
+  // the end of another key's claim on its banks, or keys that wait for each other.
+  enum class Source { decided, answer, ran, refused, released, mutual };
+  enum class Verdict { publish, waitForBatches, waitForRelease, drop };
+  Verdict verdictOf(TcamReqKey const& key, TcamGrant const& grant, Source source) const;
+  Verdict settlePublication(TcamReqKey const& key, TcamGrant const& grant, Source source);
   void publishWaitingFailure(TcamReqKey const& key);
   // What the chips may still hold of `other`: its published grant, and what its refusals pinned.
   TcamGrant claimOf(TcamReqKey const& other) const;
