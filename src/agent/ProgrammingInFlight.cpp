@@ -13,14 +13,14 @@ ProgrammingInFlight::Settled ProgrammingInFlight::batchCompleted(
   Window& window = entry->second;
   if (!window.carried.empty()) window.carried.pop_front();
   if (ownGrant) {
-    if (!window.grant || window.grant->requestId() != ownGrant->requestId()) window.refused = false;
+    if (!window.grant || identityOf(*window.grant) != identityOf(*ownGrant)) window.refused = false;
     window.grant = ownGrant;
   }
   window.refused = window.refused || refused;
   Settled settled{window.carried.empty(), window.refused, std::nullopt};
   bool const grantRan =
       window.grant &&
-      std::ranges::find(window.carried, window.grant->requestId()) == window.carried.end();
+      std::ranges::find(window.carried, identityOf(*window.grant)) == window.carried.end();
   if (grantRan) {
     settled.grant = std::exchange(window.grant, std::nullopt);
   }
@@ -28,10 +28,10 @@ ProgrammingInFlight::Settled ProgrammingInFlight::batchCompleted(
   return settled;
 }
 
-bool ProgrammingInFlight::carries(TcamReqKey const& key, U32 requestId) const {
+bool ProgrammingInFlight::carries(TcamReqKey const& key, GrantIdentity const& grant) const {
   auto const entry = batches_.find(key);
   return entry != batches_.end() &&
-         std::ranges::find(entry->second.carried, requestId) != entry->second.carried.end();
+         std::ranges::find(entry->second.carried, grant) != entry->second.carried.end();
 }
 
 }  // namespace Hardware::Pelo::AradTcam

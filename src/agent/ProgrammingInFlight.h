@@ -8,6 +8,7 @@
 
 #include "pelo/TcamGrant.h"
 #include "pelo/TcamReqKey.h"
+#include "types/GrantIdentity.h"
 
 namespace Hardware::Pelo::AradTcam {
 
@@ -26,9 +27,9 @@ namespace Hardware::Pelo::AradTcam {
 // records a later decision freed or made anew.
 class ProgrammingInFlight {
  public:
-  // `carried` is the request identifier of the key's own grant that the batch carries, if it
-  // carries one; a download may carry another key's.
-  void batchQueued(TcamReqKey const& key, std::optional<U32> carried) {
+  // `carried` is the key's own grant that the batch carries, if it carries one; a download may
+  // carry another key's.
+  void batchQueued(TcamReqKey const& key, std::optional<GrantIdentity> carried) {
     batches_[key].carried.push_back(carried);
   }
 
@@ -43,8 +44,8 @@ class ProgrammingInFlight {
                          std::optional<TcamGrant> const& ownGrant);
 
   bool outstanding(TcamReqKey const& key) const { return batches_.contains(key); }
-  // Whether a batch in flight carries the key's own grant of that request.
-  bool carries(TcamReqKey const& key, U32 requestId) const;
+  // Whether a batch in flight carries that grant of the key.
+  bool carries(TcamReqKey const& key, GrantIdentity const& grant) const;
   auto keysInFlight() const { return std::views::keys(batches_); }
 
   // The key's failed grant is to be published when its last batch completes.
@@ -64,7 +65,7 @@ class ProgrammingInFlight {
 
  private:
   struct Window {
-    std::deque<std::optional<U32>> carried;  // by each batch in flight, oldest first
+    std::deque<std::optional<GrantIdentity>> carried;  // by each batch in flight, oldest first
     bool refused = false;
     std::optional<TcamGrant> grant;  // the key's own grant of the latest completed batch
   };

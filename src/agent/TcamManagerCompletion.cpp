@@ -45,13 +45,13 @@ void TcamManagerSm::handleCmdBatchEnq(Mox::Ptr<Cmdpipe::SchanCmds> const& batch)
     TcamReqKey const& key = reservation->tcamReqKey();
     TcamGrant const& grant = reservation->grant();
     if (programming_ == key) {
-      inFlight_.batchQueued(key, localGrant(key).requestId());
+      inFlight_.batchQueued(key, identityOf(localGrant(key)));
     } else {
       inFlight_.batchQueued(
-          key, carriesOwnGrant(key, grant) ? std::optional(grant.requestId()) : std::nullopt);
+          key, carriesOwnGrant(key, grant) ? std::optional(identityOf(grant)) : std::nullopt);
     }
     if (grant.requestId() != 0 && grant.tcamReqKey() == key && !grant.kbpTcamAllocation().empty())
-      queuedRecords_.try_emplace({key, grant.requestId()}, localRecordsOf(grant));
+      queuedRecords_.try_emplace({key, identityOf(grant)}, localRecordsOf(grant));
   }
 }
 
@@ -66,7 +66,7 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
               " not published: the ring refused ", refusals, " of its commands");
   }
   LocalTcamGrant const current = localGrant(key);
-  if (current.requestId() != grant.requestId()) {
+  if (identityOf(current) != identityOf(grant)) {
     MOX_TRACE(8, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId(),
               " superceded by ", current.requestId(), "!");
     Brisklog::write("Db %i fapId %s request %i superceded by %i", Mox::numberOf(key.db()),
@@ -77,13 +77,13 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
   // An overtaken grant's refusal leaves the key unsettled too where no newer batch of it is in
   // flight: a newer failure programs nothing of its own.
   if (settled.grant && settled.refused &&
-      (localGrant(key).requestId() == settled.grant->requestId() || settled.last)) {
+      (identityOf(localGrant(key)) == identityOf(*settled.grant) || settled.last)) {
     refusedCurrent(key, *settled.grant);
   } else if (settled.grant) {
-    if (!settled.refused && localGrant(key).requestId() == settled.grant->requestId()) settle(key);
+    if (!settled.refused && identityOf(localGrant(key)) == identityOf(*settled.grant)) settle(key);
     settlePublication(key, *settled.grant, settled.refused ? Source::refused : Source::ran);
   } else if (refusals != 0 && !carriesOwnGrant(key, grant) && localGrant(key).requestId() == 0 &&
-             !inFlight_.outstanding(key) && unsettle(key, 0)) {
+             !inFlight_.outstanding(key) && unsettle(key, GrantIdentity())) {
     // A download showed the key's FAPs the all-FAP grant, which they may now hold in part.
     program(key);
   }
@@ -100,25 +100,25 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
 // card that arrives or a new request programs it. Its result is the one that has the same request
 // decided again, by the next start too: no database information.
 void TcamManagerSm::refusedCurrent(TcamReqKey const& key, TcamGrant const& grant) {
-  bool const retry = unsettle(key, grant.requestId());
+  bool const retry = unsettle(key, identityOf(grant));
   settlePublication(key, grant, Source::refused);
   if (retry) {
     program(key);
-  } else if (grant.requestId() != 0 && localGrant(key).requestId() == grant.requestId()) {
+  } else if (grant.requestId() != 0 && identityOf(localGrant(key)) == identityOf(grant)) {
     TcamGrant const answer(key, grant.requestId(), grant.owner(), TcamAllocationResult::noDbInfo,
                            {}, {}, {}, grant.tcamKeyVersion());
     settlePublication(key, withBanksOf(answer, grantStatus_->grant(key)), Source::answer);
   }
 }
 
-bool TcamManagerSm::unsettle(TcamReqKey const& key, U32 requestId) {
-  MOX_TRACE(0, "Db ", key.db(), " fapId ", key.fapId(), " request ", requestId,
+bool TcamManagerSm::unsettle(TcamReqKey const& key, GrantIdentity const& grant) {
+  MOX_TRACE(0, "Db ", key.db(), " fapId ", key.fapId(), " request ", grant.requestId,
             " is unsettled: the ring refused its programming");
   TcamGrant const published = grantStatus_->grant(key);
   for (Mox::Ptr<ResourceSm> const& machine : machines()) machine->doPinBanks(key, published);
-  auto const [entry, first] = unsettled_.try_emplace(key, Unsettled{published, requestId});
+  auto const [entry, first] = unsettled_.try_emplace(key, Unsettled{published, grant});
   entry->second.pinned = withBanksAdded(entry->second.pinned, published);
-  return first || std::exchange(entry->second.retried, requestId) != requestId;
+  return first || std::exchange(entry->second.retried, grant) != grant;
 }
 
 void TcamManagerSm::settle(TcamReqKey const& key) {
@@ -171,7 +171,7 @@ TcamManagerSm::Verdict TcamManagerSm::verdictOf(TcamReqKey const& key, TcamGrant
     case Source::answer: return Verdict::publish;
     case Source::refused: return withdrawal ? Verdict::publish : Verdict::drop;
     case Source::released:
-      if (inFlight_.carries(key, grant.requestId())) return Verdict::waitForRelease;
+      if (inFlight_.carries(key, identityOf(grant))) return Verdict::waitForRelease;
       [[fallthrough]];
     case Source::ran:
       if (!withdrawal && takesPublishedBanks(key, grant)) return Verdict::waitForRelease;
@@ -211,7 +211,7 @@ TcamManagerSm::Verdict TcamManagerSm::settlePublication(TcamReqKey const& key,
                   " is not published: its KBP banks' UDA records were freed or made anew");
       }
       inFlight_.releaseWaitDel(key);
-      queuedRecords_.erase({key, grant.requestId()});
+      queuedRecords_.erase({key, identityOf(grant)});
       break;
   }
   return verdict;
@@ -305,7 +305,7 @@ void TcamManagerSm::publishReleased() {
       auto const givesUp = [&](TcamReqKey const& other) {
         return givesUpBanksOf(other, key, grant);
       };
-      if (live.contains(key) || !(inFlight_.carries(key, grant.requestId()) ||
+      if (live.contains(key) || !(inFlight_.carries(key, identityOf(grant)) ||
                                   std::ranges::any_of(inFlight_.keysInFlight(), givesUp) ||
                                   std::ranges::any_of(std::views::keys(unsettled_), givesUp) ||
                                   std::ranges::any_of(live, givesUp)))

@@ -92,7 +92,7 @@ TcamGrant TcamManagerSm::shownFailure(TcamReqKey const& key, LocalTcamGrant cons
 // once its UDA information is published.
 bool TcamManagerSm::repeatsPublished(LocalTcamGrant const& local,
                                      TcamGrant const& published) const {
-  return local.requestId() == published.requestId() && local.owner() == published.owner() &&
+  return identityOf(local) == identityOf(published) &&
          local.tcamKeyVersion() == published.tcamKeyVersion() &&
          published.errorCode() != TcamAllocationResult::noDbInfo &&
          local.errorCode() == published.errorCode() &&
@@ -121,8 +121,8 @@ bool TcamManagerSm::udaInfoPublished(TcamGrant const& grant) const {
 // tells no key's records from another's: the clients number their requests themselves.
 bool TcamManagerSm::udaInfoLost(TcamReqKey const& key, TcamGrant const& grant) const {
   auto const kbpStatus = localKbpStatus();
-  if (!kbpStatus || localGrant(key).requestId() == grant.requestId()) return false;
-  auto const queued = queuedRecords_.find({key, grant.requestId()});
+  if (!kbpStatus || identityOf(localGrant(key)) == identityOf(grant)) return false;
+  auto const queued = queuedRecords_.find({key, identityOf(grant)});
   for (U8 bank = 0; bank < Kbp::TcamBank::numAllocatable; ++bank) {
     if (!holdsKbpBank(grant, bank)) continue;
     KbpTcamUdaInfo const& record = kbpStatus->udaInfo(Kbp::TcamBank(bank));

@@ -175,8 +175,8 @@ class TcamManagerSm : public Mox::StateMachine {
   // The ring refused a command of the batches that carried the key's current grant or withdrawal.
   void refusedCurrent(TcamReqKey const& key, TcamGrant const& grant);
   // The key's chips hold neither its published grant nor its current one: the banks of the
-  // published one are pinned. Whether the programming of `requestId` is to be queued again: once.
-  bool unsettle(TcamReqKey const& key, U32 requestId);
+  // published one are pinned. Whether the programming of `grant` is to be queued again: once.
+  bool unsettle(TcamReqKey const& key, GrantIdentity const& grant);
   // A batch that carried the key's current grant has run without refusal: what the refusals
   // pinned is free again.
   void settle(TcamReqKey const& key);
@@ -250,7 +250,7 @@ class TcamManagerSm : public Mox::StateMachine {
   // and when a card arrives.
   struct Unsettled {
     TcamGrant pinned;
-    U32 retried = 0;  // the request whose programming was queued again
+    GrantIdentity retried;  // the grant whose programming was queued again
   };
   std::map<TcamReqKey, Unsettled> unsettled_;
   // A refused download may have run in part: it is queued again once, the start's and each
@@ -260,7 +260,7 @@ class TcamManagerSm : public Mox::StateMachine {
   std::map<Mox::Name, U64> downloadRetried_;  // the generation last queued again, by name
   // The UDA records of the KBP banks of each grant in flight, as they were when its first batch
   // was queued: a record of the same bank number that a later decision made is no record of it.
-  std::map<std::pair<TcamReqKey, U32>, std::vector<KbpTcamUdaInfo>> queuedRecords_;
+  std::map<std::pair<TcamReqKey, GrantIdentity>, std::vector<KbpTcamUdaInfo>> queuedRecords_;
 };
 
 Mox::Ptr<TcamManagerSm> tcamManagerSmFactory(

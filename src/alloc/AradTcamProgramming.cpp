@@ -6,6 +6,7 @@
 #include "alloc/AradTcamSm.h"
 #include "alloc/AradTcamUnit.h"
 #include "alloc/InitialBanks.h"
+#include "types/GrantIdentity.h"
 #include "types/PeloTcamUtils.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -177,8 +178,7 @@ FapResets AradTcamSm::resetsPerFap(TcamReqKey const& tcamReqKey, LocalTcamGrant 
   AradBankMap kept;
   LocalTcamRequest const request = requestOf(tcamReqKey);
   if (grant.requestId() != 0 && request.requestId() == grant.requestId()) kept = request.inUse();
-  bool const sameRequest =
-      grant.requestId() == published.requestId() && grant.owner() == published.owner();
+  bool const sameRequest = identityOf(grant) == identityOf(published);
   bool const unchanged =
       grant.requestId() != 0 && sameRequest && grant.allocation() == published.allocation();
   if (unchanged) kept |= grant.allocation();

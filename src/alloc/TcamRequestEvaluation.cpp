@@ -7,6 +7,7 @@
 #include "alloc/PeloTcamAgentUnit.h"
 #include "alloc/TcamAllocationSm.h"
 #include "brisklog/Brisklog.h"
+#include "types/GrantIdentity.h"
 
 namespace Hardware::Pelo::AradTcam {
 
@@ -81,8 +82,7 @@ bool TcamAllocationSm::isReady(Case const& c) const {
 
 // A grant that failed for want of information is decided again whenever its key is handled.
 bool TcamAllocationSm::isDecided(Case const& c, bool forceRequestEvaluation) const {
-  bool const decided = c.request.requestId() == c.grant.requestId() && !forceRequestEvaluation &&
-                       c.request.requestor() == c.grant.owner() &&
+  bool const decided = identityOf(c.request) == identityOf(c.grant) && !forceRequestEvaluation &&
                        c.grant.errorCode() != TcamAllocationResult::noDbInfo;
   if (decided) {
     MOX_TRACE(8, "Restart for TcamRequest: ", c.key.db(), ", requestId: ", c.request.requestId(),
