@@ -7,7 +7,6 @@
 
 #include "agent/ReplayOrder.h"
 #include "agent/TcamManagerSm.h"
-#include "alloc/InitialBanks.h"
 #include "alloc/PeloTcamAgentUnit.h"
 #include "brisklog/Brisklog.h"
 #include "types/KbpStatus.h"
@@ -15,19 +14,20 @@
 namespace Hardware::Pelo::AradTcam {
 namespace {
 
-// The replay's bank maps hold only while it runs, however it ends.
+// The resource machines see the replay only while it runs, however it ends.
 class Replay {
  public:
-  Replay(AradBankMap allocated, AradBankMap reset) {
-    initialAllocBanks = allocated;
-    initialResetBanks = reset;
+  Replay(ResourceDir::Walk machines, ReplayBanks const& banks) : machines_(machines) {
+    for (Mox::Ptr<ResourceSm> const& machine : machines_) machine->replayIs(banks);
   }
   Replay(Replay const&) = delete;
   Replay& operator=(Replay const&) = delete;
   ~Replay() {
-    initialAllocBanks = {};
-    initialResetBanks = {};
+    for (Mox::Ptr<ResourceSm> const& machine : machines_) machine->replayIs(std::nullopt);
   }
+
+ private:
+  ResourceDir::Walk machines_;
 };
 
 // Whether a grant holds a KBP TCAM bank, and so its UDA information. The passes over the banks
@@ -175,7 +175,7 @@ void TcamManagerSm::handleTcamGrant() {
     reset |= published.allocation();
     keys.push_back(key);
   }
-  Replay const replay(allocated, reset);
+  Replay const replay(machines(), ReplayBanks{allocated, reset});
   for (TcamReqKey const& key : replayOrder(keys, *status, *grantStatus_)) handleTcamGrant(key);
 }
 

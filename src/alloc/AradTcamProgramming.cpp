@@ -5,7 +5,6 @@
 
 #include "alloc/AradTcamSm.h"
 #include "alloc/AradTcamUnit.h"
-#include "alloc/InitialBanks.h"
 #include "types/GrantIdentity.h"
 #include "types/PeloTcamUtils.h"
 
@@ -81,8 +80,8 @@ ProfileUpdatePlan AradTcamSm::profileUpdatePlan(TcamReqKey const& tcamReqKey) co
   AradBankMap const asked = banksToReset(tcamReqKey, grant, published);
   MOX_TRACE(8, "AradTcamSm::", "doEnqueueProfileUpdate", " grant.allocation:0x",
             Mox::hex(grant.allocation()), " resetBitmap:0x", Mox::hex(asked),
-            " initialAllocBanks():0x", Mox::hex(initialAllocBanks), " initialResetBanks():0x",
-            Mox::hex(initialResetBanks));
+            " initialAllocBanks():0x", Mox::hex(replay() ? replay()->allocated : AradBankMap()),
+            " initialResetBanks():0x", Mox::hex(replay() ? replay()->reset : AradBankMap()));
   ProfileUpdatePlan plan{grant, fapmaskOf(tcamReqKey.fapId())};
   Cmdpipe::Fapmask const faps = plan.faps & Cmdpipe::Fapmask::allFaps();
   plan.resets = resetsPerFap(tcamReqKey, grant, published, asked, faps);
@@ -183,7 +182,7 @@ FapResets AradTcamSm::resetsPerFap(TcamReqKey const& tcamReqKey, LocalTcamGrant 
       grant.requestId() != 0 && sameRequest && grant.allocation() == published.allocation();
   if (unchanged) kept |= grant.allocation();
 
-  bool const replaying = !initialAllocBanks.empty() || !initialResetBanks.empty();
+  bool const replaying = replay().has_value();
   std::array<Coverage, FapId::numSupported> coverage{};
   if (replaying) coverage = coverageOf(*localStatus());
   AradBankMap const programmed =

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "alloc/ReplayBanks.h"
 #include "alloc/ResourceSmFapData.h"
 #include "cmdpipe/CmdRingConfig.h"
 #include "cmdpipe/Fapmask.h"
@@ -168,6 +169,10 @@ class ResourceSm : public Mox::StateMachine {
   BankMap pinnedBanksOf(TcamReqKey const& tcamReqKey) const;
   std::map<TcamReqKey, BankMap> const& pinned() const { return pinned_; }
 
+  // The start-up replay of every grant, while the TCAM manager runs it; none at other times.
+  std::optional<ReplayBanks> const& replay() const { return replay_; }
+  void replayIs(std::optional<ReplayBanks> const& replay) { replay_ = replay; }
+
   // On each FAP of `tcamReqKey`, this kind's banks that recorded grants of other keys hold; none on
   // the other FAPs. A bank can have more than one holder, and stays in use until the last one lets
   // it go.
@@ -224,6 +229,7 @@ class ResourceSm : public Mox::StateMachine {
   FapData resourceSmFapData_;
   std::optional<ResolvedDbInfo> decisionDbInfo_;
   std::map<TcamReqKey, BankMap> pinned_;
+  std::optional<ReplayBanks> replay_;
 };
 
 // Whether the environment variable "SIMULATION_TCAM_EXHAUSTION" is set: every decision then sees

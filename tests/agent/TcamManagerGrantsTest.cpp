@@ -8,7 +8,6 @@
 #include <gmock/gmock.h>
 
 #include "agent/TcamManagerSm.h"
-#include "alloc/InitialBanks.h"
 #include "bufpin/Bufpin.h"
 #include "cmds/TcamDownloadCmds.h"
 #include "cmds/TcamReservationCmds.h"
@@ -64,7 +63,8 @@ class ProgrammingMachine : public ResourceSm {
 
   void doEnqueueProfileUpdate(TcamReqKey const& key) override {
     if (refuses) throw Mox::Exception("no programming");
-    queued.push_back({key, initialAllocBanks, initialResetBanks});
+    queued.push_back({key, replay() ? replay()->allocated : AradBankMap(),
+                      replay() ? replay()->reset : AradBankMap()});
     cmdRingConfig()->doCmdBatchEnq(tcamReservationCmdsFactory(key, localStatus()->grant(key)));
     cmdRingConfig()->enqVersionInc(1);
   }
@@ -235,7 +235,7 @@ TEST_F(TcamManagerGrantsTest, AReplayThatThrowsLeavesTheBankMapsEmpty) {
   localStatus->grantIs(LocalTcamGrant(granted(key3, 1, 0x3), AradBankMap(0x4)));
   machine->refuses = true;
   EXPECT_THROW(manager->handleTcamGrant(), Mox::Exception);
-  EXPECT_TRUE(initialAllocBanks.empty() && initialResetBanks.empty());
+  EXPECT_FALSE(machine->replay());
 }
 
 TEST_F(TcamManagerGrantsTest, AFailureIsPublishedAtOnceWhenNothingIsInFlight) {
@@ -504,7 +504,7 @@ TEST_F(TcamManagerGrantsTest, TheStartWithdrawsPublishedGrantsThatLostTheirLocal
   EXPECT_EQ(machine->queued[0].key, gone);
   EXPECT_EQ(machine->queued[0].initialAlloc, AradBankMap(0x1));
   EXPECT_EQ(machine->queued[0].initialReset, AradBankMap(0x6));
-  EXPECT_TRUE(initialAllocBanks.empty() && initialResetBanks.empty());
+  EXPECT_FALSE(machine->replay());
   completeAll();
   EXPECT_EQ(grantStatus->grant(gone), TcamGrant());
   EXPECT_EQ(grantStatus->grant(otherVersion).requestId(), 3U);

@@ -1,6 +1,7 @@
+#include <utility>
+
 #include <gmock/gmock.h>
 
-#include "alloc/InitialBanks.h"
 #include "support/AllocFixture.h"
 
 namespace AllocTest {
@@ -18,15 +19,14 @@ constexpr Database db23 = db(23);
 // While it lives, the TCAM manager replays all local grants with these unions.
 class Replay {
  public:
-  Replay(U16 allocated, U16 reset) {
-    initialAllocBanks = AradBankMap(allocated);
-    initialResetBanks = AradBankMap(reset);
+  Replay(Mox::Ptr<AradTcamSm> machine, U16 allocated, U16 reset) : machine_(std::move(machine)) {
+    machine_->replayIs(ReplayBanks{AradBankMap(allocated), AradBankMap(reset)});
   }
   Replay(Replay const&) = delete;
-  ~Replay() {
-    initialAllocBanks = {};
-    initialResetBanks = {};
-  }
+  ~Replay() { machine_->replayIs(std::nullopt); }
+
+ private:
+  Mox::Ptr<AradTcamSm> machine_;
 };
 
 class AradTcamProgrammingTest : public AllocFixture {
@@ -236,7 +236,7 @@ TEST_F(AradTcamProgrammingTest, TheReplayResetsPerFapAndNeverABankKeptInUse) {
   start();
   ASSERT_EQ(grant(fap(0), db5).resetBanks(), AradBankMap(0x1));
   ASSERT_EQ(allocation(fap(1), db5), 0x3U);
-  Replay const replay(0x3, 0x1);
+  Replay const replay(aradTcam, 0x3, 0x1);
   EXPECT_THAT(programming(fap(0), db5), IsSupersetOf({"reset 0x1 {0}", "hit 0 bank 0 x1 {0}"}));
   EXPECT_THAT(programming(fap(1), db5),
               ElementsAre("owner db 5 fap 1 {1}", "access db 5 fap 1 {1}", "pd db 5 fap 1 {1}",
@@ -250,7 +250,7 @@ TEST_F(AradTcamProgrammingTest, TheReplayResetsAMovedBankWithItsNewHolderOnly) {
   put(fap(0), db5, 0);
   put(fap(0), db6, 1);
   ASSERT_EQ(allocation(fap(0), db6), 0x1U);
-  Replay const replay(0x1, 0x1);
+  Replay const replay(aradTcam, 0x1, 0x1);
   EXPECT_THAT(programming(fap(0), db5),
               ElementsAre("owner db 5 fap 0 {0}", "access db 5 fap 0 {0}", "pd db 5 fap 0 {0}"));
   TraceCapture traces({8});
