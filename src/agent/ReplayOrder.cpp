@@ -3,34 +3,12 @@
 #include <array>
 #include <set>
 
-#include "kbp/KbpUda.h"
+#include "agent/HandOver.h"
 #include "types/KbpStatus.h"
 #include "types/PeloTcamUtils.h"
 
 namespace Hardware::Pelo::AradTcam {
 namespace {
-
-// The banks of all three kinds that a grant holds on each FAP it covers, in one word: on-chip
-// banks from bit 0, KBP TCAM banks from bit 16 and KBP LSN banks from bit 48.
-using Holding = U64;
-constexpr unsigned kbpTcamShift = 16;
-constexpr unsigned kbpLsnShift = 48;
-constexpr unsigned holdingBits = 64;
-
-// An LSN bank in which the records of the grant's KBP banks have their UDA banks is held as a
-// granted one is: the LSN machine grants it on none of the grant's FAPs.
-Holding holdingOf(TcamGrant const& grant, Kbp::UdaInfos const& records) {
-  if (grant.requestId() == 0) return 0;
-  return Holding{grant.allocation().value()} |
-         Holding{grant.kbpTcamAllocation().value()} << kbpTcamShift |
-         Holding{Kbp::heldLsnBanks(grant, records).value()} << kbpLsnShift;
-}
-
-// What a key's local grant changes against its published one.
-struct Change {
-  Holding gives;
-  Holding takes;
-};
 
 // Calls `visit` with each bank that `banks` holds on each FAP 0 to 95 of the key.
 template <class Visit>
@@ -51,7 +29,7 @@ struct Dependencies {
 };
 
 Dependencies dependenciesOf(std::vector<TcamReqKey> const& keys,
-                            std::vector<Change> const& changes) {
+                            std::vector<HandOver> const& changes) {
   // By FAP and bank, the keys that give the bank up there.
   std::vector<std::array<std::vector<std::size_t>, holdingBits>> givers(FapId::numSupported);
   for (std::size_t index = 0; index < keys.size(); ++index) {
@@ -105,12 +83,11 @@ std::vector<TcamReqKey> replayOrder(std::vector<TcamReqKey> const& keys,
       Mox::dynamicCast<Kbp::TcamStatus const>(localStatus.resource(ResourceType::kbpTcam));
   static Kbp::UdaInfos const none;
   Kbp::UdaInfos const& localRecords = kbpStatus ? kbpStatus->udaInfo().members() : none;
-  std::vector<Change> changes;
+  std::vector<HandOver> changes;
   bool anyTakes = false;
   for (TcamReqKey const& key : keys) {
-    Holding const local = holdingOf(localStatus.grant(key), localRecords);
-    Holding const published = holdingOf(grantStatus.grant(key), grantStatus.udaInfo().members());
-    changes.push_back({published & ~local, local & ~published});
+    changes.push_back(handOverOf(grantStatus.grant(key), grantStatus.udaInfo().members(),
+                                 localStatus.grant(key), localRecords));
     anyTakes = anyTakes || changes.back().takes != 0;
   }
   if (!anyTakes) return keys;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "agent/HandOver.h"
 #include "agent/TcamManagerSm.h"
 #include "alloc/PeloTcamAgentUnit.h"
 #include "brisklog/Brisklog.h"
@@ -75,7 +76,7 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
   ProgrammingInFlight::Settled const settled = inFlight_.batchCompleted(
       key, refusals != 0, carriesOwnGrant(key, grant) ? std::optional(grant) : std::nullopt);
   // An overtaken grant's refusal leaves the key unsettled too where no newer batch of it is in
-  // flight: a newer failure programs nothing of its own.
+  // flight: a newer failure that keeps the published banks queues no batch.
   if (settled.grant && settled.refused &&
       (identityOf(localGrant(key)) == identityOf(*settled.grant) || settled.last)) {
     refusedCurrent(key, *settled.grant);
@@ -224,23 +225,12 @@ TcamManagerSm::Verdict TcamManagerSm::settlePublication(TcamReqKey const& key,
 bool TcamManagerSm::givesUpBanksOf(TcamReqKey const& other, TcamReqKey const& key,
                                    TcamGrant const& grant) const {
   if (other == key || !shareAFap(key, other)) return false;
-  TcamGrant const published = claimOf(other);
-  LocalTcamGrant const kept = localGrant(other);
-  if (published.allocation().without(kept.allocation()).intersects(grant.allocation()) ||
-      published.kbpTcamAllocation()
-          .without(kept.kbpTcamAllocation())
-          .intersects(grant.kbpTcamAllocation())) {
-    return true;
-  }
-  if (grant.kbpTcamAllocation().empty() && grant.kbpLsnAllocation().empty()) return false;
-  // The LSN banks that the records of KBP banks carve count as held, by the published records for
-  // the published grant and by the agent's own for the others.
+  static Kbp::UdaInfos const none;
   auto const kbpStatus = localKbpStatus();
-  if (!kbpStatus) return false;
-  Kbp::UdaInfos const& records = kbpStatus->udaInfo().members();
-  return Kbp::heldLsnBanks(published, grantStatus_->udaInfo().members())
-      .without(Kbp::heldLsnBanks(kept, records))
-      .intersects(Kbp::heldLsnBanks(grant, records));
+  Kbp::UdaInfos const& records = kbpStatus ? kbpStatus->udaInfo().members() : none;
+  HandOver const change =
+      handOverOf(claimOf(other), grantStatus_->udaInfo().members(), localGrant(other), records);
+  return (change.gives & holdingOf(grant, records)) != 0;
 }
 
 // A refused withdrawal is published, but the banks it pinned are not reset yet; an overtaken grant

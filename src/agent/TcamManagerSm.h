@@ -142,11 +142,11 @@ class TcamManagerSm : public Mox::StateMachine {
   void handleCmdBatchEnq(Mox::Ptr<Cmdpipe::SchanCmds> const& batch);
 
   // A reservation batch of a key has completed, carrying `grant`; the ring refused `refusals`
-  // of its cmdlets. When it was the key's last batch in flight, the key's own grant of the latest
-  // of them is published, overtaken or not, unless the ring refused a command of any of them, or
-  // waits for banks that another key gave up; then a failure that waited is published. Last, the
-  // grants that waited for such banks are published, where those banks are published for that key
-  // no more.
+  // of its cmdlets. Once every batch that carried a grant of the key has run, that grant, overtaken
+  // or not, is published, or waits for banks that another key gave up, or is dropped where the ring
+  // refused a command of one of them (`settlePublication`). After the key's last batch in flight a
+  // failure that waited is published. Last, the grants that waited for such banks are published,
+  // where those banks are published for that key no more.
   void handleReservationCompleted(TcamReqKey const& tcamReqKey, TcamGrant const& grant,
                                   U32 refusals, Cmdpipe::Fapmask const& fapmask);
   // A download batch has completed: each named coprocessor that is attached and valid now, with
