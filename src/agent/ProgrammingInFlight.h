@@ -23,7 +23,8 @@ namespace Hardware::Pelo::AradTcam {
 // a bank twice. A download may program a grant again after those batches, and so delay it: a grant
 // that took banks which such a grant gave up waits here until that grant is published. A refusal
 // of an older grant's batch is undone by the batches of the newer one, since each batch rewrites
-// the key's programming whole. The manager publishes no overtaken KBP grant whose banks' UDA
+// the key's programming whole; where no newer batch is in flight, the manager leaves the key
+// unsettled. The manager publishes no overtaken KBP grant whose banks' UDA
 // records a later decision freed or made anew.
 class ProgrammingInFlight {
  public:

@@ -330,15 +330,27 @@ void TcamManagerSm::handleDownloadCompleted(TcamDownloadCmds const& batch,
     Cmdpipe::Coprocessor const attached =
         attachedCoprocessor() ? attachedCoprocessor()->coprocessor(name) : Cmdpipe::Coprocessor();
     if (!attached.valid() || !sameGeneration(batch.coprocessor(name), attached)) continue;
-    if (refusals == 0) {
-      tcamCoprocessor_->coprocessorIs(name, attached);
-    } else if (std::exchange(downloadRetried_[name], attached.genId()) != attached.genId()) {
-      handleCoprocessor(name);
-    }
+    settleCoprocessor(name, attached, refusals != 0);
   }
   if (refusals != 0 && &batch == startDownload_.get() && !std::exchange(startRetried_, true)) {
     downloadAtStart();
   }
+}
+
+// A coprocessor is published only by a download made for its generation that ran without refusal.
+// A refused one may have run in part: the coprocessor is published no more, a restart's record
+// included, and its download is queued again once for each generation.
+void TcamManagerSm::settleCoprocessor(Mox::Name const& name, Cmdpipe::Coprocessor const& attached,
+                                      bool refused) {
+  if (!refused) {
+    tcamCoprocessor_->coprocessorIs(name, attached);
+    return;
+  }
+  tcamCoprocessor_->coprocessorDel(name);
+  auto const [retried, first] = downloadRetried_.try_emplace(name, attached);
+  if (!first && sameGeneration(retried->second, attached)) return;
+  retried->second = attached;
+  handleCoprocessor(name);
 }
 
 }  // namespace Hardware::Pelo::AradTcam

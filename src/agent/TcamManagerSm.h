@@ -125,8 +125,9 @@ class TcamManagerSm : public Mox::StateMachine {
   void handleInitialized();
 
   // One changed local grant: published at once when it failed, left alone when the published one
-  // stands for it, and otherwise programmed. While the key has programming in flight, a change is
-  // never taken for a repeat, and a failure waits for the key's last batch.
+  // stands for it, and otherwise programmed. While the key has programming in flight or a grant
+  // that waits for given-up banks, a change is never taken for a repeat, and a failure waits for
+  // them; a failure that gives published banks up first queues the batch that resets them.
   void handleTcamGrant(TcamReqKey const& tcamReqKey);
   // Every local grant again, and every published grant of the current key version without a local
   // one, as a withdrawal. Neither form does anything without a local status: a removed status is
@@ -152,7 +153,9 @@ class TcamManagerSm : public Mox::StateMachine {
   // A download batch has completed: each named coprocessor that is attached and valid now, with
   // the identifier and generation that the batch was made for, is recorded as it is now. One of
   // another generation waits for the batch made for it. A download that the ring refused a
-  // command of, its KBP part included, serves none: it is queued again once.
+  // command of, its KBP part included, serves none: its coprocessors are published no more, and
+  // it is queued again once for each generation, the start's once. An interrupt's download is
+  // not queued again.
   void handleDownloadCompleted(TcamDownloadCmds const& batch, Cmdpipe::Fapmask const& fapmask);
 
   void handleCoprocessor(Mox::Name const& cop);
@@ -224,6 +227,7 @@ class TcamManagerSm : public Mox::StateMachine {
   void download(Mox::Ptr<TcamDownloadCmds> const& batch, Cmdpipe::Fapmask const& faps);
   void downloadProfiles(Mox::Ptr<TcamDownloadCmds> const& batch, Cmdpipe::Fapmask const& faps);
   static bool sameGeneration(Cmdpipe::Coprocessor const& one, Cmdpipe::Coprocessor const& other);
+  void settleCoprocessor(Mox::Name const& name, Cmdpipe::Coprocessor const& attached, bool refused);
 
   Mox::Watched<LocalStatus const, MoxLocalStatus> localStatus_;
   Mox::Ptr<GrantStatus> grantStatus_;
@@ -257,7 +261,7 @@ class TcamManagerSm : public Mox::StateMachine {
   // coprocessor generation's, and then waits for the next download.
   Mox::Ptr<TcamDownloadCmds> startDownload_;
   bool startRetried_ = false;
-  std::map<Mox::Name, U64> downloadRetried_;  // the generation last queued again, by name
+  std::map<Mox::Name, Cmdpipe::Coprocessor> downloadRetried_;  // last queued again, by name
   // The UDA records of the KBP banks of each grant in flight, as they were when its first batch
   // was queued: a record of the same bank number that a later decision made is no record of it.
   std::map<std::pair<TcamReqKey, GrantIdentity>, std::vector<KbpTcamUdaInfo>> queuedRecords_;

@@ -4,9 +4,11 @@
 
 namespace Hardware::Pelo::AradTcam {
 
-// The start-up replay of every local grant: the unions of their allocations and of their reset
-// banks. The TCAM manager hands it to each resource machine for as long as the replay runs, and
-// the on-chip machine's programming knows by it that a replay runs.
+// The TCAM manager's replay of every local grant, at start and whenever its local status is
+// replaced or renewed whole: the union of their allocations, and of their reset banks with the
+// banks of the published grants that the replay withdraws. The manager hands it to each resource
+// machine for as long as the replay runs, and the on-chip machine's programming knows by it that
+// a replay runs.
 struct ReplayBanks {
   AradBankMap allocated;
   AradBankMap reset;

@@ -608,6 +608,29 @@ TEST_F(TcamManagerGrantsTest, ADownloadRecordsTheNamedCoprocessorsThatAreStillOf
   EXPECT_THAT(tcamCoprocessor->coprocessor(), ElementsAre(std::pair{Mox::Name("same"), now}));
 }
 
+// A download that may have run in part serves no coprocessor: a restart's record, published since
+// the generation's first download, is published no more. The download is queued again once for
+// the generation, whichever it is, 0 included.
+TEST_F(TcamManagerGrantsTest, ARefusedDownloadUnpublishesItsCoprocessorAndIsQueuedAgainOnce) {
+  Cmdpipe::Coprocessor const cop(1, 0, faps({3}));
+  attached->coprocessorIs("cop0", cop);
+  startManager();
+  tcamCoprocessor->coprocessorIs("cop0", cop);
+  auto const refused = [&] {
+    auto const batch = tcamDownloadCmdsFactory();
+    batch->copNameIs("cop0", true);
+    batch->coprocessorIs("cop0", cop);
+    batch->partRefusalsInc(1);
+    manager->handleDownloadCompleted(*batch, faps({3}));
+  };
+  refused();
+  EXPECT_TRUE(tcamCoprocessor->coprocessor().empty());
+  EXPECT_EQ(manager->coprocessorsInDownload()->coprocessor("cop0"), cop);
+  manager->coprocessorsInDownload()->coprocessorDel("cop0");
+  refused();
+  EXPECT_EQ(manager->coprocessorsInDownload()->coprocessor("cop0"), Cmdpipe::Coprocessor());
+}
+
 TEST_F(TcamManagerGrantsTest, ADownloadTickResetsTheFreeBanksOfEachFapAfterTheProfiles) {
   using Download = ProgrammingMachine::Download;
   for (auto const& [fap, free] : {std::pair<U16, U32>{3, 0xFFF0}, {5, 0xFF00}}) {
