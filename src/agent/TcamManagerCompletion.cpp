@@ -184,7 +184,8 @@ TcamManagerSm::Verdict TcamManagerSm::verdictOf(TcamReqKey const& key, TcamGrant
 }
 
 // The one place that publishes, makes wait or drops a grant, a failure or a withdrawal, with the
-// UDA information of its KBP banks.
+// UDA information of its KBP banks, and that ends its waits. Once the key's grant is published, the
+// UDA records queued with grants that no batch in flight carries any more are no measure of it.
 TcamManagerSm::Verdict TcamManagerSm::settlePublication(TcamReqKey const& key,
                                                         TcamGrant const& grant, Source source) {
   Verdict const verdict = verdictOf(key, grant, source);
@@ -197,6 +198,10 @@ TcamManagerSm::Verdict TcamManagerSm::settlePublication(TcamReqKey const& key,
             Mox::numberOf(key.db()), key.fapId().value(), grant.requestId(), grant.owner(),
             grant.allocation().value());
       }
+      inFlight_.releaseWaitDel(key);
+      std::erase_if(queuedRecords_, [&](auto const& entry) {
+        return entry.first.first == key && !inFlight_.carries(key, entry.first.second);
+      });
       doUpdateGrant(key, grant);
       break;
     case Verdict::waitForBatches: inFlight_.failureWaitsIs(key); break;

@@ -188,10 +188,6 @@ void TcamManagerSm::doUpdateGrant(TcamReqKey const& tcamReqKey, TcamGrant const&
   TcamGrant const published = grant;
   MOX_TRACE(8, "TcamManagerSm::", "doUpdateGrant", " db:", key.db(), " grant:", published);
   TcamGrant const former = grantStatus_->grant(key);
-  inFlight_.releaseWaitDel(key);
-  std::erase_if(queuedRecords_, [&](auto const& entry) {
-    return entry.first.first == key && !inFlight_.carries(key, entry.first.second);
-  });
   publishUdaInfo(key, published);
   if (published.requestId() != 0) {
     grantStatus_->grantIs(published);
