@@ -74,10 +74,11 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
   }
   ProgrammingInFlight::Settled const settled = inFlight_.batchCompleted(
       key, refusals != 0, carriesOwnGrant(key, grant) ? std::optional(grant) : std::nullopt);
-  // An overtaken grant's refusal leaves the key unsettled too where no newer batch of it is in
-  // flight: a newer failure programs nothing of its own.
-  if (settled.grant && settled.refused &&
-      (localGrant(key).requestId() == settled.grant->requestId() || settled.last)) {
+  // An overtaken grant's refusal leaves the key unsettled too. Where no newer batch of it is in
+  // flight, a newer failure programs nothing of its own; where one is, it was planned before the
+  // refusal, leaving to the refused batch the resets of the banks that another key took from the
+  // published grant since: only programming queued after the refusal resets them.
+  if (settled.grant && settled.refused) {
     refusedCurrent(key, *settled.grant);
   } else if (settled.grant) {
     if (!settled.refused && localGrant(key).requestId() == settled.grant->requestId()) settle(key);
@@ -92,10 +93,12 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
 }
 
 // A refused batch may have run in part: the chips hold neither the published grant nor the new one,
-// and the key keeps the banks of both. A withdrawal is published all the same, as its client has
-// let its banks go, but they go to no other key before a batch of the key has reset them, or a
-// start, which resets every bank that no grant holds. A command error may pass: the key's
-// programming is queued again at once. If that is refused too, the request is answered with a
+// and the key keeps the banks of both. Nor is a withdrawal published: the chips may still hold the
+// published grant, whose profiles the key's FAPs show in place of the all-FAP grant's, until a
+// batch of the key runs, or a start replays the published grant as a withdrawal. The same holds of
+// an overtaken grant: the newer grant's batches in flight were planned without knowing of the
+// refusal, and leave to the refused batch the resets it carried. A command error may pass: the
+// key's programming is queued again at once. If that is refused too, the request is answered with a
 // failure that shows what the chips may hold, the published grant's banks, until a download, a
 // card that arrives or a new request programs it. Its result is the one that has the same request
 // decided again, by the next start too: no database information.
@@ -149,11 +152,11 @@ bool TcamManagerSm::carriesOwnGrant(TcamReqKey const& key, TcamGrant const& gran
   return grant.requestId() == 0 || grant.tcamReqKey() == key;
 }
 
-// What was not programmed is not published; a withdrawal is, as its banks are free either way. A
-// grant waits while another key, whose newer grant is in flight or waits, has a bank of it still
-// published that the newer grant gave up.
+// What was not programmed is not published, a withdrawal no more than a grant. A grant waits while
+// another key, whose newer grant is in flight or waits, has a bank of it still published that the
+// newer grant gave up.
 void TcamManagerSm::publishProgrammed(TcamReqKey const& key, TcamGrant const& grant, bool refused) {
-  if (refused && grant.requestId() != 0) {
+  if (refused) {
     inFlight_.releaseWaitDel(key);
     queuedRecords_.erase({key, grant.requestId()});
     return;
