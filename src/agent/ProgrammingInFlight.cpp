@@ -18,9 +18,11 @@ ProgrammingInFlight::Settled ProgrammingInFlight::batchCompleted(
   }
   window.refused = window.refused || refused;
   Settled settled{window.carried.empty(), window.refused, std::nullopt};
-  bool const grantRan =
-      window.grant &&
-      std::ranges::find(window.carried, identityOf(*window.grant)) == window.carried.end();
+  // A grant's batches are queued together. One that carries the same identity after a batch of
+  // another grant is another decision, such as a withdrawal after a withdrawal, or programming that
+  // a refusal had queued again: it settles nothing of this one, and must not hide its refusal.
+  bool const grantRan = window.grant && (window.carried.empty() ||
+                                         window.carried.front() != identityOf(*window.grant));
   if (grantRan) {
     settled.grant = std::exchange(window.grant, std::nullopt);
   }

@@ -22,10 +22,9 @@ namespace Hardware::Pelo::AradTcam {
 // may already be another key's, whose batches come after it, and the published grants never hold
 // a bank twice. A download may program a grant again after those batches, and so delay it: a grant
 // that took banks which such a grant gave up waits here until that grant is published. A refusal
-// of an older grant's batch is undone by the batches of the newer one, since each batch rewrites
-// the key's programming whole; where no newer batch is in flight, the manager leaves the key
-// unsettled. The manager publishes no overtaken KBP grant whose banks' UDA
-// records a later decision freed or made anew.
+// of an older grant's batch is undone only by programming queued after it: the newer grant's
+// batches in flight were planned counting on the refused batch's resets. The manager publishes no
+// overtaken KBP grant whose banks' UDA records a later decision freed or made anew.
 class ProgrammingInFlight {
  public:
   // `carried` is the key's own grant that the batch carries, if it carries one; a download may

@@ -75,10 +75,11 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
   }
   ProgrammingInFlight::Settled const settled = inFlight_.batchCompleted(
       key, refusals != 0, carriesOwnGrant(key, grant) ? std::optional(grant) : std::nullopt);
-  // An overtaken grant's refusal leaves the key unsettled too where no newer batch of it is in
-  // flight: a newer failure that keeps the published banks queues no batch.
-  if (settled.grant && settled.refused &&
-      (identityOf(localGrant(key)) == identityOf(*settled.grant) || settled.last)) {
+  // An overtaken grant's refusal leaves the key unsettled too. Where no newer batch of it is in
+  // flight, a newer failure programs nothing of its own; where one is, it was planned before the
+  // refusal, leaving to the refused batch the resets of the banks that another key took from the
+  // published grant since: only programming queued after the refusal resets them.
+  if (settled.grant && settled.refused) {
     refusedCurrent(key, *settled.grant);
   } else if (settled.grant) {
     if (!settled.refused && identityOf(localGrant(key)) == identityOf(*settled.grant)) settle(key);
@@ -93,10 +94,12 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
 }
 
 // A refused batch may have run in part: the chips hold neither the published grant nor the new one,
-// and the key keeps the banks of both. A withdrawal is published all the same, as its client has
-// let its banks go, but they go to no other key before a batch of the key has reset them, or a
-// start, which resets every bank that no grant holds. A command error may pass: the key's
-// programming is queued again at once. If that is refused too, the request is answered with a
+// and the key keeps the banks of both. Nor is a withdrawal published: the chips may still hold the
+// published grant, whose profiles the key's FAPs show in place of the all-FAP grant's, until a
+// batch of the key runs, or a start replays the published grant as a withdrawal. The same holds of
+// an overtaken grant: the newer grant's batches in flight were planned without knowing of the
+// refusal, and leave to the refused batch the resets it carried. A command error may pass: the
+// key's programming is queued again at once. If that is refused too, the request is answered with a
 // failure that shows what the chips may hold, the published grant's banks, until a download, a
 // card that arrives or a new request programs it. Its result is the one that has the same request
 // decided again, by the next start too: no database information.
@@ -155,7 +158,8 @@ bool TcamManagerSm::carriesOwnGrant(TcamReqKey const& key, TcamGrant const& gran
 }
 
 // The rule of publication, row by row as docs/architecture.md has it. What was not programmed is
-// not published; a withdrawal is, as its banks are free either way. A grant waits while another
+// not published, a withdrawal no more than a grant: the chips may still hold the published one. A
+// grant waits while another
 // key, whose newer grant is in flight or waits, has a bank of it still published that the newer
 // grant gave up; a waiting grant that a batch in flight carries again waits for that batch. Keys
 // that wait for each other wait no more. An overtaken grant without the UDA information of its
@@ -170,7 +174,7 @@ TcamManagerSm::Verdict TcamManagerSm::verdictOf(TcamReqKey const& key, TcamGrant
       return inFlight_.outstanding(key) || inFlight_.waitsForRelease(key) ? Verdict::waitForBatches
                                                                           : Verdict::publish;
     case Source::answer: return Verdict::publish;
-    case Source::refused: return withdrawal ? Verdict::publish : Verdict::drop;
+    case Source::refused: return Verdict::drop;
     case Source::released:
       if (inFlight_.carries(key, identityOf(grant))) return Verdict::waitForRelease;
       [[fallthrough]];
@@ -238,8 +242,8 @@ bool TcamManagerSm::givesUpBanksOf(TcamReqKey const& other, TcamReqKey const& ke
   return (change.gives & holdingOf(grant, records)) != 0;
 }
 
-// A refused withdrawal is published, but the banks it pinned are not reset yet; an overtaken grant
-// published since holds its banks too.
+// While the key is unsettled, the banks that its refusals pinned may still be on the chips beside
+// those of its published grant: an overtaken grant published since holds its banks too.
 TcamGrant TcamManagerSm::claimOf(TcamReqKey const& other) const {
   TcamGrant const published = grantStatus_->grant(other);
   auto const unsettled = unsettled_.find(other);

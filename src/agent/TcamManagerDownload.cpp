@@ -68,7 +68,8 @@ void TcamManagerSm::handleClock() {
   MOX_TRACE(8, "TcamManagerSm::", "handleClock");
   if (!coprocessorsInDownload_ || coprocessorsInDownload_->coprocessor().empty()) return;
   Mox::Ptr<TcamDownloadCmds> const batch = tcamDownloadCmdsFactory();
-  download(batch, takePendingDownloads(*batch));
+  Cmdpipe::Fapmask const faps = takePendingDownloads(*batch);
+  download(batch, faps, faps);
   MOX_TRACE(8, "TcamManagerSm::", "handleClock", " Enqueued : ", batch->cmdCount());
   programUnsettled();
 }
@@ -78,28 +79,31 @@ void TcamManagerSm::handleClock() {
 // one has, and a bank whose reset a refused withdrawal still owed holds its former holder's
 // entries. Every start rewrites each FAP from the grants it restored, and resets the banks that
 // none of them holds, as a coprocessor's download does. The coprocessors' own downloads, which
-// their start schedules, rewrite their FAPs; this download takes every other.
+// their start schedules, rewrite their FAPs; this download takes every other. It resets the free
+// banks of every FAP with a card all the same: a coprocessor's download waits for its timer, and a
+// grant decided before it may take such a bank, and be published, with nothing else to wipe it.
 void TcamManagerSm::downloadAtStart() {
-  Cmdpipe::Fapmask faps = Cmdpipe::Fapmask::allFaps();
+  Cmdpipe::Fapmask withCard = Cmdpipe::Fapmask::allFaps();
+  for (FapId const fap : Cmdpipe::Fapmask(withCard)) {
+    if (hwPeloStatus_->fapName(fap).empty()) withCard.fapIdIs(fap, false);
+  }
+  Cmdpipe::Fapmask faps = withCard;
   for (auto const& [name, pending] : coprocessorsInDownload_->coprocessor()) {
     faps = faps.without(pending.fapmask());
   }
-  for (FapId const fap : Cmdpipe::Fapmask(faps)) {
-    if (hwPeloStatus_->fapName(fap).empty()) faps.fapIdIs(fap, false);
-  }
-  if (faps.empty()) return;
+  if (withCard.empty()) return;
   startDownload_ = tcamDownloadCmdsFactory();
-  download(startDownload_, faps);
+  download(startDownload_, faps, withCard);
 }
 
-// The profiles of every FAP of `faps`, the reset of the banks that no grant holds there, and a
-// read of each one's query failures.
-void TcamManagerSm::download(Mox::Ptr<TcamDownloadCmds> const& batch,
-                             Cmdpipe::Fapmask const& faps) {
+// The profiles of every FAP of `faps`, the reset of the banks that no grant holds on those of
+// `resetFaps`, and a read of each one's query failures.
+void TcamManagerSm::download(Mox::Ptr<TcamDownloadCmds> const& batch, Cmdpipe::Fapmask const& faps,
+                             Cmdpipe::Fapmask const& resetFaps) {
   auto const onChip = Mox::dynamicCast<AradTcamStatus const>(localResource(ResourceType::aradTcam));
   for (Mox::Ptr<ResourceSm> const& machine : machines()) {
-    machine->doEnqueueTcamProfileDownload(batch, faps);
-    for (FapId const fap : faps) {
+    if (!faps.empty()) machine->doEnqueueTcamProfileDownload(batch, faps);
+    for (FapId const fap : resetFaps) {
       auto const record = onChip ? onChip->fapResourceStatus(fap) : nullptr;
       if (record)
         machine->doEnqueueResetBanks(batch, record->unallocatedBanks(), Cmdpipe::Fapmask(fap));

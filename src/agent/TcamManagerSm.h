@@ -175,7 +175,8 @@ class TcamManagerSm : public Mox::StateMachine {
   // The KBP TCAM machine's status, where the agent has one.
   Mox::Ptr<Kbp::TcamStatus const> localKbpStatus() const;
   void program(TcamReqKey const& tcamReqKey);
-  // The ring refused a command of the batches that carried the key's current grant or withdrawal.
+  // The ring refused a command of the batches that carried a grant or withdrawal of the key, its
+  // current one or one that a batch in flight overtakes.
   void refusedCurrent(TcamReqKey const& key, TcamGrant const& grant);
   // The key's chips hold neither its published grant nor its current one: the banks of the
   // published one are pinned. Whether the programming of `grant` is to be queued again: once.
@@ -224,7 +225,8 @@ class TcamManagerSm : public Mox::StateMachine {
   void enqueue(Mox::Ptr<Cmdpipe::SchanCmds> const& batch);
   Cmdpipe::Fapmask takePendingDownloads(TcamDownloadCmds& batch);
   void downloadAtStart();
-  void download(Mox::Ptr<TcamDownloadCmds> const& batch, Cmdpipe::Fapmask const& faps);
+  void download(Mox::Ptr<TcamDownloadCmds> const& batch, Cmdpipe::Fapmask const& faps,
+                Cmdpipe::Fapmask const& resetFaps);
   void downloadProfiles(Mox::Ptr<TcamDownloadCmds> const& batch, Cmdpipe::Fapmask const& faps);
   static bool sameGeneration(Cmdpipe::Coprocessor const& one, Cmdpipe::Coprocessor const& other);
   void settleCoprocessor(Mox::Name const& name, Cmdpipe::Coprocessor const& attached, bool refused);

@@ -213,11 +213,13 @@ FapResets AradTcamSm::resetsPerFap(TcamReqKey const& tcamReqKey, LocalTcamGrant 
   // A bank that a refusal pinned may have gone to another key before the refusal: that key's grant
   // waits for this batch, no client has filled the bank for it, and it counts on this reset. The
   // refused batch may also have owed the key's own banks their reset, as a start's batch does: its
-  // banks that are not published are reset again, since no client fills them before they are. A
-  // bank that a published grant of another key holds is left alone.
+  // banks that are not published for its request are reset again, since no client fills them
+  // before they are; a bank that the published grant of another request holds was that request's
+  // client's. A bank that a published grant of another key holds is left alone.
   if (pinned().contains(tcamReqKey)) {
     AradBankMap const pinned = AradBankMap(pinnedBanksOf(tcamReqKey).value());
-    AradBankMap const unpublished = grant.allocation().without(published.allocation());
+    AradBankMap const unpublished =
+        sameRequest ? grant.allocation().without(published.allocation()) : grant.allocation();
     AradBankMap const owed = (pinned.without(grant.allocation()) | unpublished).without(kept);
     for (FapId const fap : faps) {
       resets.at(fap.value()) |= owed.without(publishedElsewhere(tcamReqKey, fap));

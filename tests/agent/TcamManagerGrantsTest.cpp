@@ -402,8 +402,9 @@ TEST_F(TcamManagerGrantsTest, AFailureOvertakenBeforeTheLastBatchIsNeverPublishe
 }
 
 // A grant that two machines program, as a KBP grant has its on-chip and its KBP batch, waits for
-// both, and is not published when the ring refused a command of either; its withdrawal is. The
-// programming of a refused grant is queued again once.
+// both, and is not published when the ring refused a command of either; nor is its withdrawal,
+// until the withdrawal's programming runs. The programming of a refused grant is queued again
+// once.
 TEST_F(TcamManagerGrantsTest, AGrantOfTwoBatchesIsPublishedByTheSecondAndOnlyIfNeitherWasRefused) {
   resourceDir->smIs(
       Mox::make<ProgrammingMachine>(localStatus, cmdRingConfig, ResourceType::kbpTcam));
@@ -437,23 +438,52 @@ TEST_F(TcamManagerGrantsTest, AGrantOfTwoBatchesIsPublishedByTheSecondAndOnlyIfN
   localDel(key3);
   completeRefused(1);
   completeRefused(0);
+  EXPECT_EQ(published().requestId(), 3U);
+  completeAll();
   EXPECT_THAT(grantStatus->grant(), IsEmpty());
 }
 
-// The newer grant's batches rewrite what the refused batch of the older one left, so the chips
-// hold the newer grant, which is published.
-TEST_F(TcamManagerGrantsTest, AGrantQueuedBehindARefusedOneIsPublishedWhenItsOwnBatchesRan) {
+// The newer grant's batches were queued before the refusal of the older one's, which may have
+// carried the reset of banks that another key has taken since: the key is unsettled as for its
+// current grant, and the newer grant is published once its programming, queued again after the
+// refusal, has run.
+TEST_F(TcamManagerGrantsTest, AGrantQueuedBehindARefusedOneWaitsForItsProgrammingQueuedAgain) {
   resourceDir->smIs(
       Mox::make<ProgrammingMachine>(localStatus, cmdRingConfig, ResourceType::kbpTcam));
   startManager();
   local(granted(key3, 1, 0x3));
+  completeAll();
   local(granted(key3, 2, 0x7));
+  local(granted(key3, 3, 0xf));
   completeRefused(32);
   completeRefused(0);
+  EXPECT_THAT(machine->pins, ElementsAre(std::pair{key3, 1U}));
   complete();
-  EXPECT_EQ(published(), TcamGrant());
+  complete();
+  EXPECT_EQ(published(), granted(key3, 1, 0x3));
+  EXPECT_EQ(cmdRingConfig->cmdBatchCount(), 2U);
+  completeAll();
+  EXPECT_EQ(published(), granted(key3, 3, 0xf));
+  EXPECT_THAT(machine->unpins, ElementsAre(key3));
+}
+
+// A withdrawal, a grant, and a withdrawal again: the refusal of the first is not taken for one of
+// the last, which was queued before it was known.
+TEST_F(TcamManagerGrantsTest, AWithdrawalRefusedBeforeAnotherOfItsKeyLeavesTheKeyUnsettled) {
+  startManager();
+  local(granted(key3, 1, 0x3));
+  completeAll();
+  localDel(key3);
+  local(granted(key3, 2, 0x7));
+  localDel(key3);
+  completeRefused(1);
+  EXPECT_THAT(machine->pins, ElementsAre(std::pair{key3, 1U}));
+  complete();
   complete();
   EXPECT_EQ(published(), granted(key3, 2, 0x7));
+  completeAll();
+  EXPECT_THAT(grantStatus->grant(), IsEmpty());
+  EXPECT_THAT(machine->unpins, ElementsAre(key3));
 }
 
 // A download programs a FAP without a grant of its own with the all-FAP grant, under the FAP's
@@ -469,7 +499,9 @@ TEST_F(TcamManagerGrantsTest, ABatchOfAnotherKeysGrantLeavesTheKeysOwnLatestGran
   EXPECT_THAT(grantStatus->grant(), IsEmpty());
 }
 
-TEST_F(TcamManagerGrantsTest, ABatchThatTheRingRefusedPublishesNothingButAWithdrawalIsPublished) {
+// The chips of a refused withdrawal hold its key's former grant: it stays published until the
+// withdrawal's programming, queued again, runs.
+TEST_F(TcamManagerGrantsTest, ABatchThatTheRingRefusedPublishesNothingNotEvenAWithdrawal) {
   startManager();
   local(granted(key3, 1, 0x3));
   completeRefused(1);
@@ -481,6 +513,8 @@ TEST_F(TcamManagerGrantsTest, ABatchThatTheRingRefusedPublishesNothingButAWithdr
   grantStatus->grantIs(granted(key3, 1, 0x3));
   localDel(key3);
   completeRefused(2);
+  EXPECT_EQ(published(), granted(key3, 1, 0x3));
+  complete();
   EXPECT_THAT(grantStatus->grant(), IsEmpty());
 }
 
@@ -649,6 +683,24 @@ TEST_F(TcamManagerGrantsTest, ADownloadTickResetsTheFreeBanksOfEachFapAfterThePr
   EXPECT_EQ(batch->coprocessor("cop0"), Cmdpipe::Coprocessor(1, 1, faps({3, 5})));
   EXPECT_EQ(batch->cmdCount(), 2U);  // a query-failure read of each FAP
   EXPECT_THAT(manager->coprocessorsInDownload()->coprocessor(), IsEmpty());
+}
+
+// A coprocessor's download waits for its timer, and a grant decided before it may take a free
+// bank whose reset a refused withdrawal cut short by a stop still owed: the start's own download,
+// queued before any such grant, resets the free banks of every FAP with a card.
+TEST_F(TcamManagerGrantsTest, TheStartResetsTheFreeBanksOfTheFapsThatACoprocessorServesToo) {
+  using Download = ProgrammingMachine::Download;
+  for (auto const& [fap, free] : {std::pair<U16, U32>{3, 0xFFF0}, {5, 0xFF00}}) {
+    platform->fapIs(FapId(fap), Mox::concat("slice1/", fap), FapType::banks16,
+                    Hardware::ChipType::model5);
+    onChip->fapResourceStatusIs(fapAradTcamStatusFactory(FapId(fap)));
+    onChip->unallocatedBanksOnFapIs(FapId(fap), BankMap(free));
+  }
+  attached->coprocessorIs("cop0", Cmdpipe::Coprocessor(1, 1, faps({3})));
+  startManager(true);
+  EXPECT_THAT(machine->downloads,
+              ElementsAre(Download{faps({5}), {}}, Download{faps({3}), BankMap(0xFFF0)},
+                          Download{faps({5}), BankMap(0xFF00)}));
 }
 
 // A completion that comes once the local status is gone publishes what the ring carried out; the

@@ -102,6 +102,17 @@ TEST_F(AradTcamProgrammingTest, TheResetsFollowTheReleasedBanksAndTheFapType) {
   }
 }
 
+// A refusal left the key unsettled, and its new request takes bank 0 again, which the published
+// grant of its former request holds: that request's client filled it, and the batch wipes it.
+TEST_F(AradTcamProgrammingTest, AnUnsettledKeysNewRequestResetsWhatItTakesFromTheFormerRequest) {
+  start();
+  recorded(fap(0), db5, 0x1);
+  publish(fap(0), db5);
+  aradTcam->doPinBanks({fap(0), db5}, grantStatus->grant({fap(0), db5}));
+  recorded(fap(0), db5, 0x3);
+  EXPECT_THAT(programming(fap(0), db5), IsSupersetOf({"reset 0x3 {0}"}));
+}
+
 // The batch of a removed grant carries the default grant; when the ring completes it, the TCAM
 // manager withdraws the published one.
 TEST_F(AradTcamProgrammingTest, AWithdrawnGrantResetsWhatItsPublishedGrantHeld) {

@@ -754,7 +754,7 @@ void SimulationWorld::grantPublished(TcamReqKey const& key) {
 
 // A grant is published once the chips hold it: no batch of its key waits for the ring, and the
 // ring refused no command of a batch that carried the grant. A failure is published without
-// programming, and a withdrawal whatever the ring did.
+// programming; what a withdrawal leaves on the chips is checked after each drain.
 void SimulationWorld::checkHeldInFull(TcamGrant const& grant) {
   TcamReqKey const key = grant.tcamReqKey();
   if (!running() || grant.requestId() == 0 || grant.failed()) return;

@@ -336,7 +336,8 @@ constexpr U64 foundSeeds[] = {
     1900363,   915000067, 915000439, 915000957, 915001001, 915001285, 915001646, 915001818,
     915002346, 5500182,   5600208,   7200059,   7600831,   7700082,   7800414,   7800606,
     9800877,   10400119,  10600475,  10700615,  9601511,   11801347,  30000028,  30000050,
-    33100291,  33200270};
+    33100291,  33200270,  36000085,  36500030,  36500061,  36600082,  36600223,  36800169,
+    37100071,  37100142};
 // The emulated 32-bit build plays a few of them, as it plays few of the first ones.
 constexpr std::size_t foundSeedsPlayed = sizeof(void*) == 8 ? std::size(foundSeeds) : 3;
 INSTANTIATE_TEST_SUITE_P(FoundSeeds, SimulationTest,
