@@ -149,12 +149,18 @@ AradBankMap AradTcamSm::programmedBanks(TcamReqKey const& tcamReqKey,
 }
 
 // A recorded grant resets what its decision released, a removed one what its published grant held;
-// either way also what the key's batches programmed and the grant no longer holds.
+// either way also what the key's batches programmed and the grant no longer holds. A grant that
+// answers another request than the published one also resets the published banks that it takes
+// over: their holder filled them, and the batch that was to reset them, its withdrawal's, may yet
+// be refused while this one runs, which then overtakes it.
 AradBankMap AradTcamSm::banksToReset(TcamReqKey const& tcamReqKey, LocalTcamGrant const& grant,
                                      TcamGrant const& published) const {
   AradBankMap const programmed = programmedBanks(tcamReqKey, published);
   if (grant.requestId() == 0) return programmed;
-  return grant.resetBanks() | programmed.without(grant.allocation());
+  AradBankMap const takenOver = identityOf(grant) == identityOf(published)
+                                    ? AradBankMap()
+                                    : grant.allocation() & published.allocation();
+  return grant.resetBanks() | programmed.without(grant.allocation()) | takenOver;
 }
 
 // While all grants are replayed, a bank that some grant on the FAP holds is reset by the grant

@@ -75,6 +75,13 @@ bool TcamRequestDirSm::isHeldBack() const {
   return parent && !parent->allRequestorReady();
 }
 
+// The machine of a directory that was removed, or replaced under its name, keeps what it took, but
+// takes nothing more from it: the client no longer speaks through that directory.
+bool TcamRequestDirSm::isGone() const {
+  TcamRequestInputDirSm const* const parent = parentSm();
+  return parent && !parent->isPresent(*this);
+}
+
 void TcamRequestDirSm::handleTcamRequest(TcamReqKey const& tcamReqKey) {
   Mox::Ptr<TcamRequestDirSm> const self = this;
   TcamReqKey const key = tcamReqKey;
@@ -82,6 +89,10 @@ void TcamRequestDirSm::handleTcamRequest(TcamReqKey const& tcamReqKey) {
   TcamRequest const client = tcamRequestDir() ? tcamRequestDir()->request(key) : TcamRequest();
   if (isHeldBack()) {
     MOX_TRACE(0, "Skip tcam request until all requestors agree on the tcamKeyVersion");
+    return;
+  }
+  if (isGone()) {
+    MOX_TRACE(8, "Ignoring tcam request of requestor ", name(), ", whose directory is gone");
     return;
   }
   if (!isAcceptableKey(key)) return;
@@ -141,7 +152,9 @@ bool TcamRequestDirSm::isOwnedByOther(TcamReqKey const& tcamReqKey, LocalTcamReq
 }
 
 // A grant restored at start has no local request; the allocation machine is told of the key all
-// the same, and releases it.
+// the same, and releases it. Once the allocation machine has released the key, the other clients
+// that asked for it while this one held it are offered it: nothing else would take their requests
+// again.
 void TcamRequestDirSm::withdraw(TcamReqKey const& tcamReqKey, LocalTcamRequest const& local,
                                 LocalTcamGrant const& grant) {
   MOX_TRACE(8, "Deletion request for ", tcamReqKey.db());
@@ -149,6 +162,13 @@ void TcamRequestDirSm::withdraw(TcamReqKey const& tcamReqKey, LocalTcamRequest c
     localConfig_->requestDel(tcamReqKey);
   } else if (grant.requestId() != 0) {
     localConfig_->requestNotify(tcamReqKey);
+  } else {
+    return;
+  }
+  bool const freed =
+      !localConfig_->request().contains(tcamReqKey) && !localStatus_->grant().contains(tcamReqKey);
+  if (Mox::Ptr<TcamRequestInputDirSm> const parent = parentSm(); parent && freed) {
+    parent->handleFreedKey(tcamReqKey);
   }
 }
 
@@ -203,6 +223,12 @@ void TcamRequestDirSm::handleCatching(TcamReqKey const& tcamReqKey) {
     MOX_TRACE(0, "Ignoring tcam request of requestor ", name(), " for db ", tcamReqKey.db(),
               " fapId ", tcamReqKey.fapId(), ": ", error.what());
   }
+}
+
+void TcamRequestDirSm::handleFreedKey(TcamReqKey const& tcamReqKey) {
+  Mox::Ptr<TcamRequestDirSm> const self = this;
+  if (!tcamRequestDir() || tcamRequestDir()->request(tcamReqKey).requestId() == 0) return;
+  handleCatching(tcamReqKey);
 }
 
 void TcamRequestDirSm::handleTcamKeyVersion() {

@@ -14,7 +14,8 @@ class TcamRequestInputDirSm;
 // The intake of one client's request directory: for each key it holds the request back, refuses
 // it, deletes it or copies it into the local configuration, with the directory's name as its
 // requestor. A key belongs to the client whose request was taken first until that client
-// withdraws it. The intake machine owns it.
+// withdraws it; then the other clients' requests for it are offered it. The intake machine owns
+// it.
 class TcamRequestDirSm : public Mox::StateMachine {
  public:
   // Builds the machine with its constructor's inputs, then switches its notifications on.
@@ -54,9 +55,13 @@ class TcamRequestDirSm : public Mox::StateMachine {
   void handleTcamRequest();
   // When every requestor agrees on the key version, every client's requests are taken again.
   void handleTcamKeyVersion();
+  // Another client let the key go: the request that the directory names for it, if any, is taken
+  // as at its change.
+  void handleFreedKey(TcamReqKey const& tcamReqKey);
 
  private:
   bool isHeldBack() const;
+  bool isGone() const;
   bool isAcceptableKey(TcamReqKey const& tcamReqKey) const;
   bool isOwnedByOther(TcamReqKey const& tcamReqKey, LocalTcamRequest const& local,
                       LocalTcamGrant const& grant) const;

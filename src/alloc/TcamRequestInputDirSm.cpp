@@ -103,6 +103,24 @@ void TcamRequestInputDirSm::handleEveryRequestIfReady() {
   for (auto const& [dirName, machine] : tcamRequestDirSm_) machine->handleTcamRequest();
 }
 
+bool TcamRequestInputDirSm::isPresent(TcamRequestDirSm const& machine) const {
+  if (!inputDir()) return true;
+  TcamRequestDir const* const dir = machine.tcamRequestDir();
+  return dir && inputDir()->entity(dir->name()).get() == dir;
+}
+
+// The first machine that takes the key holds it, and the others' requests for it would only be
+// refused and counted; a machine whose directory is gone takes nothing.
+void TcamRequestInputDirSm::handleFreedKey(TcamReqKey const& tcamReqKey) {
+  Mox::Ptr<TcamRequestInputDirSm> const self = this;
+  MOX_TRACE(8, "TcamRequestInputDirSm::", "handleFreedKey", " db=", tcamReqKey.db(),
+            " fapId=", tcamReqKey.fapId());
+  for (auto const& [dirName, machine] : tcamRequestDirSm_) {
+    if (localConfig_->request().contains(tcamReqKey)) return;
+    machine->handleFreedKey(tcamReqKey);
+  }
+}
+
 bool TcamRequestInputDirSm::allRequestorReady() const {
   MOX_TRACE(8, "TcamRequestInputDirSm::", "allRequestorReady");
   if (!inputDir()) return true;

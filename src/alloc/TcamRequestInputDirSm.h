@@ -63,6 +63,13 @@ class TcamRequestInputDirSm : public Mox::StateMachine {
   // Once every requestor agrees, each directory's machine takes its requests again: what a
   // hold-back kept waiting is taken.
   void handleEveryRequestIfReady();
+  // Whether the machine's directory is the one that the input directory holds under its name: a
+  // machine whose directory was removed, or replaced, takes nothing more. Without an input
+  // directory every machine counts as present.
+  bool isPresent(TcamRequestDirSm const& machine) const;
+  // A key that its holder let go is offered to the other directories' machines, in the
+  // collection's order, until one of them takes it.
+  void handleFreedKey(TcamReqKey const& tcamReqKey);
 
  private:
   void startMachine(Mox::Ptr<TcamRequestDir const> const& dir);

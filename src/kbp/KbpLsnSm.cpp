@@ -92,12 +92,26 @@ void LsnSm::requireStatus() {
   if (!lsnStatus()) missingInput("lsnStatus");
 }
 
-// What the KBP TCAM machine's start-up carved on the FAP for the banks held there.
+// What the records of the KBP banks held on the FAP carve there, as the KBP TCAM machine published
+// them: at start-up, what its replay carved.
 LsnBankMap LsnSm::carvedOn(FapId fap) const {
   auto const tcam = Mox::dynamicCast<TcamStatus>(localStatus()->resource(ResourceType::kbpTcam));
   if (!tcam || !tcam->fapResourceStatus(fap)) return {};
   BankMap const held = Pelo::AradTcam::allKbpTcamBanks.without(tcam->unallocatedBanksOnFap(fap));
   return carvedLsnBanks(tcam->udaInfo().members(), held);
+}
+
+// The refused withdrawal that pinned the bank may have let it go first, and a KBP bank's record may
+// have carved it since: the base frees what no grant holds, and a carved bank is no grant's.
+void LsnSm::doUnpinBanks(TcamReqKey const& tcamReqKey) {
+  ResourceSm::doUnpinBanks(tcamReqKey);
+  requireStatus();
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    if (!fap.isSupported() || !lsnStatus()->fapResourceStatus(fap)) continue;
+    BankMap const free = lsnStatus()->unallocatedBanksOnFap(fap);
+    BankMap const left = free.without(BankMap(carvedOn(fap)));
+    if (left != free) lsnStatus()->unallocatedBanksOnFapIs(fap, left);
+  }
 }
 
 int LsnSm::doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) {

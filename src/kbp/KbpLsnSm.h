@@ -64,6 +64,9 @@ class LsnSm : public Pelo::AradTcam::ResourceSm {
                                                 Pelo::AradTcam::TcamAllocationResult errorCode,
                                                 Pelo::AradTcam::LocalTcamGrant const& g) override;
 
+  // A pinned LSN bank that the records of KBP banks held there carve now stays taken.
+  void doUnpinBanks(Pelo::AradTcam::TcamReqKey const& tcamReqKey) override;
+
   // LSN banks need no programming.
   void doEnqueueProfileUpdate(Pelo::AradTcam::TcamReqKey const& tcamReqKey) override;
   void doEnqueueTcamProfileDownload(Mox::Ptr<Pelo::AradTcam::TcamDownloadCmds> const& cmds,

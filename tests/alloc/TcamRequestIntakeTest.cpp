@@ -49,6 +49,42 @@ TEST_F(TcamRequestIntakeTest, AKeyBelongsToTheFirstClientUntilItWithdraws) {
   EXPECT_EQ(allocation(fap(0), db5), 0x3U);
 }
 
+// The client that asked while another held the key is not told that the key is free: the agent
+// offers it the key as soon as the holder lets it go, to the first asker only, and never to a
+// directory that is gone.
+TEST_F(TcamRequestIntakeTest, AKeyThatItsHolderLetsGoGoesToAClientThatAskedForIt) {
+  start();
+  put(fap(0), db5, 1, 0, "acl");
+  put(fap(0), db5, 2, 0, "pbr");
+  removeClient("pbr");
+  put(fap(0), db5, 2, 0, "qos");
+  put(fap(0), db5, 3, 0, "sys");
+  withdraw(fap(0), db5, "acl");
+  EXPECT_NE(grant(fap(0), db5).owner(), "pbr");
+  EXPECT_EQ(allocation(fap(0), db5), grant(fap(0), db5).owner() == "qos" ? 0x3U : 0x7U);
+  // One refusal each for pbr, qos and sys while acl held the key, and none since.
+  EXPECT_EQ(localStatus->numIgnoredRequests(), 3U);
+}
+
+// A start restores the grant of a client that withdrew it while no agent ran; the other client's
+// request is taken, whichever of the two directories the start passes first.
+class TcamRequestIntakeStartTest
+    : public TcamRequestIntakeTest,
+      public testing::WithParamInterface<std::pair<char const*, char const*>> {};
+
+TEST_P(TcamRequestIntakeStartTest, AKeyThatItsFormerHolderWithdrewGoesToTheClientThatAsks) {
+  auto const [holder, asker] = GetParam();
+  published(fap(0), db5, 7, 0x1, holder);
+  client(holder);
+  put(fap(0), db5, 2, 0, asker);
+  start();
+  EXPECT_EQ(grant(fap(0), db5).owner(), asker);
+  EXPECT_EQ(allocation(fap(0), db5), 0x3U);
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherOrder, TcamRequestIntakeStartTest,
+                         testing::Values(std::pair("acl", "qos"), std::pair("qos", "acl")));
+
 TEST_F(TcamRequestIntakeTest, AResentRequestIdentifierChangesNothing) {
   start();
   put(fap(0), db5, 1);
@@ -99,6 +135,21 @@ TEST_F(TcamRequestIntakeTest, WhatWaitedIsTakenWhenTheDirectoryThatHeldItBackGoe
   ASSERT_FALSE(taken(fap(0), db5));
   removeClient("qos");
   EXPECT_TRUE(taken(fap(0), db5));
+}
+
+// A removed directory's machine stays, but its requests are the client's no more: neither the pass
+// that its removal runs nor a later write into it takes them.
+TEST_F(TcamRequestIntakeTest, NothingIsTakenFromARemovedDirectory) {
+  start();
+  client("qos").tcamKeyVersionIs(otherVersion);
+  put(fap(0), db5, 1, 0, "qos");
+  put(fap(1), db5, 1, 0, "acl");
+  Mox::Ptr<TcamRequestDir> const gone = &client("qos");
+  removeClient("qos");
+  EXPECT_FALSE(taken(fap(0), db5));
+  EXPECT_TRUE(taken(fap(1), db5));
+  gone->requestIs(TcamRequest({fap(2), db5}, 9, {}, 1, {}, 0, {}, 0, unstated));
+  EXPECT_FALSE(taken(fap(2), db5));
 }
 
 TEST_F(TcamRequestIntakeTest, AWithdrawalDuringTheHoldBackOutlivesANewMachineOfItsDirectory) {

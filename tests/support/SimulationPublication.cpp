@@ -85,19 +85,22 @@ void SimulationWorld::checkEveryRequestAnswered() {
   }
 }
 
-// The agent takes a request of its key version, for a database with banks of its own, on a FAP
-// that is there, from the owner of the key's published grant, or from anyone where there is none
-// but a request written while another client held the key; a request that asks for more banks of
-// a kind than there are, or that concerns two kinds with the banks that its grant holds, it
-// ignores.
+// The agent takes a request from the owner of the key's published grant, or from anyone where
+// there is none and no other client may hold the key without one: a holder that lets the key go
+// offers it to every other client that asks for it.
 bool SimulationWorld::taken(std::string const& client, TcamReqKey const& key,
                             TcamRequest const& request, TcamGrant const& published) {
+  if (!answerable(key, request, published)) return false;
+  return published.requestId() != 0 ? published.owner() == client : !heldByAnother(client, key);
+}
+
+// A request that the agent answers once it holds the key: one of its key version, for a database
+// with banks of its own, on a FAP that is there; a request that asks for more banks of a kind than
+// there are, or that concerns two kinds with the banks that its grant holds, it ignores.
+bool SimulationWorld::answerable(TcamReqKey const& key, TcamRequest const& request,
+                                 TcamGrant const& published) {
   if (request.requestId() == 0 || caseOf(key.db()).kind == Kind::sharesBanks) return false;
   if (!request.tcamKeyVersion().agreesWith(platform().tcamKeyVersion())) return false;
-  if (published.requestId() != 0 ? published.owner() != client
-                                 : contested_.contains(request.requestId())) {
-    return false;
-  }
   if (!key.fapId().isAllFap() && theSwitch().platform()->fapName(key.fapId()).empty()) return false;
   Ask::Banks const asked[] = {{request.numBanks(), BankMap(request.inUse().value())},
                               {request.numKbpTcamBanks(), BankMap(request.kbpTcamInUse().value())},
@@ -109,6 +112,23 @@ bool SimulationWorld::taken(std::string const& client, TcamReqKey const& key,
     if (banks.count != 0 || !banks.inUse.empty() || !allocationOf(published, kind).empty()) ++kinds;
   }
   return kinds <= 1;
+}
+
+// Where the key has no published grant, another client may still hold it: by a request that the
+// agent took and does not answer, by an earlier copy that its latest request, ignored, left in
+// force, or from a directory that has gone, whose requests are not to be seen. A client that
+// answers to none of these holds nothing without a grant, and its request is taken or refused
+// with the others'.
+bool SimulationWorld::heldByAnother(std::string const& client, TcamReqKey const& key) {
+  return std::ranges::any_of(clientNames(), [&](std::string const& other) {
+    if (other == client) return false;
+    if (away(other)) {
+      auto const sent = sent_.find({other, key});
+      return sent != sent_.end() && sent->second.first != 0;
+    }
+    TcamRequest const request = clientRequest(other, key);
+    return request.requestId() != 0 && !answerable(key, request, TcamGrant());
+  });
 }
 
 // What is published is what was decided, and the chips hold it: on every FAP, each downloaded

@@ -413,7 +413,6 @@ void SimulationWorld::requestIs(std::string const& client, TcamReqKey const& key
   // filled nothing there, and the agent refuses the request.
   keptOnChip_[requestId] = ask.onChip.inUse & knownBanks(client, key, Kind::onChip);
   sent_[{client, key}] = {requestId, ask};
-  if (contested(client, key)) contested_.insert(requestId);
   act(line, [&] {
     theSwitch().client(client).requestIs(
         TcamRequest(key, requestId, AradBankMap(static_cast<U16>(ask.onChip.inUse.value())),
@@ -627,15 +626,6 @@ std::vector<std::pair<std::string, TcamReqKey>> SimulationWorld::sentRequests() 
     for (auto const& [key, request] : dir->request()) sent.emplace_back(client, key);
   }
   return sent;
-}
-
-// Another client holds the key, by its published grant or by a request in its directory.
-bool SimulationWorld::contested(std::string const& client, TcamReqKey const& key) {
-  TcamGrant const published = theSwitch().grantStatus()->grant(key);
-  if (published.requestId() != 0 && published.owner() != client) return true;
-  return std::ranges::any_of(clientNames(), [&](std::string const& other) {
-    return other != client && clientRequest(other, key).requestId() != 0;
-  });
 }
 
 // The request as the client wrote it; none where it has no directory.

@@ -173,12 +173,13 @@ class SimulationWorld : public AgentFixture {
   void checkEveryRequestAnswered();
   bool taken(std::string const& client, TcamReqKey const& key, TcamRequest const& request,
              TcamGrant const& published);
+  bool answerable(TcamReqKey const& key, TcamRequest const& request, TcamGrant const& published);
+  bool heldByAnother(std::string const& client, TcamReqKey const& key);
   void checkChipsArePublished();
   // The block through which the ring last wrote an address of the chips.
   U32 blockOf(U32 address) const;
   bool refusesOutOfRange(std::string const& report);
   TcamRequest clientRequest(std::string const& client, TcamReqKey const& key);
-  bool contested(std::string const& client, TcamReqKey const& key);
   void checkBankRecords(Kind kind);
   void checkUdaBanks();
   void checkDecisions();
@@ -229,9 +230,6 @@ class SimulationWorld : public AgentFixture {
   // What each client's latest request under a key kept in use, and its identifier; 0 once
   // withdrawn.
   std::map<std::pair<std::string, TcamReqKey>, std::pair<U32, Ask>> sent_;
-  // The requests that a client wrote while another held their key: the agent ignores them, and
-  // takes them up only once the client writes them anew.
-  std::set<U32> contested_;
   // What each request ever sent kept in use of the on-chip banks that its client knew it held, by
   // its identifier.
   std::map<U32, BankMap> keptOnChip_;

@@ -165,6 +165,25 @@ TEST_F(BankWipeTest, ABankThatAStartReleasesToAnotherKeyIsWipedThoughTheNewHolde
   EXPECT_THAT(resetsOfFap0(), ElementsAre(0x1, 0xfffd));
 }
 
+// lpm withdraws while the ring is held, and sys, whose request waited behind lpm's, is given the
+// key and lpm's banks at once. The ring refuses the withdrawal's batch, which was to wipe them, and
+// runs sys's: that one wipes them, and so does the programming that the refusal queued again.
+TEST_F(BankWipeTest, AKeyHandedOnWhileItsWithdrawalWaitsIsWipedThoughTheWithdrawalIsRefused) {
+  start();
+  requestIs("lpm", aclDb, 1, 0, 2);
+  requestIs("sys", aclDb, 1, 0, 2);
+  ring().hold();
+  withdraw(fap(0), aclDb, "lpm");
+  resetsOfFap0();
+  ring().refuseNext();
+  SwallowedExceptions swallowed;
+  ring().run();
+  EXPECT_FALSE(swallowed.take().empty());
+  EXPECT_EQ(published(aclDb).owner(), "sys");
+  EXPECT_EQ(published(aclDb).allocation(), AradBankMap(0x3));
+  EXPECT_THAT(resetsOfFap0(), ElementsAre(0x3, 0x3));
+}
+
 // The growth's batch programs bank 2, which was never published: the withdrawal resets it too.
 TEST_F(BankWipeTest, AWithdrawalWipesWhatABatchStillInFlightProgrammed) {
   start();

@@ -276,6 +276,35 @@ TEST_F(GrantPublicationTest, AGrantWhoseUdaBanksLieInAnLsnBankAnotherKeyGaveUpWa
   EXPECT_EQ(published(fap(3), lpmDb), local(fap(3), lpmDb));
 }
 
+// lpm withdraws LSN bank 0 under a held ring, and the UDA banks of fib's thirteenth KBP bank go
+// there. The ring refuses the withdrawal's batch, which pins LSN bank 0 until the withdrawal,
+// queued again, has run: the pin goes then, and fib's record still carves the bank.
+TEST_F(GrantPublicationTest, AnLsnBankThatARecordCarvedWhileItWasPinnedStaysTakenWhenThePinGoes) {
+  commonDbInfo(
+      kbpDb,
+      {.db = kbpDb, .storage = DbStorage::kbp, .keySize = DbKeySize::udaPair, .programs = {3}});
+  auto const askKbpBanks = [this](U32 requestId, U32 inUse, U32 numBanks) {
+    theSwitch().client("fib").requestIs(TcamRequest(
+        {fap(3), kbpDb}, requestId, {}, 0, Hardware::Kbp::TcamBankMap(inUse), numBanks, {}, 0, {}));
+    run();
+  };
+  askLsnBanks(fap(3), 1, 1);
+  askKbpBanks(1, 0, 12);
+  ring().hold();
+  withdraw(fap(3), lpmDb, "lpm");
+  askKbpBanks(2, 0xfff, 13);
+  ring().refuseNext();
+  SwallowedExceptions swallowed;
+  ring().run();
+  EXPECT_FALSE(swallowed.take().empty());
+  TcamGrant const fib = published(fap(3), kbpDb);
+  ASSERT_EQ(fib, local(fap(3), kbpDb));
+  ASSERT_TRUE(
+      Hardware::Kbp::heldLsnBanks(fib, theSwitch().grantStatus()->udaInfo().members()).has(0));
+  auto const lsn = agent->localStatus()->resource(ResourceType::kbpLsn);
+  EXPECT_FALSE(lsn->fapResourceStatus(fap(3))->unallocatedBanks().has(0));
+}
+
 // The same, where the all-FAP key withdraws once its grant's batches have run and the grant waits:
 // though nothing of the key is published, the withdrawal is programmed, and the grant that waited
 // is published no more once it completes.
