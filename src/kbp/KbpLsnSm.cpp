@@ -100,6 +100,36 @@ LsnBankMap LsnSm::carvedOn(FapId fap) const {
   return carvedLsnBanks(tcam->udaInfo().members(), held);
 }
 
+void LsnSm::doPinBanks(TcamReqKey const& tcamReqKey, TcamGrant const& published) {
+  ResourceSm::doPinBanks(tcamReqKey, published);
+  kbpPinned_[tcamReqKey] |= BankMap(published.kbpTcamAllocation());
+}
+
+// The KBP TCAM machine has let the key's pinned banks go already, and freed their records.
+void LsnSm::doUnpinBanks(TcamReqKey const& tcamReqKey) {
+  kbpPinned_.erase(tcamReqKey);
+  ResourceSm::doUnpinBanks(tcamReqKey);
+}
+
+// The records of the KBP TCAM banks that grants hold on the FAP carve, and those of the banks
+// pinned there where the record is still the pinning key's database's: the number of a bank that
+// a refusal pinned may have gone to another database on another FAP.
+BankMap LsnSm::heldOtherwise(FapId fapId) const {
+  auto const tcam = Mox::dynamicCast<TcamStatus>(localStatus()->resource(ResourceType::kbpTcam));
+  if (!tcam) return {};
+  BankMap held;
+  forEachGrantOn(*localStatus(), fapId, [&held](LocalTcamGrant const& grant) {
+    held |= BankMap(grant.kbpTcamAllocation());
+  });
+  for (auto const& [key, banks] : kbpPinned_) {
+    if (!key.fapId().isAllFap() && key.fapId() != fapId) continue;
+    for (unsigned const bank : banks) {
+      if (tcam->udaInfo(TcamBank(bank)).db() == key.db()) held |= BankMap::of(bank);
+    }
+  }
+  return BankMap(carvedLsnBanks(tcam->udaInfo().members(), held));
+}
+
 int LsnSm::doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) {
   requireStatus();
   requireFapRecords(tcamReqKey);
