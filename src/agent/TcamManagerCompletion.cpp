@@ -86,6 +86,11 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
              !inFlight_.outstanding(key) && unsettle(key, 0)) {
     // A download showed the key's FAPs the all-FAP grant, which they may now hold in part.
     program(key);
+  } else if (refusals == 0 && !carriesOwnGrant(key, grant) && unsettled_.contains(key) &&
+             !inFlight_.outstanding(key)) {
+    // The download that showed the key's FAPs the all-FAP grant was in flight when the unsettled
+    // keys were programmed again, and this key's programming waited for it.
+    program(key);
   }
   if (settled.last) publishWaitingFailure(key);
   publishReleased();

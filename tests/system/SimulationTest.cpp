@@ -338,7 +338,7 @@ constexpr U64 foundSeeds[] = {
     9800877,   10400119,  10600475,  10700615,  9601511,   11801347,  30000028,  30000050,
     33100291,  33200270,  36100059,  36200206,  36200231,  36400042,  36400086,  36400216,
     36500066,  36600007,  36700000,  36700027,  37000076,  36200183,  36700048,  35000079,
-    35100348};
+    35100348,  44000131};
 // The emulated 32-bit build plays a few of them, as it plays few of the first ones.
 constexpr std::size_t foundSeedsPlayed = sizeof(void*) == 8 ? std::size(foundSeeds) : 3;
 INSTANTIATE_TEST_SUITE_P(FoundSeeds, SimulationTest,
