@@ -76,17 +76,22 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
   ProgrammingInFlight::Settled const settled = inFlight_.batchCompleted(
       key, refusals != 0, carriesOwnGrant(key, grant) ? std::optional(grant) : std::nullopt);
   // An overtaken grant's refusal leaves the key unsettled too. Where no newer batch of it is in
-  // flight, a newer failure programs nothing of its own; where one is, it was planned before the
-  // refusal, leaving to the refused batch the resets of the banks that another key took from the
-  // published grant since: only programming queued after the refusal resets them.
+  // flight, a newer failure that keeps the published banks queues none; where one is, it was
+  // planned before the refusal, leaving to the refused batch the resets of the banks that another
+  // key took from the published grant since: only programming queued after the refusal resets them.
   if (settled.grant && settled.refused) {
     refusedCurrent(key, *settled.grant);
   } else if (settled.grant) {
-    if (!settled.refused && identityOf(localGrant(key)) == identityOf(*settled.grant)) settle(key);
-    settlePublication(key, *settled.grant, settled.refused ? Source::refused : Source::ran);
+    if (identityOf(localGrant(key)) == identityOf(*settled.grant)) settle(key);
+    settlePublication(key, *settled.grant, Source::ran);
   } else if (refusals != 0 && !carriesOwnGrant(key, grant) && localGrant(key).requestId() == 0 &&
              !inFlight_.outstanding(key) && unsettle(key, GrantIdentity())) {
     // A download showed the key's FAPs the all-FAP grant, which they may now hold in part.
+    program(key);
+  } else if (refusals == 0 && !carriesOwnGrant(key, grant) && unsettled_.contains(key) &&
+             !inFlight_.outstanding(key)) {
+    // The download that showed the key's FAPs the all-FAP grant was in flight when the unsettled
+    // keys were programmed again, and this key's programming waited for it.
     program(key);
   }
   if (settled.last) publishWaitingFailure(key);

@@ -156,7 +156,8 @@ void ResourceSm::doUnpinBanks(TcamReqKey const& tcamReqKey) {
   bool const exhausted = simulatedExhaustion();
   for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
     if (!fap.isSupported() || !resourceStatus_->fapResourceStatus(fap) || exhausted) continue;
-    BankMap const freed = banks.without(held[fap.value()] | own | pinnedBanks(fap));
+    BankMap const freed =
+        banks.without(held[fap.value()] | own | pinnedBanks(fap) | heldOtherwise(fap));
     resourceStatus_->unallocatedBanksOnFapIs(fap,
                                              resourceStatus_->unallocatedBanksOnFap(fap) | freed);
   }
@@ -353,6 +354,8 @@ void ResourceSm::doDeleteRequest(TcamReqKey const& tcamReqKey) {
 }
 
 void ResourceSm::doFreeDeletedBanks(TcamReqKey const&, BankMap) {}
+
+BankMap ResourceSm::heldOtherwise(FapId) const { return {}; }
 
 void ResourceSm::enqueueCmdBatch(Mox::Ptr<Cmdpipe::SchanCmds> const& batch) {
   cmdRingConfig_->doCmdBatchEnq(batch);

@@ -184,6 +184,9 @@ class ResourceSm : public Mox::StateMachine {
   // Called by doDeleteRequest once the resource status shows the deleted grant's `banks` free
   // again. Nothing by default.
   virtual void doFreeDeletedBanks(TcamReqKey const& tcamReqKey, BankMap banks);
+  // This kind's banks that the FAP holds otherwise than by a grant or a pin of this machine, which
+  // letting a pin go leaves out of the free banks. None by default.
+  virtual BankMap heldOtherwise(FapId fapId) const;
 
   // Reflection can clear the inputs. A missing resource status is bound again from the local
   // status; any other missing input refuses the operation, before it changes anything.

@@ -101,17 +101,34 @@ LsnBankMap LsnSm::carvedOn(FapId fap) const {
   return carvedLsnBanks(tcam->udaInfo().members(), held);
 }
 
-// The refused withdrawal that pinned the bank may have let it go first, and a KBP bank's record may
-// have carved it since: the base frees what no grant holds, and a carved bank is no grant's.
+void LsnSm::doPinBanks(TcamReqKey const& tcamReqKey, TcamGrant const& published) {
+  ResourceSm::doPinBanks(tcamReqKey, published);
+  kbpPinned_[tcamReqKey] |= BankMap(published.kbpTcamAllocation());
+}
+
+// The KBP TCAM machine has let the key's pinned banks go already, and freed their records.
 void LsnSm::doUnpinBanks(TcamReqKey const& tcamReqKey) {
+  kbpPinned_.erase(tcamReqKey);
   ResourceSm::doUnpinBanks(tcamReqKey);
-  requireStatus();
-  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
-    if (!fap.isSupported() || !lsnStatus()->fapResourceStatus(fap)) continue;
-    BankMap const free = lsnStatus()->unallocatedBanksOnFap(fap);
-    BankMap const left = free.without(BankMap(carvedOn(fap)));
-    if (left != free) lsnStatus()->unallocatedBanksOnFapIs(fap, left);
+}
+
+// The records of the KBP TCAM banks that grants hold on the FAP carve, and those of the banks
+// pinned there where the record is still the pinning key's database's: the number of a bank that
+// a refusal pinned may have gone to another database on another FAP.
+BankMap LsnSm::heldOtherwise(FapId fapId) const {
+  auto const tcam = Mox::dynamicCast<TcamStatus>(localStatus()->resource(ResourceType::kbpTcam));
+  if (!tcam) return {};
+  BankMap held;
+  forEachGrantOn(*localStatus(), fapId, [&held](LocalTcamGrant const& grant) {
+    held |= BankMap(grant.kbpTcamAllocation());
+  });
+  for (auto const& [key, banks] : kbpPinned_) {
+    if (!key.fapId().isAllFap() && key.fapId() != fapId) continue;
+    for (unsigned const bank : banks) {
+      if (tcam->udaInfo(TcamBank(bank)).db() == key.db()) held |= BankMap::of(bank);
+    }
   }
+  return BankMap(carvedLsnBanks(tcam->udaInfo().members(), held));
 }
 
 int LsnSm::doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "alloc/ResourceSm.h"
 #include "kbp/KbpUda.h"
 #include "types/KbpStatus.h"
@@ -64,7 +66,10 @@ class LsnSm : public Pelo::AradTcam::ResourceSm {
                                                 Pelo::AradTcam::TcamAllocationResult errorCode,
                                                 Pelo::AradTcam::LocalTcamGrant const& g) override;
 
-  // A pinned LSN bank that the records of KBP banks held there carve now stays taken.
+  // Beside the LSN banks, each keeps the pinned grant's KBP TCAM banks: their records carve their
+  // LSN banks on the key's FAPs until the pin goes.
+  void doPinBanks(Pelo::AradTcam::TcamReqKey const& tcamReqKey,
+                  TcamGrant const& published) override;
   void doUnpinBanks(Pelo::AradTcam::TcamReqKey const& tcamReqKey) override;
 
   // LSN banks need no programming.
@@ -74,12 +79,18 @@ class LsnSm : public Pelo::AradTcam::ResourceSm {
   void doEnqueueResetBanks(Mox::Ptr<Pelo::AradTcam::TcamDownloadCmds> const& cmds, BankMap bankMap,
                            Cmdpipe::Fapmask const& fapmask) override;
 
+ protected:
+  // The LSN banks that UDA records carve on the FAP.
+  BankMap heldOtherwise(FapId fapId) const override;
+
  private:
   // The LSN status, bound again where reflection cleared it.
   void requireStatus();
   LsnBankMap carvedOn(FapId fap) const;
 
   Mox::Watched<LsnStatus, MoxLsnStatus> lsnStatus_;
+  // The KBP TCAM banks of the grants that refusals pinned, by key.
+  std::map<Pelo::AradTcam::TcamReqKey, BankMap> kbpPinned_;
   bool initialized_ = false;
 };
 

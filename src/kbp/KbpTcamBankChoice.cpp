@@ -49,6 +49,18 @@ bool TcamSm::sharesRecord(TcamReqKey const& tcamReqKey, KbpTcamUdaInfo const& re
          usable(lsnOf(record.uda()), tcamReqKey);
 }
 
+// The LSN banks that the LSN machine holds on the FAP: those of the grants there, and those that
+// refusals pinned.
+LsnBankMap TcamSm::lsnBanksHeldOn(FapId fap) const {
+  LsnBankMap held;
+  forEachGrantOn(*localStatus(), fap,
+                 [&held](LocalTcamGrant const& grant) { held |= grant.kbpLsnAllocation(); });
+  for (auto const& [key, banks] : lsnPinned_) {
+    if (key.fapId().isAllFap() || key.fapId() == fap) held |= banks;
+  }
+  return held;
+}
+
 void TcamSm::carve(LsnBank lsn, TcamReqKey const& tcamReqKey) {
   if (lsn == udaOnlyLsnBank) return;
   for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
@@ -95,7 +107,8 @@ int TcamSm::doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) {
 }
 
 // A record goes with its UDA banks once no FAP holds its bank; each FAP of the key gets back the
-// LSN banks in which it holds no UDA banks any more.
+// LSN banks in which it holds no UDA banks any more, but for those that the LSN machine holds
+// there: a refusal pinned them, or they were granted while a pinned bank's record lay in them.
 void TcamSm::releaseUda(TcamReqKey const& tcamReqKey, BankMap released,
                         FapLsnMaps const& carvedBefore) {
   for (unsigned const number : released) {
@@ -112,8 +125,9 @@ void TcamSm::releaseUda(TcamReqKey const& tcamReqKey, BankMap released,
         carvedBefore.at(fap.value()).without(carvedLsnBanks(udaInfo_, heldBanks(fap)));
     LsnBankMap const free = lsnUnallocatedBanksOnFap(fap);
     MOX_ASSERT_AS(!free.intersects(uncarved), "~unallocatedLsn & bank");
-    lsnUnallocatedBanksOnFapIs(fap, free | uncarved);
-    givenBack |= uncarved;
+    LsnBankMap const freed = uncarved.without(lsnBanksHeldOn(fap));
+    lsnUnallocatedBanksOnFapIs(fap, free | freed);
+    givenBack |= freed;
   }
   for (unsigned const lsn : givenBack) MOX_TRACE(8, "free lsn:", lsn);
 }
@@ -268,8 +282,10 @@ void TcamSm::doFreeDeletedBanks(TcamReqKey const& tcamReqKey, BankMap deleted) {
 
 // The decision that gave a bank up may have freed its record: the published one serves it again
 // where its UDA banks are still free, since the chips may still point the bank's block at them.
+// A record of the key's database that other FAPs kept carves its LSN bank on the key's FAPs again.
 void TcamSm::doPinBanks(TcamReqKey const& tcamReqKey, Pelo::AradTcam::TcamGrant const& published) {
   ResourceSm::doPinBanks(tcamReqKey, published);
+  lsnPinned_[tcamReqKey] |= published.kbpLsnAllocation();
   if (published.kbpTcamAllocation().empty()) return;
   refreshWorkingCopies(tcamReqKey);
   for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
@@ -277,14 +293,24 @@ void TcamSm::doPinBanks(TcamReqKey const& tcamReqKey, Pelo::AradTcam::TcamGrant 
   }
   for (unsigned const number : published.kbpTcamAllocation()) {
     TcamBank const bank(number);
+    if (KbpTcamUdaInfo const* const kept = udaInfo_.find(bank)) {
+      if (kept->db() == tcamReqKey.db()) carve(lsnOf(kept->uda()), tcamReqKey);
+      continue;
+    }
     KbpTcamUdaInfo const* const record = localStatus()->grantStatus()->udaInfo().find(bank);
-    if (udaInfo_.contains(bank) || !record) continue;
+    if (!record) continue;
     if (!reusesPublishedRecord(tcamReqKey, *record, {})) {
       MOX_TRACE(0, "Kbp::TcamSm::", "doPinBanks", " bank ", bank, " of db ", tcamReqKey.db(),
                 " keeps no UDA record: its UDA banks serve another bank");
     }
   }
   publishUda(tcamReqKey);
+}
+
+// The LSN banks that the pin held are the LSN machine's to give back, which it does after this.
+void TcamSm::doUnpinBanks(TcamReqKey const& tcamReqKey) {
+  lsnPinned_.erase(tcamReqKey);
+  ResourceSm::doUnpinBanks(tcamReqKey);
 }
 
 // Each record and map that changed is told to the observers; those of the key's FAPs' free LSN

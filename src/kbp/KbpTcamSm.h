@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -129,8 +130,11 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   LocalTcamGrant doUpdateStatus(TcamReqKey const& tcamReqKey, TcamAllocationResult errorCode,
                                 LocalTcamGrant const& g) override;
 
+  // Beside the KBP TCAM banks, each keeps the pinned grant's LSN banks: a UDA record that goes
+  // gives back no LSN bank that a pin holds.
   void doPinBanks(TcamReqKey const& tcamReqKey,
                   Pelo::AradTcam::TcamGrant const& published) override;
+  void doUnpinBanks(TcamReqKey const& tcamReqKey) override;
 
   void doEnqueueProfileUpdate(TcamReqKey const& tcamReqKey) override;
   void doEnqueueTcamProfileDownload(Mox::Ptr<TcamDownloadCmds> const& cmds,
@@ -186,6 +190,7 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   bool sharesRecord(TcamReqKey const& tcamReqKey, KbpTcamUdaInfo const& record,
                     UdaWidth width) const;
   void carve(LsnBank lsn, TcamReqKey const& tcamReqKey);
+  LsnBankMap lsnBanksHeldOn(FapId fap) const;
   void refreshWorkingCopies(TcamReqKey const& tcamReqKey);
   void releaseUda(TcamReqKey const& tcamReqKey, BankMap released, FapLsnMaps const& carvedBefore);
   int takeFirstFit(TcamReqKey const& tcamReqKey, U32 requestId, UdaWidth width, int banksNeeded);
@@ -218,6 +223,8 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   UdaBankMaps udaBankMap_;
   UdaWidths udaWidth_;
   UdaWidths publishedUdaWidth_;
+  // The LSN banks of the grants that refusals pinned, by key.
+  std::map<TcamReqKey, LsnBankMap> lsnPinned_;
   FapData fapKbpTcamSmData_;
   bool initialized_ = false;
 };

@@ -46,6 +46,18 @@ LsnBankMap carvedLsnBanks(UdaInfos const& records, BankMap held);
 // banks carve, since the LSN machine may grant neither to another key on the grant's FAPs.
 LsnBankMap heldLsnBanks(TcamGrant const& grant, UdaInfos const& records);
 
+// The local grants that hold banks on the FAP: its own and the all-FAP ones, as `f` takes them.
+template <typename F>
+void forEachGrantOn(LocalStatus const& localStatus, FapId fap, F&& f) {
+  auto const& grantsByFap = localStatus.grantsByFap();
+  for (auto const keys : {grantsByFap.allFap(), grantsByFap.oneFap(fap)}) {
+    for (Pelo::AradTcam::TcamReqKey const& key : keys) {
+      Pelo::AradTcam::LocalTcamGrant const* const grant = localStatus.grant().find(key);
+      if (grant && grant->requestId() != 0) f(*grant);
+    }
+  }
+}
+
 // The published grants that the start-up passes rebuild from, in the collection's order: those
 // whose key names one FAP 0 to 95 or all of them, and whose key version holds under the
 // platform's. A failed grant counts: its owner still holds its banks. `machine` begins the trace

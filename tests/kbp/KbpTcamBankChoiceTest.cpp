@@ -65,6 +65,44 @@ class KbpTcamBankChoiceTest : public KbpFixture {
     ASSERT_EQ(udaMap(7), ~0U);
   }
 
+  // A refusal of the key's batch, and the batch that runs after it, as the manager tells them to
+  // the machines, in the order it walks them.
+  void pin(FapId fapId, Database database, LocalTcamGrant const& published) {
+    for (auto const& machine : {Mox::Ptr<ResourceSm>(kbpTcam), Mox::Ptr<ResourceSm>(kbpLsn)}) {
+      machine->doPinBanks({fapId, database}, published);
+    }
+  }
+  void unpin(FapId fapId, Database database) {
+    kbpTcam->doUnpinBanks({fapId, database});
+    kbpLsn->doUnpinBanks({fapId, database});
+  }
+
+  // FAP 2's LSN key gives up its seven LSN banks, and a KBP key there carves LSN bank 0. Returns
+  // the LSN key's grant before.
+  LocalTcamGrant lsnKeyGivesUpWhatAKbpKeyCarves() {
+    start();
+    fillLsnBank7();
+    putLsn(fap(2), lsnDb, 7);
+    LocalTcamGrant const before = grant(fap(2), lsnDb);
+    withdraw(fap(2), lsnDb);
+    put(fap(2), N, 1);
+    EXPECT_EQ(lsnFree(fap(2)), 0x7EU);
+    return before;
+  }
+
+  // FAP 0's and FAP 2's keys share bank 24's record, in LSN bank 0, and FAP 2's key gives the bank
+  // up. Returns FAP 2's grant before.
+  LocalTcamGrant fap2GivesUpASharedBank() {
+    start();
+    fillLsnBank7();
+    put(fap(0), N, 1);
+    put(fap(2), N, 1);
+    LocalTcamGrant const before = grant(fap(2), N);
+    put(fap(2), N, 0);
+    EXPECT_EQ(uda(24), 0U);
+    return before;
+  }
+
   static constexpr Database lsnDb = db(42);
 };
 
@@ -267,6 +305,56 @@ TEST_F(KbpTcamBankChoiceTest, AnLsnBankGrantedOnAFapHoldsNoUdaBanksOfItsKeys) {
   EXPECT_EQ(uda(25), 32U);
   EXPECT_EQ(udaMap(0), 0x1U);
   EXPECT_EQ(lsnFree(fap(3)), 0x7CU);
+}
+
+// Refusals pin the published grant's banks of both kinds; the UDA records and the pins free an
+// LSN bank only where neither holds it.
+
+// FAP 2's LSN key withdraws its seven LSN banks and a KBP key carves LSN bank 0 before the
+// withdrawal is refused: letting the pin go keeps LSN bank 0 carved.
+TEST_F(KbpTcamBankChoiceTest, LettingAnLsnPinGoKeepsTheLsnBankThatARecordCarvedMeanwhile) {
+  LocalTcamGrant const published = lsnKeyGivesUpWhatAKbpKeyCarves();
+  pin(fap(2), lsnDb, published);
+  EXPECT_EQ(lsnFree(fap(2)), 0U);
+  unpin(fap(2), lsnDb);
+  EXPECT_EQ(lsnFree(fap(2)), 0x7EU);
+}
+
+// The same, where the KBP key withdraws while the pin holds LSN bank 0: its record goes, and LSN
+// bank 0 is free once the pin goes.
+TEST_F(KbpTcamBankChoiceTest, ARecordThatGoesGivesBackNoLsnBankThatAPinHolds) {
+  LocalTcamGrant const published = lsnKeyGivesUpWhatAKbpKeyCarves();
+  pin(fap(2), lsnDb, published);
+  withdraw(fap(2), N);
+  EXPECT_FALSE(uda(24));
+  EXPECT_EQ(lsnFree(fap(2)), 0U);
+  unpin(fap(2), lsnDb);
+  EXPECT_EQ(lsnFree(fap(2)), 0x7FU);
+}
+
+// FAP 2's key gives up bank 24, whose record FAP 0's key keeps, and the release is refused: the
+// pinned bank carves the record's LSN bank on FAP 2 again, until the pin goes.
+TEST_F(KbpTcamBankChoiceTest, APinnedBankWhoseRecordAnotherFapKeptCarvesItsLsnBank) {
+  LocalTcamGrant const published = fap2GivesUpASharedBank();
+  ASSERT_EQ(lsnFree(fap(2)), 0x7FU);
+  pin(fap(2), N, published);
+  EXPECT_EQ(kbpFree(fap(2)), 0x0E000000U);
+  EXPECT_EQ(lsnFree(fap(2)), 0x7EU);
+  unpin(fap(2), N);
+  EXPECT_EQ(uda(24), 0U);
+  EXPECT_EQ(lsnFree(fap(2)), 0x7FU);
+  EXPECT_EQ(lsnFree(fap(0)), 0x7EU);
+}
+
+// The same, where FAP 2's LSN key takes LSN bank 0 before the release is refused: the chips may
+// still point bank 24's block at it, and letting the pin go leaves it granted all the same.
+TEST_F(KbpTcamBankChoiceTest, AnLsnBankGrantedBeforeTheRefusalStaysGrantedWhenThePinGoes) {
+  LocalTcamGrant const published = fap2GivesUpASharedBank();
+  putLsn(fap(2), lsnDb, 1);
+  ASSERT_EQ(lsnAllocation(fap(2), lsnDb), 0x1U);
+  pin(fap(2), N, published);
+  unpin(fap(2), N);
+  EXPECT_EQ(lsnFree(fap(2)), 0x7EU);
 }
 
 }  // namespace

@@ -188,6 +188,31 @@ TEST_F(GrantPublicationTest, AWithdrawalThatShowsAFapTheAllFapGrantWaitsForThatB
   EXPECT_EQ(published(fap(0), kbpDb), TcamGrant());
 }
 
+// The same withdrawal, refused and refused again when it is queued again, leaves FAP 0's key
+// unsettled. A download then shows FAP 0 the all-FAP grant, and the key's programming, queued
+// again once that batch has run, lets its pins go.
+TEST_F(GrantPublicationTest, AWithdrawalRefusedTwiceIsProgrammedAfterTheDownloadThatShowsItsFap) {
+  kbpCard();
+  theSwitch().client("a").requestIs(TcamRequest({allFaps, kbpDb}, 1, {}, 0, {}, 2, {}, 0, {}));
+  theSwitch().client("b").requestIs(TcamRequest({fap(0), kbpDb}, 1, {}, 0, {}, 2, {}, 0, {}));
+  run();
+  SwallowedExceptions swallowed;
+  ring().hold();
+  withdraw(fap(0), kbpDb, "b");
+  for (int programming = 0; programming < 2; ++programming) {
+    ring().refuseNext();
+    ASSERT_TRUE(ring().step());
+    ASSERT_TRUE(ring().step());
+  }
+  EXPECT_FALSE(swallowed.take().empty());
+  ResourceSm const& kbpTcam = *agentSm().resourceDir()->sm(ResourceType::kbpTcam);
+  ASSERT_EQ(kbpTcam.pinnedBanksOf({fap(0), kbpDb}), BankMap(0xc));
+  theSwitch().interruptIs(fap(0), 10419);
+  ring().run();
+  EXPECT_THAT(kbpTcam.pinned(), IsEmpty());
+  EXPECT_EQ(published(fap(0), kbpDb), TcamGrant());
+}
+
 // The newer request gives up four of the first one's banks, and its decision frees their UDA
 // banks before the ring runs the first one's batches. Those batches are no reason to publish the
 // first grant without the UDA information of its banks: a start could not restore it.
