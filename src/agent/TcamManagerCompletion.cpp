@@ -349,6 +349,9 @@ void TcamManagerSm::handleDownloadCompleted(TcamDownloadCmds const& batch,
   if (refusals != 0 && &batch == startDownload_.get() && !std::exchange(startRetried_, true)) {
     downloadAtStart();
   }
+  // The download wrote the profiles of the local grants, an unsettled key's too, whose own
+  // programming may have been in flight when the download was queued, and refused since.
+  programUnsettled();
 }
 
 // A coprocessor is published only by a download made for its generation that ran without refusal.

@@ -213,6 +213,24 @@ TEST_F(GrantPublicationTest, AWithdrawalRefusedTwiceIsProgrammedAfterTheDownload
   EXPECT_EQ(published(fap(0), kbpDb), TcamGrant());
 }
 
+// A withdrawal is refused, an interrupt queues a download while the key's programming is queued
+// again, and the ring refuses once more. The download shows FAP 3 the withdrawal; the key's
+// programming, queued again once that download has run, lets the pins go and publishes it.
+TEST_F(GrantPublicationTest, AWithdrawalRefusedTwiceIsProgrammedAfterAnInterruptsDownload) {
+  request(fap(3), aclDb, 1);
+  SwallowedExceptions swallowed;
+  ring().hold();
+  withdraw(fap(3), aclDb);
+  ring().refuseNext();
+  ASSERT_TRUE(ring().step());
+  theSwitch().interruptIs(fap(3), 10419);
+  ring().refuseNext();
+  ring().run();
+  EXPECT_FALSE(swallowed.take().empty());
+  EXPECT_EQ(published(fap(3), aclDb), TcamGrant());
+  EXPECT_THAT(agentSm().resourceDir()->sm(ResourceType::aradTcam)->pinned(), IsEmpty());
+}
+
 // The newer request gives up four of the first one's banks, and its decision frees their UDA
 // banks before the ring runs the first one's batches. Those batches are no reason to publish the
 // first grant without the UDA information of its banks: a start could not restore it.
