@@ -164,13 +164,13 @@ bool TcamManagerSm::carriesOwnGrant(TcamReqKey const& key, TcamGrant const& gran
 
 // The rule of publication, row by row as docs/architecture.md has it. What was not programmed is
 // not published, a withdrawal no more than a grant: the chips may still hold the published one. A
-// grant waits while another
-// key, whose newer grant is in flight or waits, has a bank of it still published that the newer
-// grant gave up; a waiting grant that a batch in flight carries again waits for that batch. Keys
-// that wait for each other wait no more. An overtaken grant without the UDA information of its
-// banks, or with records that a later decision made anew and that are not the published ones, is
-// dropped: a start could not restore it, and the newer grant of its key is published once its
-// batches have run. A failure waits for its key's batches in flight and for its grant that waits.
+// grant waits while another key, whose newer grant is in flight or waits, has a bank that the
+// grant takes still published that the newer grant gave up; a waiting grant that a batch in flight
+// carries again waits for that batch. Keys that wait for each other wait no more. An overtaken
+// grant without the UDA information of its banks, or with records that a later decision made anew
+// and that are not the published ones, is dropped: a start could not restore it, and the newer
+// grant of its key is published once its batches have run. A failure waits for its key's batches in
+// flight and for its grant that waits.
 TcamManagerSm::Verdict TcamManagerSm::verdictOf(TcamReqKey const& key, TcamGrant const& grant,
                                                 Source source) const {
   bool const withdrawal = grant.requestId() == 0;
@@ -234,17 +234,19 @@ TcamManagerSm::Verdict TcamManagerSm::settlePublication(TcamReqKey const& key,
 
 // The banks that a key gives up stay published under its former grant until the grant that gave
 // them up is published: a download that programs that grant again delays it, and it may itself
-// wait here. Banks that the other key's grant still holds are not given up: system databases share
-// a reserved bank.
+// wait here. Banks that the other key's grant still holds are not given up, and a bank that the
+// waiting key's own published grant holds already is not taken: system databases share a reserved
+// bank, which one of them may let go, or an unsettled one keep pinned, while another holds it on.
 bool TcamManagerSm::givesUpBanksOf(TcamReqKey const& other, TcamReqKey const& key,
                                    TcamGrant const& grant) const {
   if (other == key || !shareAFap(key, other)) return false;
   static Kbp::UdaInfos const none;
   auto const kbpStatus = localKbpStatus();
   Kbp::UdaInfos const& records = kbpStatus ? kbpStatus->udaInfo().members() : none;
-  HandOver const change =
-      handOverOf(claimOf(other), grantStatus_->udaInfo().members(), localGrant(other), records);
-  return (change.gives & holdingOf(grant, records)) != 0;
+  Kbp::UdaInfos const& publishedRecords = grantStatus_->udaInfo().members();
+  HandOver const change = handOverOf(claimOf(other), publishedRecords, localGrant(other), records);
+  HandOver const taking = handOverOf(grantStatus_->grant(key), publishedRecords, grant, records);
+  return (change.gives & taking.takes) != 0;
 }
 
 // While the key is unsettled, the banks that its refusals pinned may still be on the chips beside

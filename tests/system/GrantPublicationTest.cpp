@@ -14,6 +14,7 @@ constexpr Database qosDb = db(6);
 constexpr Database kbpDb = db(40);
 constexpr Database lpmDb = db(42);
 constexpr Database sysDb = Database::dbSystem6;
+constexpr Database otherSysDb = Database::dbSystem;
 
 // What a client reads is what the chips hold, once the ring has drained.
 class GrantPublicationTest : public AgentFixture {
@@ -28,6 +29,9 @@ class GrantPublicationTest : public AgentFixture {
     commonDbInfo(sysDb, {.profileIndex = DbProfileIndex(6),
                          .ownerBits = OwnerBits(4),
                          .reservedBank = AradBankMap(0x1000)});
+    commonDbInfo(otherSysDb, {.profileIndex = DbProfileIndex(7),
+                              .ownerBits = OwnerBits(4),
+                              .reservedBank = AradBankMap(0x1000)});
     start();
   }
 
@@ -432,6 +436,35 @@ TEST_F(GrantPublicationTest, ABankThatARefusedBatchGaveUpGoesToNoOtherKeyUntilIt
   EXPECT_EQ(published(fap(3), qosDb).allocation(), AradBankMap(0x4));
   ask("qos", qosDb, 2, 0x4, 2);
   EXPECT_EQ(published(fap(3), qosDb).allocation(), AradBankMap(0x6));
+}
+
+// Both system databases hold their shared reserved bank 12. The other one's withdrawal is refused
+// twice, so that key stays unsettled with bank 12 pinned until a download; meanwhile the first one
+// grows, keeping bank 12. Its grant takes from nobody the bank it holds already: it is published
+// once its batch has run, and waits for no withdrawal.
+TEST_F(GrantPublicationTest, AGrantKeepingTheSharedReservedBankWaitsForNoUnsettledSystemDatabase) {
+  theSwitch().client("sys").requestIs(TcamRequest({fap(3), sysDb}, 1, {}, 1, {}, 0, {}, 0, {}));
+  theSwitch().client("sys").requestIs(
+      TcamRequest({fap(3), otherSysDb}, 1, {}, 1, {}, 0, {}, 0, {}));
+  run();
+  ASSERT_EQ(published(fap(3), sysDb).allocation(), AradBankMap(0x1000));
+  ASSERT_EQ(published(fap(3), otherSysDb).allocation(), AradBankMap(0x1000));
+  SwallowedExceptions swallowed;
+  ring().hold();
+  withdraw(fap(3), otherSysDb, "sys");
+  for (int programming = 0; programming < 2; ++programming) {
+    ring().refuseNext();
+    ASSERT_TRUE(ring().step());
+  }
+  EXPECT_FALSE(swallowed.take().empty());
+  ResourceSm const& onChip = *agentSm().resourceDir()->sm(ResourceType::aradTcam);
+  ASSERT_EQ(onChip.pinnedBanksOf({fap(3), otherSysDb}), BankMap(0x1000));
+  theSwitch().client("sys").requestIs(
+      TcamRequest({fap(3), sysDb}, 2, AradBankMap(0x1000), 2, {}, 0, {}, 0, {}));
+  run();
+  ring().run();
+  EXPECT_EQ(published(fap(3), sysDb), local(fap(3), sysDb));
+  EXPECT_EQ(published(fap(3), sysDb).allocation(), AradBankMap(0x1001));
 }
 
 // Under a held ring the card is replaced by one whose chips no register layout knows: the growth
