@@ -151,7 +151,10 @@ class RingWatch : public Cmdpipe::CmdRingConfig::NotifieeConst {
 
   // The most commands that the ring refused of a batch taken up with the grant.
   // The refusals of the latest batch that carried the grant to the chips, and of the latest that
-  // carried its KBP part: the agent programs a grant whole again after a refusal.
+  // carried its KBP part: the agent programs a grant whole again after a refusal. A download
+  // programs a KBP database's grant whole again too: its batch of the key writes the KBP part, and
+  // the on-chip part of a database that the KBP keeps is a no-operation, which leaves the chips as
+  // they were whether the ring ran it or refused it.
   U32 refusalsOf(TcamGrant const& grant) const {
     auto const found = taken_.find(grant.tcamReqKey());
     if (found == taken_.end()) return 0;
@@ -159,7 +162,9 @@ class RingWatch : public Cmdpipe::CmdRingConfig::NotifieeConst {
     for (auto const& batch : found->second) {
       if (batch->grant().tcamReqKey() == grant.tcamReqKey() &&
           batch->grant().requestId() == grant.requestId()) {
-        latest[writesKbp(*batch)] = batch->refusals();
+        bool const kbpPart = writesKbp(*batch);
+        latest[kbpPart] = batch->refusals();
+        if (kbpPart && batch->download()) latest[false] = 0;
       }
     }
     return std::max(latest[false], latest[true]);

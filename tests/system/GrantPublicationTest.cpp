@@ -6,6 +6,7 @@
 namespace AgentTest {
 namespace {
 
+using Hardware::Kbp::LsnBankMap;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -233,6 +234,35 @@ TEST_F(GrantPublicationTest, AWithdrawalRefusedTwiceIsProgrammedAfterAnInterrupt
   EXPECT_FALSE(swallowed.take().empty());
   EXPECT_EQ(published(fap(3), aclDb), TcamGrant());
   EXPECT_THAT(agentSm().resourceDir()->sm(ResourceType::aradTcam)->pinned(), IsEmpty());
+}
+
+// An LSN grant has nothing to program on chip: its on-chip batch is a no-operation, and its KBP
+// batch writes the logical table. The ring refuses the no-operation, and again when the programming
+// is queued again: the request is answered with a failure that shows the published banks. An
+// interrupt's download then writes the key's KBP part again in a batch that carries its grant, and
+// once that has run the grant is published, and its pins go.
+TEST_F(GrantPublicationTest, AnLsnGrantRefusedTwiceIsPublishedOnceADownloadHasProgrammedItAgain) {
+  askLsnBanks(fap(3), 1, 1);
+  ASSERT_EQ(published(fap(3), lpmDb).kbpLsnAllocation(), LsnBankMap(0x1));
+  SwallowedExceptions swallowed;
+  ring().hold();
+  askLsnBanks(fap(3), 2, 2);
+  for (int programming = 0; programming < 2; ++programming) {
+    ring().refuseNext();
+    ASSERT_TRUE(ring().step());
+    ASSERT_TRUE(ring().step());
+  }
+  EXPECT_FALSE(swallowed.take().empty());
+  EXPECT_EQ(published(fap(3), lpmDb).requestId(), 2U);
+  EXPECT_EQ(published(fap(3), lpmDb).errorCode(), TcamAllocationResult::noDbInfo);
+  EXPECT_EQ(published(fap(3), lpmDb).kbpLsnAllocation(), LsnBankMap(0x1));
+  ResourceSm const& lsn = *agentSm().resourceDir()->sm(ResourceType::kbpLsn);
+  ASSERT_THAT(lsn.pinned(), testing::Not(IsEmpty()));
+  theSwitch().interruptIs(fap(3), 10419);
+  ring().run();
+  EXPECT_EQ(published(fap(3), lpmDb), local(fap(3), lpmDb));
+  EXPECT_EQ(published(fap(3), lpmDb).kbpLsnAllocation(), LsnBankMap(0x3));
+  EXPECT_THAT(lsn.pinned(), IsEmpty());
 }
 
 // The newer request gives up four of the first one's banks, and its decision frees their UDA
