@@ -88,12 +88,11 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
              !inFlight_.outstanding(key) && unsettle(key, GrantIdentity())) {
     // A download showed the key's FAPs the all-FAP grant, which they may now hold in part.
     program(key);
-  } else if (refusals == 0 && !carriesOwnGrant(key, grant) && unsettled_.contains(key) &&
-             !inFlight_.outstanding(key)) {
-    // The download that showed the key's FAPs the all-FAP grant was in flight when the unsettled
-    // keys were programmed again, and this key's programming waited for it.
-    program(key);
   }
+  // What ran last of an unsettled key carried none of its current programming: an overtaken grant
+  // or withdrawal, or a download's batch that showed its FAPs the all-FAP grant, which was in
+  // flight when the unsettled keys were programmed again. Nothing later would let its pins go.
+  if (refusals == 0 && unsettled_.contains(key) && !inFlight_.outstanding(key)) program(key);
   if (settled.last) publishWaitingFailure(key);
   publishReleased();
 }

@@ -236,6 +236,25 @@ TEST_F(GrantPublicationTest, AWithdrawalRefusedTwiceIsProgrammedAfterAnInterrupt
   EXPECT_THAT(agentSm().resourceDir()->sm(ResourceType::aradTcam)->pinned(), IsEmpty());
 }
 
+// A withdrawal is refused, and the failure of the client's next request waits behind the
+// programming that the refusal queued again. That batch runs overtaken, and the failure, which
+// keeps no bank, queues nothing: the key's programming is queued once more, so that the pin goes
+// and the bank is another key's to take.
+TEST_F(GrantPublicationTest, AnUnsettledKeyWhoseOvertakenBatchRanLastIsProgrammedAgain) {
+  request(fap(3), qosDb, 15, "qos");
+  request(fap(3), aclDb, 1);
+  SwallowedExceptions swallowed;
+  ring().hold();
+  withdraw(fap(3), aclDb);
+  ring().refuseNext();
+  ASSERT_TRUE(ring().step());
+  request(fap(3), aclDb, 16, "acl", 2);
+  ring().run();
+  EXPECT_FALSE(swallowed.take().empty());
+  EXPECT_EQ(published(fap(3), aclDb).errorCode(), TcamAllocationResult::notEnoughBanks);
+  EXPECT_THAT(agentSm().resourceDir()->sm(ResourceType::aradTcam)->pinned(), IsEmpty());
+}
+
 // An LSN grant has nothing to program on chip: its on-chip batch is a no-operation, and its KBP
 // batch writes the logical table. The ring refuses the no-operation, and again when the programming
 // is queued again: the request is answered with a failure that shows the published banks. An
