@@ -39,6 +39,14 @@ class GrantPublicationTest : public AgentFixture {
   TcamGrant published(FapId fapId, Database database) {
     return theSwitch().grantStatus()->grant({fapId, database});
   }
+  // The key's withdrawal is queued while the ring holds, and the ring refuses its batch; the ring
+  // holds on.
+  void refuseTheWithdrawal(FapId fapId, Database database) {
+    ring().hold();
+    withdraw(fapId, database);
+    ring().refuseNext();
+    ASSERT_TRUE(ring().step());
+  }
   void askLsnBanks(FapId fapId, U32 requestId, U32 numBanks) {
     theSwitch().client("lpm").requestIs(
         TcamRequest({fapId, lpmDb}, requestId, {}, 0, {}, 0, {}, numBanks, {}));
@@ -224,10 +232,7 @@ TEST_F(GrantPublicationTest, AWithdrawalRefusedTwiceIsProgrammedAfterTheDownload
 TEST_F(GrantPublicationTest, AWithdrawalRefusedTwiceIsProgrammedAfterAnInterruptsDownload) {
   request(fap(3), aclDb, 1);
   SwallowedExceptions swallowed;
-  ring().hold();
-  withdraw(fap(3), aclDb);
-  ring().refuseNext();
-  ASSERT_TRUE(ring().step());
+  refuseTheWithdrawal(fap(3), aclDb);
   theSwitch().interruptIs(fap(3), 10419);
   ring().refuseNext();
   ring().run();
@@ -244,10 +249,7 @@ TEST_F(GrantPublicationTest, AnUnsettledKeyWhoseOvertakenBatchRanLastIsProgramme
   request(fap(3), qosDb, 15, "qos");
   request(fap(3), aclDb, 1);
   SwallowedExceptions swallowed;
-  ring().hold();
-  withdraw(fap(3), aclDb);
-  ring().refuseNext();
-  ASSERT_TRUE(ring().step());
+  refuseTheWithdrawal(fap(3), aclDb);
   request(fap(3), aclDb, 16, "acl", 2);
   ring().run();
   EXPECT_FALSE(swallowed.take().empty());
