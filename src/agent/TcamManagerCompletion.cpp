@@ -12,11 +12,24 @@
 #include "alloc/PeloTcamAgentUnit.h"
 #include "brisklog/Brisklog.h"
 #include "cmds/TcamDownloadCmds.h"
+#include "cmds/TcamNopWriteCmd.h"
 #include "cmds/TcamReservationCmds.h"
 #include "kbp/KbpUda.h"
 #include "types/KbpStatus.h"
 
 namespace Hardware::Pelo::AradTcam {
+namespace {
+
+// A refused command of a batch that writes nothing, the no-operation that a key queues where it
+// has nothing to program on its FAPs, leaves the chips as running it would have.
+U32 refusalsThatCount(Cmdpipe::SchanCmds const& batch) {
+  bool const writesNothing = std::ranges::all_of(batch.cmd(), [](auto const& entry) {
+    return Mox::dynamicCast<TcamNopWriteCmd const>(entry.second) != nullptr;
+  });
+  return writesNothing ? 0 : batch.refusals();
+}
+
+}  // namespace
 
 // Each completion leaves the ring status before it is handled, so none is taken twice.
 void TcamManagerSm::handleCmdRingStatus() {
@@ -29,9 +42,10 @@ void TcamManagerSm::handleCmdRingStatus() {
       Mox::Ptr<Cmdpipe::SchanCmds> const batch = record->cmdBatchDeq();
       MOX_ASSERT(batch);
       if (auto const reservation = Mox::dynamicCast<TcamReservationCmds>(batch)) {
-        if (reservation->download()) reservation->download()->partRefusalsInc(batch->refusals());
-        handleReservationCompleted(reservation->tcamReqKey(), reservation->grant(),
-                                   reservation->refusals(), record->fapmask());
+        U32 const refusals = refusalsThatCount(*reservation);
+        if (reservation->download()) reservation->download()->partRefusalsInc(refusals);
+        handleReservationCompleted(reservation->tcamReqKey(), reservation->grant(), refusals,
+                                   record->fapmask());
       } else if (auto const download = Mox::dynamicCast<TcamDownloadCmds>(batch)) {
         handleDownloadCompleted(*download, record->fapmask());
       }

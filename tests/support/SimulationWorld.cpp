@@ -6,6 +6,7 @@
 #include "cmdpipe/SchanBus.h"
 #include "cmdpipe/SchanCmdBase.h"
 #include "cmds/TcamDownloadCmds.h"
+#include "cmds/TcamNopWriteCmd.h"
 #include "cmds/TcamReservationCmds.h"
 #include "kbp/ElkWriteCmd.h"
 #include "support/SimulationTerms.h"
@@ -163,7 +164,7 @@ class RingWatch : public Cmdpipe::CmdRingConfig::NotifieeConst {
       if (batch->grant().tcamReqKey() == grant.tcamReqKey() &&
           batch->grant().requestId() == grant.requestId()) {
         bool const kbpPart = writesKbp(*batch);
-        latest[kbpPart] = batch->refusals();
+        latest[kbpPart] = writesNothing(*batch) ? 0 : batch->refusals();
         if (kbpPart && batch->download()) latest[false] = 0;
       }
     }
@@ -177,6 +178,13 @@ class RingWatch : public Cmdpipe::CmdRingConfig::NotifieeConst {
     U64 at;  // the moment it was queued
   };
 
+  // A refused no-operation leaves the chips as running it would have.
+  static bool writesNothing(Cmdpipe::SchanCmds const& batch) {
+    return std::ranges::all_of(batch.cmd(), [](auto const& entry) {
+      return Mox::dynamicCast<Hardware::Pelo::AradTcam::TcamNopWriteCmd const>(entry.second) !=
+             nullptr;
+    });
+  }
   static bool writesKbp(Cmdpipe::SchanCmds const& batch) {
     return std::ranges::any_of(batch.cmd(), [](auto const& entry) {
       return Mox::dynamicCast<Hardware::Kbp::ElkWriteCmd const>(entry.second) != nullptr;

@@ -213,8 +213,8 @@ TEST_F(GrantPublicationTest, AWithdrawalRefusedTwiceIsProgrammedAfterTheDownload
   ring().hold();
   withdraw(fap(0), kbpDb, "b");
   for (int programming = 0; programming < 2; ++programming) {
-    ring().refuseNext();
     ASSERT_TRUE(ring().step());
+    ring().refuseNext();
     ASSERT_TRUE(ring().step());
   }
   EXPECT_FALSE(swallowed.take().empty());
@@ -258,31 +258,38 @@ TEST_F(GrantPublicationTest, AnUnsettledKeyWhoseOvertakenBatchRanLastIsProgramme
 }
 
 // An LSN grant has nothing to program on chip: its on-chip batch is a no-operation, and its KBP
-// batch writes the logical table. The ring refuses the no-operation, and again when the programming
-// is queued again: the request is answered with a failure that shows the published banks. An
-// interrupt's download then writes the key's KBP part again in a batch that carries its grant, and
-// once that has run the grant is published, and its pins go.
-TEST_F(GrantPublicationTest, AnLsnGrantRefusedTwiceIsPublishedOnceADownloadHasProgrammedItAgain) {
+// batch writes the logical table. A refused no-operation leaves the chips as running it would have,
+// so the grant is published once its KBP batch has run. Where the ring refuses the KBP batch, and
+// again when the programming is queued again, the request is answered with a failure that shows the
+// published banks; an interrupt's download then writes the key's KBP part again in a batch that
+// carries its grant, and once that has run the grant is published, and its pins go.
+TEST_F(GrantPublicationTest, AnLsnGrantIsPublishedOnceItsKbpBatchHasRunWithoutRefusal) {
   askLsnBanks(fap(3), 1, 1);
   ASSERT_EQ(published(fap(3), lpmDb).kbpLsnAllocation(), LsnBankMap(0x1));
   SwallowedExceptions swallowed;
   ring().hold();
   askLsnBanks(fap(3), 2, 2);
+  ring().refuseNext();
+  ASSERT_TRUE(ring().step());
+  ASSERT_TRUE(ring().step());
+  EXPECT_FALSE(swallowed.take().empty());
+  EXPECT_EQ(published(fap(3), lpmDb), local(fap(3), lpmDb));
+  askLsnBanks(fap(3), 3, 3);
   for (int programming = 0; programming < 2; ++programming) {
-    ring().refuseNext();
     ASSERT_TRUE(ring().step());
+    ring().refuseNext();
     ASSERT_TRUE(ring().step());
   }
   EXPECT_FALSE(swallowed.take().empty());
-  EXPECT_EQ(published(fap(3), lpmDb).requestId(), 2U);
+  EXPECT_EQ(published(fap(3), lpmDb).requestId(), 3U);
   EXPECT_EQ(published(fap(3), lpmDb).errorCode(), TcamAllocationResult::noDbInfo);
-  EXPECT_EQ(published(fap(3), lpmDb).kbpLsnAllocation(), LsnBankMap(0x1));
+  EXPECT_EQ(published(fap(3), lpmDb).kbpLsnAllocation(), LsnBankMap(0x3));
   ResourceSm const& lsn = *agentSm().resourceDir()->sm(ResourceType::kbpLsn);
   ASSERT_THAT(lsn.pinned(), testing::Not(IsEmpty()));
   theSwitch().interruptIs(fap(3), 10419);
   ring().run();
   EXPECT_EQ(published(fap(3), lpmDb), local(fap(3), lpmDb));
-  EXPECT_EQ(published(fap(3), lpmDb).kbpLsnAllocation(), LsnBankMap(0x3));
+  EXPECT_EQ(published(fap(3), lpmDb).kbpLsnAllocation(), LsnBankMap(0x7));
   EXPECT_THAT(lsn.pinned(), IsEmpty());
 }
 
