@@ -2,6 +2,8 @@
 // works on copies of the published UDA state: the records, the maps of the LSN banks that hold UDA
 // banks, and the free LSN banks of the key's FAPs.
 
+#include <algorithm>
+
 #include "kbp/KbpTcamSm.h"
 #include "kbp/KbpTcamUnit.h"
 #include "types/PeloTcamUtils.h"
@@ -206,14 +208,48 @@ void TcamSm::giveBackLsn(TcamReqKey const& tcamReqKey, LsnBank lsn) {
   }
 }
 
+// A published record serves its bank on the chips of every published grant that holds the bank,
+// until the grant that gave the bank up is published, and a start rebuilds the records from the
+// published ones. Another key's publication does not wait for that: so a new record of the key
+// takes none of the UDA banks of a published record while a published grant of another key holds
+// the record's bank, on whichever FAP. The key's own published records go with its next published
+// grant, all at once. A record's width is the one the machine gave it where it still holds that
+// record, else its database's, else a pair.
+TcamSm::UdaBankMaps TcamSm::publishedUdaBanks(TcamReqKey const& tcamReqKey) const {
+  Pelo::AradTcam::GrantStatus const& grantStatus = *localStatus()->grantStatus();
+  UdaBankMaps banks;
+  for (auto const& [bank, record] : grantStatus.udaInfo()) {
+    if (record.uda() == UdaBank::null()) continue;
+    bool held = false;
+    std::optional<UdaWidth> width;
+    KbpTcamUdaInfo const* const own = udaInfo_.find(bank);
+    if (own && *own == record) width = udaWidth_.get(bank);
+    for (auto const& [key, grant] : grantStatus.grant()) {
+      if (key == tcamReqKey || grant.requestId() == 0 ||
+          !grant.kbpTcamAllocation().has(bank.value()))
+        continue;
+      held = true;
+      if (!width && key.db() == record.db()) width = keyUdaWidth(key);
+    }
+    if (!held) continue;
+    LsnBank lsn;
+    U8 offset = 0;
+    Pelo::AradTcam::udaBankToLsnOffset(lsn, offset, record.uda());
+    unsigned const count = std::min<unsigned>(width.value_or(2), UdaBankMap::maxBanks - offset);
+    banks.put(lsn, banks.get(lsn) | UdaBankMap::run(offset, static_cast<U8>(count)));
+  }
+  return banks;
+}
+
 UdaBank TcamSm::allocateUda(TcamReqKey const& tcamReqKey, UdaWidth width) {
   MOX_TRACE(8, "Kbp::TcamSm::", "doAllocateUda", " ", tcamReqKey.db(),
             " FapId:", tcamReqKey.fapId());
+  UdaBankMaps const published = publishedUdaBanks(tcamReqKey);
   LsnBankMap mapped;
   for (auto const& [lsn, inUse] : udaBankMap_) {
     MOX_ASSERT_AS(!inUse.empty(), "tUdaBankMap != 0");
     if (lsn != udaOnlyLsnBank) mapped |= LsnBankMap::of(lsn.value());
-    std::optional<U8> const offset = lowestRoom(inUse, width);
+    std::optional<U8> const offset = lowestRoom(inUse | published.get(lsn), width);
     if (!offset || !usable(lsn, tcamReqKey)) continue;
     MOX_TRACE(8, " in lsn:", lsn, " allocate bank:", *offset);
     carve(lsn, tcamReqKey);
@@ -221,13 +257,16 @@ UdaBank TcamSm::allocateUda(TcamReqKey const& tcamReqKey, UdaWidth width) {
     return Pelo::AradTcam::lsnOffsetToUdaBank(lsn, *offset);
   }
   // A new map never replaces one that serves other FAPs.
-  LsnBankMap const free = lsnUnallocatedBanksOnFap(tcamReqKey.fapId()).without(mapped);
-  if (free.empty()) return UdaBank::null();
-  LsnBank const lsn(*free.begin());
-  MOX_TRACE(8, "new lsn:", lsn, " allocate bank:", 0);
-  carve(lsn, tcamReqKey);
-  udaBankMap_.put(lsn, UdaBankMap::run(0, width));
-  return Pelo::AradTcam::lsnOffsetToUdaBank(lsn, 0);
+  for (unsigned const number : lsnUnallocatedBanksOnFap(tcamReqKey.fapId()).without(mapped)) {
+    LsnBank const lsn(number);
+    std::optional<U8> const offset = lowestRoom(published.get(lsn), width);
+    if (!offset) continue;
+    MOX_TRACE(8, "new lsn:", lsn, " allocate bank:", *offset);
+    carve(lsn, tcamReqKey);
+    udaBankMap_.put(lsn, UdaBankMap::run(*offset, width));
+    return Pelo::AradTcam::lsnOffsetToUdaBank(lsn, *offset);
+  }
+  return UdaBank::null();
 }
 
 void TcamSm::freeUda(TcamReqKey const& tcamReqKey, UdaBank uda, UdaWidth width) {

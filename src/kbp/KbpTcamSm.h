@@ -180,6 +180,7 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   // Queues the key's batch, as the part of `download` where that is a download.
   void enqueueProfileUpdate(TcamReqKey const& tcamReqKey,
                             Mox::Ptr<TcamDownloadCmds> const& download);
+  UdaBankMaps publishedUdaBanks(TcamReqKey const& tcamReqKey) const;
   UdaBank allocateUda(TcamReqKey const& tcamReqKey, UdaWidth width);
   void freeUda(TcamReqKey const& tcamReqKey, UdaBank uda, UdaWidth width);
   void giveBackLsn(TcamReqKey const& tcamReqKey, LsnBank lsn);

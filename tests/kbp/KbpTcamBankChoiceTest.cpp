@@ -6,6 +6,7 @@ namespace KbpTest {
 namespace {
 
 using Hardware::Kbp::LsnBank;
+using Hardware::Kbp::TcamBank;
 using Hardware::Kbp::UdaBankMap;
 using testing::Contains;
 using testing::ElementsAre;
@@ -126,6 +127,24 @@ TEST_F(KbpTcamBankChoiceTest, ABankGivenBackIsTakenAgainInTheSameDecision) {
   EXPECT_EQ(kbpAllocation(fap(0), N), 0x3U);
   EXPECT_EQ(uda(0), 224U);
   EXPECT_EQ(udaMap(7), seed | 0x3);
+}
+
+// N's withdrawal on FAP 2 is decided but not yet published: the chips there may still point
+// banks 0 and 1 at UDA banks 224 and 225, and a start would rebuild them so. W's pair on FAP 3
+// takes neither until the withdrawal is published.
+TEST_F(KbpTcamBankChoiceTest, ANewRecordTakesNoUdaBankOfAnotherKeysPublishedRecord) {
+  start();
+  put(fap(2), N, 2);
+  publish(fap(2), N);
+  for (U8 const bank : {U8{0}, U8{1}}) grantStatus->udaInfoIs(tcamStatus->udaInfo(TcamBank(bank)));
+  withdraw(fap(2), N);
+  put(fap(3), W, 1);
+  EXPECT_EQ(kbpAllocation(fap(3), W), 0x1U);
+  EXPECT_EQ(uda(0), 226U);
+
+  grantStatus->grantDel({fap(2), N});
+  put(fap(3), N, 1);
+  EXPECT_EQ(uda(1), 224U);
 }
 
 TEST_F(KbpTcamBankChoiceTest, AnLsnBankIsCarvedOnlyOnTheFapsOfTheKeyAndComesBackWithItsLastUda) {
