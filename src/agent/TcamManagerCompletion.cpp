@@ -371,11 +371,12 @@ void TcamManagerSm::handleDownloadCompleted(TcamDownloadCmds const& batch,
 
 // A coprocessor is published only by a download made for its generation that ran without refusal.
 // A refused one may have run in part: the coprocessor is published no more, a restart's record
-// included, and its download is queued again once for each generation.
+// included, and its download is queued again once, until a download of it runs without refusal.
 void TcamManagerSm::settleCoprocessor(Mox::Name const& name, Cmdpipe::Coprocessor const& attached,
                                       bool refused) {
   if (!refused) {
     tcamCoprocessor_->coprocessorIs(name, attached);
+    downloadRetried_.erase(name);
     return;
   }
   tcamCoprocessor_->coprocessorDel(name);

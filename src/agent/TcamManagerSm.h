@@ -265,7 +265,8 @@ class TcamManagerSm : public Mox::StateMachine {
   bool startRetried_ = false;
   std::map<Mox::Name, Cmdpipe::Coprocessor> downloadRetried_;  // last queued again, by name
   // The UDA records of the KBP banks of each grant in flight, as they were when its first batch
-  // was queued: a record of the same bank number that a later decision made is no record of it.
+  // was queued, or after a refusal when its programming was queued again: a record of the same
+  // bank number that a later decision made is no record of it.
   std::map<std::pair<TcamReqKey, GrantIdentity>, std::vector<KbpTcamUdaInfo>> queuedRecords_;
 };
 

@@ -643,8 +643,8 @@ TEST_F(TcamManagerGrantsTest, ADownloadRecordsTheNamedCoprocessorsThatAreStillOf
 }
 
 // A download that may have run in part serves no coprocessor: a restart's record, published since
-// the generation's first download, is published no more. The download is queued again once for
-// the generation, whichever it is, 0 included.
+// the generation's first download, is published no more. The download is queued again once, for
+// any generation, 0 included, until one runs without refusal.
 TEST_F(TcamManagerGrantsTest, ARefusedDownloadUnpublishesItsCoprocessorAndIsQueuedAgainOnce) {
   Cmdpipe::Coprocessor const cop(1, 0, faps({3}));
   attached->coprocessorIs("cop0", cop);
@@ -663,6 +663,14 @@ TEST_F(TcamManagerGrantsTest, ARefusedDownloadUnpublishesItsCoprocessorAndIsQueu
   manager->coprocessorsInDownload()->coprocessorDel("cop0");
   refused();
   EXPECT_EQ(manager->coprocessorsInDownload()->coprocessor("cop0"), Cmdpipe::Coprocessor());
+  // A download that runs without refusal has the next refusal queued again.
+  auto const ran = tcamDownloadCmdsFactory();
+  ran->copNameIs("cop0", true);
+  ran->coprocessorIs("cop0", cop);
+  manager->handleDownloadCompleted(*ran, faps({3}));
+  EXPECT_EQ(tcamCoprocessor->coprocessor("cop0"), cop);
+  refused();
+  EXPECT_EQ(manager->coprocessorsInDownload()->coprocessor("cop0"), cop);
 }
 
 TEST_F(TcamManagerGrantsTest, ADownloadTickResetsTheFreeBanksOfEachFapAfterTheProfiles) {
