@@ -107,8 +107,23 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
   // or withdrawal, or a download's batch that showed its FAPs the all-FAP grant, which was in
   // flight when the unsettled keys were programmed again. Nothing later would let its pins go.
   if (refusals == 0 && unsettled_.contains(key) && !inFlight_.outstanding(key)) program(key);
+  if (key.fapId().isAllFap() && carriesOwnGrant(key, grant)) programUnsettledBeneath(key);
   if (settled.last) publishWaitingFailure(key);
   publishReleased();
+}
+
+// An all-FAP batch writes the database's profiles on every FAP: the all-FAP grant where a FAP has
+// no grant of its own, its local grant where it has. A FAP whose key is unsettled showed its
+// published grant, which neither is, and shows it no more, run or refused: the key's programming is
+// queued again, unless a batch of it in flight, queued after this one, writes the profiles anew.
+void TcamManagerSm::programUnsettledBeneath(TcamReqKey const& allFapKey) {
+  std::vector<TcamReqKey> keys;
+  for (auto const& [key, unsettled] : unsettled_) {
+    if (key.db() == allFapKey.db() && !key.fapId().isAllFap()) keys.push_back(key);
+  }
+  for (TcamReqKey const& key : keys) {
+    if (!inFlight_.outstanding(key)) program(key);
+  }
 }
 
 // A refused batch may have run in part: the chips hold neither the published grant nor the new one,

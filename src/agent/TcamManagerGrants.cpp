@@ -60,8 +60,7 @@ void TcamManagerSm::handleTcamGrant(TcamReqKey const& tcamReqKey) {
     settlePublication(key, shownFailure(key, local), Source::decided);
     return;
   }
-  // An unsettled key's chips may hold neither grant: a repeat of the published one is programmed.
-  if (!inFlight && !unsettled_.contains(key) && repeatsPublished(local, grantStatus_->grant(key))) {
+  if (!inFlight && repeatsPublished(local, grantStatus_->grant(key))) {
     MOX_TRACE(8, "Skipping hw programming for ", key.db(), ", requestId: ", local.requestId(),
               ", numBanks: ", local.allocation().numBanks());
     return;

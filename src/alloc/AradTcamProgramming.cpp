@@ -148,6 +148,14 @@ AradBankMap AradTcamSm::programmedBanks(TcamReqKey const& tcamReqKey,
          (latest == programmed_.end() ? AradBankMap() : latest->second);
 }
 
+// A published failure shows the banks that the key had before its request was decided, filled
+// for the grant that held them: only a grant that failed as well finds its own banks in it. A
+// request refused twice is answered so, while its grant, programmed again under the same
+// request, is not yet on the chips.
+bool AradTcamSm::publishedFor(LocalTcamGrant const& grant, TcamGrant const& published) {
+  return identityOf(grant) == identityOf(published) && (grant.failed() || !published.failed());
+}
+
 // A recorded grant resets what its decision released, a removed one what its published grant held;
 // either way also what the key's batches programmed and the grant no longer holds. A grant that
 // answers another request than the published one also resets the published banks that it takes
@@ -157,9 +165,8 @@ AradBankMap AradTcamSm::banksToReset(TcamReqKey const& tcamReqKey, LocalTcamGran
                                      TcamGrant const& published) const {
   AradBankMap const programmed = programmedBanks(tcamReqKey, published);
   if (grant.requestId() == 0) return programmed;
-  AradBankMap const takenOver = identityOf(grant) == identityOf(published)
-                                    ? AradBankMap()
-                                    : grant.allocation() & published.allocation();
+  AradBankMap const takenOver =
+      publishedFor(grant, published) ? AradBankMap() : grant.allocation() & published.allocation();
   return grant.resetBanks() | programmed.without(grant.allocation()) | takenOver;
 }
 
@@ -183,7 +190,7 @@ FapResets AradTcamSm::resetsPerFap(TcamReqKey const& tcamReqKey, LocalTcamGrant 
   AradBankMap kept;
   LocalTcamRequest const request = requestOf(tcamReqKey);
   if (grant.requestId() != 0 && request.requestId() == grant.requestId()) kept = request.inUse();
-  bool const sameRequest = identityOf(grant) == identityOf(published);
+  bool const sameRequest = publishedFor(grant, published);
   bool const unchanged =
       grant.requestId() != 0 && sameRequest && grant.allocation() == published.allocation();
   if (unchanged) kept |= grant.allocation();

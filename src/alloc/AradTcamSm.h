@@ -111,6 +111,8 @@ class AradTcamSm : public ResourceSm {
   // The plans of the programming operations.
   ProfileUpdatePlan profileUpdatePlan(TcamReqKey const& tcamReqKey) const;
   AradBankMap programmedBanks(TcamReqKey const& tcamReqKey, TcamGrant const& published) const;
+  // Whether the published grant is the grant's own decision as the chips hold it.
+  static bool publishedFor(LocalTcamGrant const& grant, TcamGrant const& published);
   AradBankMap banksToReset(TcamReqKey const& tcamReqKey, LocalTcamGrant const& grant,
                            TcamGrant const& published) const;
   // The banks that published grants of other keys hold on the FAP.

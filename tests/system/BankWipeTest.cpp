@@ -197,6 +197,31 @@ TEST_F(BankWipeTest, AWithdrawalWipesWhatABatchStillInFlightProgrammed) {
   EXPECT_THAT(publishedGrants(), IsEmpty());
 }
 
+// acl's second request keeps bank 0 and takes bank 1 again, which its client filled for the first
+// one. The ring refuses that batch twice, and the request is answered with a failure that shows
+// the first grant's banks under the second request: the programming that a download queues again
+// still resets bank 1.
+TEST_F(BankWipeTest, ABankThatARequestRefusedTwiceTakesAgainIsWipedWhenItIsProgrammedAgain) {
+  start();
+  requestIs("acl", aclDb, 1, 0, 2);
+  SwallowedExceptions swallowed;
+  ring().hold();
+  requestIs("acl", aclDb, 2, 0x1, 2);
+  ASSERT_EQ(localGrant(fap(0), aclDb).allocation(), AradBankMap(0x3));
+  for (int programming = 0; programming < 2; ++programming) {
+    ring().refuseNext();
+    ASSERT_TRUE(ring().step());
+  }
+  EXPECT_FALSE(swallowed.take().empty());
+  ASSERT_EQ(published(aclDb).errorCode(), TcamAllocationResult::noDbInfo);
+  ASSERT_EQ(published(aclDb).allocation(), AradBankMap(0x3));
+  resetsOfFap0();
+  theSwitch().interruptIs(fap(0), 10419);
+  ring().run();
+  EXPECT_EQ(published(aclDb), localGrant(fap(0), aclDb));
+  EXPECT_THAT(resetsOfFap0(), ElementsAre(0x2));
+}
+
 // A database's reserved bank that a system database shares is free again for its own holder's
 // next request, which takes it without wiping it under the system database.
 TEST_F(BankWipeTest, AReservedBankThatASystemDatabaseSharesIsGivenBackToItsHolderUnwiped) {

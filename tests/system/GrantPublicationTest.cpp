@@ -73,6 +73,19 @@ class GrantPublicationTest : public AgentFixture {
                          .programs = {3}});
   }
 
+  // The ring refuses the withdrawal's batch, and again its programming queued again: the key is
+  // left unsettled.
+  void withdrawRefusedTwice(FapId fapId, Database database, std::string const& client) {
+    SwallowedExceptions swallowed;
+    ring().hold();
+    withdraw(fapId, database, client);
+    for (int programming = 0; programming < 2; ++programming) {
+      ring().refuseNext();
+      ASSERT_TRUE(ring().step());
+    }
+    EXPECT_FALSE(swallowed.take().empty());
+  }
+
   // The local grant as the clients see it.
   TcamGrant local(FapId fapId, Database database) const {
     return static_cast<TcamGrant const&>(localGrant(fapId, database));
@@ -254,6 +267,35 @@ TEST_F(GrantPublicationTest, AnUnsettledKeyWhoseOvertakenBatchRanLastIsProgramme
   ring().run();
   EXPECT_FALSE(swallowed.take().empty());
   EXPECT_EQ(published(fap(3), aclDb).errorCode(), TcamAllocationResult::notEnoughBanks);
+  EXPECT_THAT(agentSm().resourceDir()->sm(ResourceType::aradTcam)->pinned(), IsEmpty());
+}
+
+// FAP 3's withdrawal is refused twice, and FAP 3 still shows its published grant. A new all-FAP
+// grant of the database then writes the profiles of FAP 3, which has no local grant of its own:
+// the key's programming, queued again once that batch has run, publishes the withdrawal that the
+// chips now show.
+TEST_F(GrantPublicationTest,
+       AWithdrawalRefusedTwiceIsProgrammedAfterTheAllFapBatchThatShowsItsFap) {
+  request(allFaps, aclDb, 1, "a");
+  request(fap(3), aclDb, 1, "b");
+  withdrawRefusedTwice(fap(3), aclDb, "b");
+  ASSERT_EQ(published(fap(3), aclDb).owner(), "b");
+  request(allFaps, aclDb, 2, "a", 2);
+  ring().run();
+  EXPECT_EQ(published(fap(3), aclDb), TcamGrant());
+  EXPECT_EQ(published(allFaps, aclDb), local(allFaps, aclDb));
+  EXPECT_THAT(agentSm().resourceDir()->sm(ResourceType::aradTcam)->pinned(), IsEmpty());
+}
+
+// FAP 3's withdrawal is refused twice, and the client asks again with the request that is still
+// published. The chips may hold neither grant: the repeat is programmed, and its batch lets the
+// pins go.
+TEST_F(GrantPublicationTest, AnUnsettledKeysRepeatOfItsPublishedGrantIsProgrammed) {
+  request(fap(3), aclDb, 1, "acl", 1);
+  withdrawRefusedTwice(fap(3), aclDb, "acl");
+  request(fap(3), aclDb, 1, "acl", 1);
+  ring().run();
+  EXPECT_EQ(published(fap(3), aclDb), local(fap(3), aclDb));
   EXPECT_THAT(agentSm().resourceDir()->sm(ResourceType::aradTcam)->pinned(), IsEmpty());
 }
 
@@ -507,14 +549,7 @@ TEST_F(GrantPublicationTest, AGrantKeepingTheSharedReservedBankWaitsForNoUnsettl
   run();
   ASSERT_EQ(published(fap(3), sysDb).allocation(), AradBankMap(0x1000));
   ASSERT_EQ(published(fap(3), otherSysDb).allocation(), AradBankMap(0x1000));
-  SwallowedExceptions swallowed;
-  ring().hold();
-  withdraw(fap(3), otherSysDb, "sys");
-  for (int programming = 0; programming < 2; ++programming) {
-    ring().refuseNext();
-    ASSERT_TRUE(ring().step());
-  }
-  EXPECT_FALSE(swallowed.take().empty());
+  withdrawRefusedTwice(fap(3), otherSysDb, "sys");
   ResourceSm const& onChip = *agentSm().resourceDir()->sm(ResourceType::aradTcam);
   ASSERT_EQ(onChip.pinnedBanksOf({fap(3), otherSysDb}), BankMap(0x1000));
   theSwitch().client("sys").requestIs(
