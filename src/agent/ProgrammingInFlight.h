@@ -29,7 +29,7 @@ class ProgrammingInFlight {
  public:
   // `carried` is the key's own grant that the batch carries, if it carries one; a download may
   // carry another key's.
-  void batchQueued(TcamReqKey const& key, std::optional<GrantIdentity> carried) {
+  void batchQueued(TcamReqKey const& key, std::optional<GrantIdentity> const& carried) {
     batches_[key].carried.push_back(carried);
   }
 

@@ -17,7 +17,7 @@ namespace {
 // The resource machines see the replay only while it runs, however it ends.
 class Replay {
  public:
-  Replay(ResourceDir::Walk machines, ReplayBanks const& banks) : machines_(machines) {
+  Replay(ResourceDir::Walk machines, ReplayBanks const& banks) : machines_(std::move(machines)) {
     for (Mox::Ptr<ResourceSm> const& machine : machines_) machine->replayIs(banks);
   }
   Replay(Replay const&) = delete;

@@ -80,8 +80,8 @@ ProfileUpdatePlan AradTcamSm::profileUpdatePlan(TcamReqKey const& tcamReqKey) co
   AradBankMap const asked = banksToReset(tcamReqKey, grant, published);
   MOX_TRACE(8, "AradTcamSm::", "doEnqueueProfileUpdate", " grant.allocation:0x",
             Mox::hex(grant.allocation()), " resetBitmap:0x", Mox::hex(asked),
-            " initialAllocBanks():0x", Mox::hex(replay() ? replay()->allocated : AradBankMap()),
-            " initialResetBanks():0x", Mox::hex(replay() ? replay()->reset : AradBankMap()));
+            " initialAllocBanks():0x", Mox::hex(replay().value_or(ReplayBanks()).allocated),
+            " initialResetBanks():0x", Mox::hex(replay().value_or(ReplayBanks()).reset));
   ProfileUpdatePlan plan{grant, fapmaskOf(tcamReqKey.fapId())};
   Cmdpipe::Fapmask const faps = plan.faps & Cmdpipe::Fapmask::allFaps();
   plan.resets = resetsPerFap(tcamReqKey, grant, published, asked, faps);

@@ -63,8 +63,8 @@ class ProgrammingMachine : public ResourceSm {
 
   void doEnqueueProfileUpdate(TcamReqKey const& key) override {
     if (refuses) throw Mox::Exception("no programming");
-    queued.push_back({key, replay() ? replay()->allocated : AradBankMap(),
-                      replay() ? replay()->reset : AradBankMap()});
+    queued.push_back(
+        {key, replay().value_or(ReplayBanks()).allocated, replay().value_or(ReplayBanks()).reset});
     cmdRingConfig()->doCmdBatchEnq(tcamReservationCmdsFactory(key, localStatus()->grant(key)));
     cmdRingConfig()->enqVersionInc(1);
   }
