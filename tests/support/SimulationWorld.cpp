@@ -111,7 +111,7 @@ class RingWatch : public Cmdpipe::CmdRingConfig::NotifieeConst {
       Queued const head = queued_.front();
       queued_.pop_front();
       if (auto const reservation = Mox::dynamicCast<TcamReservationCmds>(head.batch)) {
-        taken_[reservation->tcamReqKey()].push_back(reservation);
+        taken_[reservation->tcamReqKey()].push_back({reservation, ++world_.moment_});
       }
       auto const download = Mox::dynamicCast<TcamDownloadCmds>(head.batch);
       world_.downloadQueuedAt_ = download ? std::optional(head.at) : std::nullopt;
@@ -123,8 +123,8 @@ class RingWatch : public Cmdpipe::CmdRingConfig::NotifieeConst {
   bool refusedAny(TcamDownloadCmds const& download) const {
     if (download.refusals() != 0) return true;
     return std::ranges::any_of(taken_, [&](auto const& entry) {
-      return std::ranges::any_of(entry.second, [&](auto const& batch) {
-        return batch->download().get() == &download && batch->refusals() != 0;
+      return std::ranges::any_of(entry.second, [&](Taken const& taken) {
+        return taken.batch->download().get() == &download && taken.batch->refusals() != 0;
       });
     });
   }
@@ -150,21 +150,23 @@ class RingWatch : public Cmdpipe::CmdRingConfig::NotifieeConst {
     });
   }
 
-  // The most commands that the ring refused of a batch taken up with the grant.
   // The refusals of the latest batch that carried the grant to the chips, and of the latest that
   // carried its KBP part: the agent programs a grant whole again after a refusal. A download
   // programs a KBP database's grant whole again too: its batch of the key writes the KBP part, and
   // the on-chip part of a database that the KBP keeps is a no-operation, which leaves the chips as
-  // they were whether the ring ran it or refused it.
+  // they were whether the ring ran it or refused it. A refusal counts only where a card of the
+  // key's FAPs that is there now was there when the ring ran the batch: a card that came since is
+  // blank until a download, whatever the refused batch left on the card that was there before.
   U32 refusalsOf(TcamGrant const& grant) const {
     auto const found = taken_.find(grant.tcamReqKey());
     if (found == taken_.end()) return 0;
     std::map<bool, U32> latest;  // by whether the batch writes the KBP
-    for (auto const& batch : found->second) {
+    for (auto const& [batch, at] : found->second) {
       if (batch->grant().tcamReqKey() == grant.tcamReqKey() &&
           batch->grant().requestId() == grant.requestId()) {
         bool const kbpPart = writesKbp(*batch);
-        latest[kbpPart] = writesNothing(*batch) ? 0 : batch->refusals();
+        bool const leftOnChips = world_.cardThereSince(grant.tcamReqKey(), at);
+        latest[kbpPart] = writesNothing(*batch) || !leftOnChips ? 0 : batch->refusals();
         if (kbpPart && batch->download()) latest[false] = 0;
       }
     }
@@ -176,6 +178,10 @@ class RingWatch : public Cmdpipe::CmdRingConfig::NotifieeConst {
     Mox::Ptr<Cmdpipe::SchanCmds> batch;
     std::vector<std::pair<std::string, Cmdpipe::Coprocessor>> names;
     U64 at;  // the moment it was queued
+  };
+  struct Taken {
+    Mox::Ptr<TcamReservationCmds> batch;
+    U64 at;  // the moment the ring ran it
   };
 
   // A refused no-operation leaves the chips as running it would have.
@@ -194,7 +200,7 @@ class RingWatch : public Cmdpipe::CmdRingConfig::NotifieeConst {
   SimulationWorld& world_;  // which owns the watch
   std::deque<Queued> queued_;
   U32 unseen_ = 0;  // batches that the start queued before the watch saw them, still queued
-  std::map<TcamReqKey, std::vector<Mox::Ptr<TcamReservationCmds>>> taken_;
+  std::map<TcamReqKey, std::vector<Taken>> taken_;
 };
 
 // What the clients and the parity scanner read: each change of a published grant or coprocessor.
@@ -659,6 +665,14 @@ bool SimulationWorld::batchQueued() const { return running() && ringWatch_->anyQ
 
 U32 SimulationWorld::blockOf(U32 address) const { return watch_->blockOf(address); }
 
+// Whether a FAP of the key has a card now that came before the moment: where none has, what the
+// ring did then is on no chip now.
+bool SimulationWorld::cardThereSince(TcamReqKey const& key, U64 moment) {
+  return std::ranges::any_of(presentFaps(), [&](U32 number) {
+    return covers(key, fap(number)) && cardAt_.at(number) < moment;
+  });
+}
+
 std::vector<U32> SimulationWorld::presentFaps() {
   std::vector<U32> faps;
   for (CardCase const& card : cardCases()) {
@@ -765,12 +779,7 @@ void SimulationWorld::checkHeldInFull(TcamGrant const& grant) {
     fail(Mox::concat("db ", Mox::numberOf(key.db()), " on FAP ", numberOf(key.fapId()),
                      " is published as ", grant.str(), " while a batch that carries it waits"));
   }
-  // Where no FAP of the key has a card now, a refusal left nothing on any chip: the card that comes
-  // is blank until a download.
-  std::vector<U32> const faps = presentFaps();
-  bool const onChips =
-      std::ranges::any_of(faps, [&](U32 number) { return covers(key, fap(number)); });
-  if (U32 const refusals = ringWatch_->refusalsOf(grant); refusals != 0 && onChips) {
+  if (U32 const refusals = ringWatch_->refusalsOf(grant); refusals != 0) {
     fail(Mox::concat("db ", Mox::numberOf(key.db()), " on FAP ", numberOf(key.fapId()),
                      " is published as ", grant.str(), " though the ring refused ", refusals,
                      " commands of its batch"));

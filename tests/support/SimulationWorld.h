@@ -130,6 +130,7 @@ class SimulationWorld : public AgentFixture {
   bool present(CardCase const& card);
   bool attached(CoprocessorCase const& coprocessor);
   std::vector<U32> presentFaps();
+  bool cardThereSince(TcamReqKey const& key, U64 moment);
   bool running() const { return agent != nullptr; }
   // Whether a batch of the running agent waits for the ring.
   bool batchQueued() const;
