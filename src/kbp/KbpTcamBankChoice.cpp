@@ -25,12 +25,32 @@ BankMap TcamSm::heldBanks(FapId fap) const {
   return maxBankMap().without(freeBanks(fap)) | pinnedBanks(fap);
 }
 
+// A pin keeps the bank's record only for a key of the record's database: another database's pin
+// holds the bank number for the published record that the chips may still show, not for a record
+// made since, which would outlive the pin with no holder. A bank that such a pin alone keeps from
+// being free is held only where another grant holds it too.
 bool TcamSm::heldAnywhere(TcamBank bank, TcamReqKey const& tcamReqKey) const {
+  unsigned const number = bank.value();
+  KbpTcamUdaInfo const* const record = udaInfo_.find(bank);
   FapId const keyFap = tcamReqKey.fapId();
   for (FapId const fap : AllFapIdIter()) {
+    bool ownPin = false;
+    bool foreignPin = false;
+    for (auto const& [key, banks] : pinned()) {
+      if (!banks.has(number) || (!key.fapId().isAllFap() && key.fapId() != fap)) continue;
+      (record && key.db() != record->db() ? foreignPin : ownPin) = true;
+    }
+    if (ownPin) return true;
     bool const inKey = keyFap.isAllFap() || fap == keyFap;
     BankMap const free = inKey ? freeBanks(fap) : tcamStatus()->unallocatedBanksOnFap(fap);
-    if (!free.has(bank.value()) || pinnedBanks(fap).has(bank.value())) return true;
+    if (free.has(number)) continue;
+    if (!foreignPin) return true;
+    bool granted = false;
+    forEachGrantOn(*localStatus(), fap, [&](LocalTcamGrant const& grant) {
+      granted =
+          granted || (grant.tcamReqKey() != tcamReqKey && grant.kbpTcamAllocation().has(number));
+    });
+    if (granted) return true;
   }
   return false;
 }

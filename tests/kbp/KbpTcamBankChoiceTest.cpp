@@ -376,5 +376,26 @@ TEST_F(KbpTcamBankChoiceTest, AnLsnBankGrantedBeforeTheRefusalStaysGrantedWhenTh
   EXPECT_EQ(lsnFree(fap(2)), 0x7EU);
 }
 
+// FAP 0's W gives bank 0 up and the withdrawal is refused; FAP 2's N then takes bank 0, free
+// there, with a record of its own, and gives it up again. W's pin holds the bank number for W's
+// published record, not for N's: N's record goes with N's grant, and nothing is left of it once
+// the pin goes.
+TEST_F(KbpTcamBankChoiceTest, AnotherDatabasesPinKeepsNoRecordThatNoGrantHolds) {
+  start();
+  put(fap(0), W, 1);
+  LocalTcamGrant const published = grant(fap(0), W);
+  withdraw(fap(0), W);
+  pin(fap(0), W, published);
+  put(fap(2), N, 1);
+  ASSERT_EQ(kbpAllocation(fap(2), N), 0x1U);
+  ASSERT_EQ(uda(0), 224U);
+  withdraw(fap(2), N);
+  EXPECT_FALSE(uda(0));
+  EXPECT_EQ(udaMap(7), seed);
+  unpin(fap(0), W);
+  EXPECT_FALSE(uda(0));
+  EXPECT_EQ(kbpFree(fap(0)), allKbpBanks);
+}
+
 }  // namespace
 }  // namespace KbpTest
