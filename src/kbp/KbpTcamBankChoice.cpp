@@ -19,11 +19,31 @@ std::optional<UdaWidth> TcamSm::keyUdaWidth(TcamReqKey const& tcamReqKey) const 
   return dbInfo ? udaWidthOf(dbInfo->keySize()) : std::nullopt;
 }
 
-// The working banks, which hold the decision's changes on the key's FAPs only, and the banks that
-// a refusal pinned, whose records still carve their LSN banks.
-BankMap TcamSm::heldBanks(FapId fap) const {
-  return maxBankMap().without(freeBanks(fap)) | pinnedBanks(fap);
+// The banks held on the FAP where `free` are its free ones, and those that a refusal pinned, as
+// far as their records carve LSN banks there. A bank that only pins hold carves where its record is
+// still the database of one of them: its number may have gone to another database on another FAP,
+// whose record points none of this FAP's blocks at its UDA banks. The LSN machine counts the same.
+BankMap TcamSm::carvingBanks(FapId fap, BankMap free) const {
+  BankMap pinnedHere;
+  BankMap pinnedOwn;
+  for (auto const& [key, banks] : pinned()) {
+    if (!key.fapId().isAllFap() && key.fapId() != fap) continue;
+    pinnedHere |= banks;
+    for (unsigned const number : banks) {
+      KbpTcamUdaInfo const* const record = udaInfo_.find(TcamBank(number));
+      if (record && record->db() == key.db()) pinnedOwn |= BankMap::of(number);
+    }
+  }
+  BankMap granted;
+  forEachGrantOn(*localStatus(), fap, [&granted](LocalTcamGrant const& grant) {
+    granted |= BankMap(grant.kbpTcamAllocation().value());
+  });
+  BankMap const held = maxBankMap().without(free) | pinnedHere;
+  return held.without(pinnedHere.without(pinnedOwn | granted));
 }
+
+// Those of the working banks, which hold the decision's changes on the key's FAPs only.
+BankMap TcamSm::heldBanks(FapId fap) const { return carvingBanks(fap, freeBanks(fap)); }
 
 // A pin keeps the bank's record only for a key of the record's database: another database's pin
 // holds the bank number for the published record that the chips may still show, not for a record
@@ -111,7 +131,7 @@ int TcamSm::doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) {
   // The base has freed the released banks in the working banks already, not yet in the status.
   FapLsnMaps carvedBefore{};
   for (FapId const fap : AllFapIdIter(fapId)) {
-    BankMap const held = maxBankMap().without(tcamStatus()->unallocatedBanksOnFap(fap));
+    BankMap const held = carvingBanks(fap, tcamStatus()->unallocatedBanksOnFap(fap));
     carvedBefore.at(fap.value()) = carvedLsnBanks(udaInfo_, held);
   }
   releaseUda(tcamReqKey, releasedBanks(), carvedBefore);

@@ -185,6 +185,7 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   void freeUda(TcamReqKey const& tcamReqKey, UdaBank uda, UdaWidth width);
   void giveBackLsn(TcamReqKey const& tcamReqKey, LsnBank lsn);
   std::optional<UdaWidth> keyUdaWidth(TcamReqKey const& tcamReqKey) const;
+  BankMap carvingBanks(FapId fap, BankMap free) const;
   BankMap heldBanks(FapId fap) const;
   bool heldAnywhere(TcamBank bank, TcamReqKey const& tcamReqKey) const;
   bool usable(LsnBank lsn, TcamReqKey const& tcamReqKey) const;

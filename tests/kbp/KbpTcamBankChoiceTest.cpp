@@ -397,5 +397,26 @@ TEST_F(KbpTcamBankChoiceTest, AnotherDatabasesPinKeepsNoRecordThatNoGrantHolds) 
   EXPECT_EQ(kbpFree(fap(0)), allKbpBanks);
 }
 
+// FAP 1's key of W gives bank 24 up, FAP 3's key of N takes the number with a record of its own,
+// and then the release is refused: the pinned bank carves nothing on FAP 1, since the chips there
+// point its block at none of N's UDA banks. N's own bank on FAP 1 carves LSN bank 0 there, and
+// gives it back with its withdrawal, though the map still holds FAP 3's record.
+TEST_F(KbpTcamBankChoiceTest, APinnedBankWhoseNumberAnotherDatabaseTookCarvesNothing) {
+  start();
+  fillLsnBank7();
+  put(fap(1), W, 1);
+  LocalTcamGrant const published = grant(fap(1), W);
+  put(fap(1), W, 0);
+  put(fap(3), N, 1);
+  pin(fap(1), W, published);
+  ASSERT_EQ(lsnFree(fap(1)), 0x7FU);
+  put(fap(1), N, 1);
+  EXPECT_EQ(kbpAllocation(fap(1), N), 0x02000000U);
+  EXPECT_EQ(lsnFree(fap(1)), 0x7EU);
+  withdraw(fap(1), N);
+  EXPECT_EQ(lsnFree(fap(1)), 0x7FU);
+  EXPECT_EQ(lsnFree(fap(3)), 0x7EU);
+}
+
 }  // namespace
 }  // namespace KbpTest
