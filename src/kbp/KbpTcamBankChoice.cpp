@@ -49,28 +49,47 @@ BankMap TcamSm::heldBanks(FapId fap) const { return carvingBanks(fap, freeBanks(
 // holds the bank number for the published record that the chips may still show, not for a record
 // made since, which would outlive the pin with no holder. A bank that such a pin alone keeps from
 // being free is held only where another grant holds it too.
+namespace {
+
+// The keys that pin the bank number on the FAP, by whether they are of the database of its record.
+struct Pins {
+  bool own = false;
+  bool foreign = false;
+};
+
+Pins pinsOf(std::map<TcamReqKey, BankMap> const& pinned, FapId fap, unsigned number,
+            KbpTcamUdaInfo const* record) {
+  Pins pins;
+  for (auto const& [key, banks] : pinned) {
+    if (!banks.has(number) || (!key.fapId().isAllFap() && key.fapId() != fap)) continue;
+    (record && key.db() != record->db() ? pins.foreign : pins.own) = true;
+  }
+  return pins;
+}
+
+bool grantedToAnother(Pelo::AradTcam::LocalStatus const& status, FapId fap, unsigned number,
+                      TcamReqKey const& tcamReqKey) {
+  bool granted = false;
+  forEachGrantOn(status, fap, [&](LocalTcamGrant const& grant) {
+    granted =
+        granted || (grant.tcamReqKey() != tcamReqKey && grant.kbpTcamAllocation().has(number));
+  });
+  return granted;
+}
+
+}  // namespace
+
 bool TcamSm::heldAnywhere(TcamBank bank, TcamReqKey const& tcamReqKey) const {
   unsigned const number = bank.value();
   KbpTcamUdaInfo const* const record = udaInfo_.find(bank);
   FapId const keyFap = tcamReqKey.fapId();
   for (FapId const fap : AllFapIdIter()) {
-    bool ownPin = false;
-    bool foreignPin = false;
-    for (auto const& [key, banks] : pinned()) {
-      if (!banks.has(number) || (!key.fapId().isAllFap() && key.fapId() != fap)) continue;
-      (record && key.db() != record->db() ? foreignPin : ownPin) = true;
-    }
-    if (ownPin) return true;
+    Pins const pins = pinsOf(pinned(), fap, number, record);
+    if (pins.own) return true;
     bool const inKey = keyFap.isAllFap() || fap == keyFap;
     BankMap const free = inKey ? freeBanks(fap) : tcamStatus()->unallocatedBanksOnFap(fap);
     if (free.has(number)) continue;
-    if (!foreignPin) return true;
-    bool granted = false;
-    forEachGrantOn(*localStatus(), fap, [&](LocalTcamGrant const& grant) {
-      granted =
-          granted || (grant.tcamReqKey() != tcamReqKey && grant.kbpTcamAllocation().has(number));
-    });
-    if (granted) return true;
+    if (!pins.foreign || grantedToAnother(*localStatus(), fap, number, tcamReqKey)) return true;
   }
   return false;
 }
