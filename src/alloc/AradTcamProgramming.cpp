@@ -228,13 +228,17 @@ FapResets AradTcamSm::resetsPerFap(TcamReqKey const& tcamReqKey, LocalTcamGrant 
   // refused batch may also have owed the key's own banks their reset, as a start's batch does: its
   // banks that are not published for its request are reset again, since no client fills them
   // before they are; a bank that the published grant of another request holds was that request's
-  // client's. A bank that a published grant of another key holds is left alone.
+  // client's. A bank that a published grant of another key holds is left alone, and so is one of
+  // the key's own that another grant holds there too: the shared reserved bank of system databases,
+  // or the bank of a FAP's own key beneath an all-FAP one, which its client fills.
   if (pinned().contains(tcamReqKey)) {
     AradBankMap const pinned = AradBankMap(pinnedBanksOf(tcamReqKey).value());
     AradBankMap const unpublished =
         sameRequest ? grant.allocation().without(published.allocation()) : grant.allocation();
-    AradBankMap const owed = (pinned.without(grant.allocation()) | unpublished).without(kept);
+    FapBankMaps const held = heldByOtherGrants(tcamReqKey);
     for (FapId const fap : faps) {
+      AradBankMap const own = unpublished.without(AradBankMap(held.at(fap.value()).value()));
+      AradBankMap const owed = (pinned.without(grant.allocation()) | own).without(kept);
       resets.at(fap.value()) |= owed.without(publishedElsewhere(tcamReqKey, fap));
     }
   }
