@@ -189,7 +189,13 @@ FapResets AradTcamSm::resetsPerFap(TcamReqKey const& tcamReqKey, LocalTcamGrant 
                                    Cmdpipe::Fapmask const& faps) const {
   AradBankMap kept;
   LocalTcamRequest const request = requestOf(tcamReqKey);
-  if (grant.requestId() != 0 && request.requestId() == grant.requestId()) kept = request.inUse();
+  if (grant.requestId() != 0 && request.requestId() == grant.requestId()) {
+    kept = request.inUse();
+  } else if (request.requestId() != 0 && request.requestor() == published.owner()) {
+    // A request not yet granted, or ignored, still says which banks its client fills: those of the
+    // published grant that it sees.
+    kept = request.inUse() & published.allocation();
+  }
   bool const sameRequest = publishedFor(grant, published);
   bool const unchanged =
       grant.requestId() != 0 && sameRequest && grant.allocation() == published.allocation();

@@ -113,6 +113,21 @@ TEST_F(AradTcamProgrammingTest, AnUnsettledKeysNewRequestResetsWhatItTakesFromTh
   EXPECT_THAT(programming(fap(0), db5), IsSupersetOf({"reset 0x3 {0}"}));
 }
 
+// Request 2's batch was refused and is queued again before request 3 is decided, which keeps only
+// bank 0 of the published grant in use: no reset wipes it.
+TEST_F(AradTcamProgrammingTest, ARequeuedBatchKeepsTheBanksThatTheClientsLatestRequestUses) {
+  start();
+  put(fap(0), db5, 2);
+  publish(fap(0), db5);
+  put(fap(0), db5, 3, 0x3);
+  LocalTcamGrant const refused = grant(fap(0), db5);
+  ASSERT_EQ(refused.allocation().value(), 0x7U);
+  aradTcam->doPinBanks({fap(0), db5}, grantStatus->grant({fap(0), db5}));
+  put(fap(0), db5, 3, 0x1);
+  localStatus->grantIs(refused);
+  EXPECT_THAT(programming(fap(0), db5), IsSupersetOf({"reset 0x6 {0}"}));
+}
+
 // The batch of a removed grant carries the default grant; when the ring completes it, the TCAM
 // manager withdraws the published one.
 TEST_F(AradTcamProgrammingTest, AWithdrawnGrantResetsWhatItsPublishedGrantHeld) {
