@@ -193,13 +193,32 @@ void TcamSm::releaseUda(TcamReqKey const& tcamReqKey, BankMap released,
   for (unsigned const lsn : givenBack) MOX_TRACE(8, "free lsn:", lsn);
 }
 
+// A published record serves its bank on the chips of each FAP where a published grant holds it.
+// Where that is a FAP outside the key's, no batch of the key rewrites it there: so while the
+// decision that dropped the record waits for its batches, the key leaves the bank alone, as it
+// would had the record still been there for a key that cannot share it.
+bool TcamSm::publishedElsewhere(TcamBank bank, TcamReqKey const& tcamReqKey) const {
+  if (tcamReqKey.fapId().isAllFap()) return false;
+  Pelo::AradTcam::GrantStatus const& grantStatus = *localStatus()->grantStatus();
+  KbpTcamUdaInfo const* const record = grantStatus.udaInfo().find(bank);
+  if (!record || record->uda() == UdaBank::null()) return false;
+  return std::ranges::any_of(grantStatus.grant(), [&](auto const& entry) {
+    auto const& [key, grant] = entry;
+    return key != tcamReqKey && grant.requestId() != 0 &&
+           (key.fapId().isAllFap() || key.fapId() != tcamReqKey.fapId()) &&
+           grant.kbpTcamAllocation().has(bank.value());
+  });
+}
+
 // A bank whose number has a record already is taken only by a key that can share the record.
 int TcamSm::takeFirstFit(TcamReqKey const& tcamReqKey, U32 requestId, UdaWidth width,
                          int banksNeeded) {
   for (U8 number = 0; number < TcamBank::numAllocatable; ++number) {
     TcamBank const bank(number);
     if (!freeBanks(tcamReqKey.fapId()).has(number)) continue;
-    if (KbpTcamUdaInfo const* const shared = udaInfo_.find(bank)) {
+    KbpTcamUdaInfo const* const shared = udaInfo_.find(bank);
+    if (!shared && publishedElsewhere(bank, tcamReqKey)) continue;
+    if (shared) {
       if (!sharesRecord(tcamReqKey, *shared, width)) continue;
       MOX_TRACE(8, "tcam:", bank, " shares uda:", shared->uda());
       carve(lsnOf(shared->uda()), tcamReqKey);

@@ -188,6 +188,7 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   BankMap carvingBanks(FapId fap, BankMap free) const;
   BankMap heldBanks(FapId fap) const;
   bool heldAnywhere(TcamBank bank, TcamReqKey const& tcamReqKey) const;
+  bool publishedElsewhere(TcamBank bank, TcamReqKey const& tcamReqKey) const;
   bool usable(LsnBank lsn, TcamReqKey const& tcamReqKey) const;
   bool sharesRecord(TcamReqKey const& tcamReqKey, KbpTcamUdaInfo const& record,
                     UdaWidth width) const;

@@ -130,21 +130,22 @@ TEST_F(KbpTcamBankChoiceTest, ABankGivenBackIsTakenAgainInTheSameDecision) {
 }
 
 // N's withdrawal on FAP 2 is decided but not yet published: the chips there may still point
-// banks 0 and 1 at UDA banks 224 and 225, and a start would rebuild them so. W's pair on FAP 3
-// takes neither until the withdrawal is published.
-TEST_F(KbpTcamBankChoiceTest, ANewRecordTakesNoUdaBankOfAnotherKeysPublishedRecord) {
+// banks 0 and 1 at UDA banks 224 and 225, and a start would rebuild them so. W on FAP 3 takes
+// neither the banks nor their UDA banks until the withdrawal is published.
+TEST_F(KbpTcamBankChoiceTest, ANewRecordTakesNoBankOrUdaBankOfAnotherKeysPublishedRecord) {
   start();
   put(fap(2), N, 2);
   publish(fap(2), N);
   for (U8 const bank : {U8{0}, U8{1}}) grantStatus->udaInfoIs(tcamStatus->udaInfo(TcamBank(bank)));
   withdraw(fap(2), N);
   put(fap(3), W, 1);
-  EXPECT_EQ(kbpAllocation(fap(3), W), 0x1U);
-  EXPECT_EQ(uda(0), 226U);
+  EXPECT_EQ(kbpAllocation(fap(3), W), 0x4U);
+  EXPECT_EQ(uda(2), 226U);
 
   grantStatus->grantDel({fap(2), N});
   put(fap(3), N, 1);
-  EXPECT_EQ(uda(1), 224U);
+  EXPECT_EQ(kbpAllocation(fap(3), N), 0x1U);
+  EXPECT_EQ(uda(0), 224U);
 }
 
 TEST_F(KbpTcamBankChoiceTest, AnLsnBankIsCarvedOnlyOnTheFapsOfTheKeyAndComesBackWithItsLastUda) {
