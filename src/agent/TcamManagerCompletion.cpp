@@ -135,17 +135,31 @@ void TcamManagerSm::programUnsettledBeneath(TcamReqKey const& allFapKey) {
 // key's programming is queued again at once. If that is refused too, the request is answered with a
 // failure that shows what the chips may hold, the published grant's banks, until a download, a
 // card that arrives or a new request programs it. Its result is the one that has the same request
-// decided again, by the next start too: no database information.
+// decided again, by the next start too: no database information. So is every grant that waits for
+// banks that the key gave up, whose batches ran: it is published once the key's are.
 void TcamManagerSm::refusedCurrent(TcamReqKey const& key, TcamGrant const& grant) {
   bool const retry = unsettle(key, identityOf(grant));
   settlePublication(key, grant, Source::refused);
   if (retry) {
     program(key);
-  } else if (grant.requestId() != 0 && identityOf(localGrant(key)) == identityOf(grant)) {
-    TcamGrant const answer(key, grant.requestId(), grant.owner(), TcamAllocationResult::noDbInfo,
-                           {}, {}, {}, grant.tcamKeyVersion());
-    settlePublication(key, withBanksOf(answer, grantStatus_->grant(key)), Source::answer);
+    return;
   }
+  if (grant.requestId() != 0 && identityOf(localGrant(key)) == identityOf(grant))
+    answer(key, grant);
+  std::vector<std::pair<TcamReqKey, TcamGrant>> const waiting(inFlight_.waitingForRelease().begin(),
+                                                              inFlight_.waitingForRelease().end());
+  for (auto const& [other, waits] : waiting) {
+    bool const answered = identityOf(grantStatus_->grant(other)) == identityOf(waits);
+    if (!answered && !inFlight_.carries(other, identityOf(waits)) &&
+        givesUpBanksOf(key, other, waits))
+      answer(other, waits);
+  }
+}
+
+void TcamManagerSm::answer(TcamReqKey const& key, TcamGrant const& grant) {
+  TcamGrant const failure(key, grant.requestId(), grant.owner(), TcamAllocationResult::noDbInfo, {},
+                          {}, {}, grant.tcamKeyVersion());
+  settlePublication(key, withBanksOf(failure, grantStatus_->grant(key)), Source::answer);
 }
 
 bool TcamManagerSm::unsettle(TcamReqKey const& key, GrantIdentity const& grant) {
@@ -222,7 +236,8 @@ TcamManagerSm::Verdict TcamManagerSm::verdictOf(TcamReqKey const& key, TcamGrant
 
 // The one place that publishes, makes wait or drops a grant, a failure or a withdrawal, with the
 // UDA information of its KBP banks, and that ends its waits. Once the key's grant is published, the
-// UDA records queued with grants that no batch in flight carries any more are no measure of it.
+// UDA records queued with grants that no batch in flight carries any more are no measure of it. An
+// answer stands for a grant that is not yet on the chips: the grant waits on, with its records.
 TcamManagerSm::Verdict TcamManagerSm::settlePublication(TcamReqKey const& key,
                                                         TcamGrant const& grant, Source source) {
   Verdict const verdict = verdictOf(key, grant, source);
@@ -235,10 +250,12 @@ TcamManagerSm::Verdict TcamManagerSm::settlePublication(TcamReqKey const& key,
             Mox::numberOf(key.db()), key.fapId().value(), grant.requestId(), grant.owner(),
             grant.allocation().value());
       }
-      inFlight_.releaseWaitDel(key);
-      std::erase_if(queuedRecords_, [&](auto const& entry) {
-        return entry.first.first == key && !inFlight_.carries(key, entry.first.second);
-      });
+      if (source != Source::answer) {
+        inFlight_.releaseWaitDel(key);
+        std::erase_if(queuedRecords_, [&](auto const& entry) {
+          return entry.first.first == key && !inFlight_.carries(key, entry.first.second);
+        });
+      }
       doUpdateGrant(key, grant);
       break;
     case Verdict::waitForBatches: inFlight_.failureWaitsIs(key); break;

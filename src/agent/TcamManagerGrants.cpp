@@ -197,11 +197,13 @@ void TcamManagerSm::doUpdateGrant(TcamReqKey const& tcamReqKey, TcamGrant const&
   withdrawStaleUdaInfo(key, published, former);
 }
 
-// A bank without local information has none to publish. Nor has the failure of an unsettled key:
-// the published records are those that the chips may still hold.
+// A bank without local information has none to publish. Nor has the failure of an unsettled key,
+// or one that answers a grant not yet on the chips: the published records are those that the chips
+// may still hold.
 void TcamManagerSm::publishUdaInfo(TcamReqKey const& key, TcamGrant const& grant) {
   auto const kbpStatus = localKbpStatus();
-  if (!kbpStatus || (grant.failed() && unsettled_.contains(key))) return;
+  bool const answer = grant.failed() && !localGrant(key).failed();
+  if (!kbpStatus || (grant.failed() && unsettled_.contains(key)) || answer) return;
   for (U8 bank = 0; bank < Kbp::TcamBank::numAllocatable; ++bank) {
     if (!holdsKbpBank(grant, bank)) continue;
     KbpTcamUdaInfo const local = kbpStatus->udaInfo(Kbp::TcamBank(bank));

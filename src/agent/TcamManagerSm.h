@@ -178,6 +178,8 @@ class TcamManagerSm : public Mox::StateMachine {
   // The ring refused a command of the batches that carried a grant or withdrawal of the key, its
   // current one or one that a batch in flight overtakes.
   void refusedCurrent(TcamReqKey const& key, TcamGrant const& grant);
+  // Answers the key's request with a failure that shows its published banks.
+  void answer(TcamReqKey const& key, TcamGrant const& grant);
   // The key's chips hold neither its published grant nor its current one: the banks of the
   // published one are pinned. Whether the programming of `grant` is to be queued again: once.
   bool unsettle(TcamReqKey const& key, GrantIdentity const& grant);

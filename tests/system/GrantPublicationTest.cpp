@@ -86,6 +86,13 @@ class GrantPublicationTest : public AgentFixture {
     EXPECT_FALSE(swallowed.take().empty());
   }
 
+  // The client asks for on-chip banks of FAP 3, keeping those of `inUse`.
+  void ask(std::string const& client, Database database, U32 requestId, U16 inUse, U32 numBanks) {
+    theSwitch().client(client).requestIs(
+        TcamRequest({fap(3), database}, requestId, AradBankMap(inUse), numBanks, {}, 0, {}, 0, {}));
+    run();
+  }
+
   // The local grant as the clients see it.
   TcamGrant local(FapId fapId, Database database) const {
     return static_cast<TcamGrant const&>(localGrant(fapId, database));
@@ -515,12 +522,6 @@ TEST_F(GrantPublicationTest, AStartRewritesWhatABatchWroteWhoseCompletionTheStop
 // acl's second request gives bank 1 up in a batch that the ring refuses: bank 1 stays acl's, so
 // qos is given bank 2, until acl's programming, queued again, has run and reset it.
 TEST_F(GrantPublicationTest, ABankThatARefusedBatchGaveUpGoesToNoOtherKeyUntilItIsReset) {
-  auto const ask = [this](std::string const& client, Database database, U32 requestId, U16 inUse,
-                          U32 numBanks) {
-    theSwitch().client(client).requestIs(
-        TcamRequest({fap(3), database}, requestId, AradBankMap(inUse), numBanks, {}, 0, {}, 0, {}));
-    run();
-  };
   ask("acl", aclDb, 1, 0, 2);
   ring().hold();
   ask("acl", aclDb, 2, 0x1, 1);
@@ -536,6 +537,37 @@ TEST_F(GrantPublicationTest, ABankThatARefusedBatchGaveUpGoesToNoOtherKeyUntilIt
   EXPECT_EQ(published(fap(3), qosDb).allocation(), AradBankMap(0x4));
   ask("qos", qosDb, 2, 0x4, 2);
   EXPECT_EQ(published(fap(3), qosDb).allocation(), AradBankMap(0x6));
+}
+
+// Database 6 takes bank 1, which database 5's request 2 gave up. Database 5's batch is refused,
+// database 6's runs and waits for database 5, whose programming queued again is refused too. Both
+// requests are answered with failures that show their published banks, and both grants are
+// published once a download has programmed database 5's again.
+TEST_F(GrantPublicationTest, AGrantThatWaitsForAKeyRefusedTwiceIsAnsweredAsThatKeyIs) {
+  ask("acl", aclDb, 1, 0, 2);
+  ring().hold();
+  ask("acl", aclDb, 2, 0x1, 1);
+  ask("qos", qosDb, 1, 0, 1);
+  ASSERT_EQ(localGrant(fap(3), qosDb).allocation(), AradBankMap(0x2));
+  SwallowedExceptions swallowed;
+  ring().refuseNext();
+  ASSERT_TRUE(ring().step());
+  ASSERT_TRUE(ring().step());
+  ring().refuseNext();
+  ASSERT_TRUE(ring().step());
+  ring().run();
+  EXPECT_FALSE(swallowed.take().empty());
+  EXPECT_EQ(published(fap(3), aclDb).errorCode(), TcamAllocationResult::noDbInfo);
+  EXPECT_EQ(published(fap(3), aclDb).allocation(), AradBankMap(0x3));
+  EXPECT_EQ(published(fap(3), qosDb).requestId(), 1U);
+  EXPECT_EQ(published(fap(3), qosDb).errorCode(), TcamAllocationResult::noDbInfo);
+  EXPECT_EQ(published(fap(3), qosDb).allocation(), AradBankMap());
+  theSwitch().interruptIs(fap(3), 10419);
+  run();
+  ring().run();
+  EXPECT_EQ(published(fap(3), aclDb), local(fap(3), aclDb));
+  EXPECT_EQ(published(fap(3), qosDb), local(fap(3), qosDb));
+  EXPECT_EQ(published(fap(3), qosDb).allocation(), AradBankMap(0x2));
 }
 
 // Both system databases hold their shared reserved bank 12. The other one's withdrawal is refused
