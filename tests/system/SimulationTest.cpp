@@ -2,13 +2,14 @@
 // history: clients ask for, grow, shrink, withdraw and garble their requests for all three kinds
 // of bank, fill the on-chip TCAM and write each other's keys, the ring is held, stepped and
 // taken, and refuses a batch now and then, cards and coprocessors come and go, interrupts arrive,
-// clients state other key versions, clients' directories go and come back, and the agent
-// restarts, also with the TCAM full, with no coprocessor to download to, or with batches that ran
-// and whose completions were not yet reported. After every step the invariants of the bank
-// records hold and no bank is published twice; whenever the ring has drained, the chips hold what
-// is published and every request that the agent takes is answered; once the faults stop, what is
-// published is what the agent decided, and no withdrawal is lost. A failure prints its seed and
-// the history as a script for pelo-tcam-host.
+// clients state other key versions, clients' directories go and come back, also while they hold
+// the others back, and the agent restarts, also with the TCAM full, with no coprocessor to
+// download to, with batches that ran and whose completions were not yet reported, or with a key
+// that one client let go and another asked for while none ran. After every step the invariants of
+// the bank records hold and no bank is published twice; whenever the ring has drained, the chips
+// hold what is published and every request that the agent takes is answered; once the faults stop,
+// what is published is what the agent decided, and no withdrawal is lost. A failure prints its seed
+// and the history as a script for pelo-tcam-host.
 //
 // PELO_SIMULATION_SEEDS=FIRST-LAST plays other seeds, and PELO_SIMULATION_MINUTES=M plays seeds
 // from FIRST on (or from 1000) until M minutes have passed.
@@ -25,6 +26,7 @@
 
 #include <gmock/gmock.h>
 
+#include "support/SimulationTerms.h"
 #include "support/SimulationWorld.h"
 
 namespace AgentTest {
@@ -60,7 +62,11 @@ class Dice {
 class History : public SimulationWorld {
  public:
   explicit History(U64 seed)
-      : SimulationWorld(seed), dice_(seed), directoryDice_(~seed), faultDice_(seed ^ faultSalt) {}
+      : SimulationWorld(seed),
+        dice_(seed),
+        directoryDice_(~seed),
+        faultDice_(seed ^ faultSalt),
+        handOverDice_(seed ^ handOverSalt) {}
 
   // The steps, the settling and its checks, the withdrawal of everything and the last checks.
   // Empty when every invariant held; else what broke, with the seed and the script.
@@ -77,6 +83,9 @@ class History : public SimulationWorld {
  private:
   void playOneStep() {
     if (faultDice_.chance(4)) ringRefuse();
+    // A command error that lasts meets the programming that a refusal queued again too.
+    if (refusalsTaken() != refusalsSeen_ && handOverDice_.chance(35)) ringRefuse();
+    refusalsSeen_ = refusalsTaken();
     U32 const roll = dice_.below(100);
     if (roll < 37) return request(false);
     if (roll < 40) return requestEveryBankLeft();
@@ -120,7 +129,11 @@ class History : public SimulationWorld {
     DbCase const& dbCase = dice_.pick(dbCases());
     std::string const& client = dice_.chance(5) ? dice_.pick(clientNames()) : dbCase.client;
     bringBack(client);
-    TcamReqKey const key = keyFor(dbCase);
+    requestOn(client, keyFor(dbCase), dbCase, garbled);
+  }
+
+  void requestOn(std::string const& client, TcamReqKey const& key, DbCase const& dbCase,
+                 bool garbled) {
     Ask ask;
     Ask::Banks& banks = ask.of(dbCase.kind);
     banks.inUse = keptBanks(client, key, dbCase);
@@ -231,12 +244,16 @@ class History : public SimulationWorld {
     if (dice_.chance(50)) restart();
   }
 
-  // Plays an action on the dice of the faults, so that the others draw what they drew before.
+  // Plays an action on other dice, so that the others draw what they drew before.
+  template <class Action>
+  void withDice(Dice& dice, Action const& action) {
+    std::swap(dice_, dice);
+    action();
+    std::swap(dice_, dice);
+  }
   template <class Action>
   void withFaultDice(Action const& action) {
-    std::swap(dice_, faultDice_);
-    action();
-    std::swap(dice_, faultDice_);
+    withDice(faultDice_, action);
   }
 
   void withdrawOne() {
@@ -278,6 +295,8 @@ class History : public SimulationWorld {
     std::string const& client = dice_.pick(clientNames());
     bringBack(client);
     clientVersionIs(client, version);
+    // The client that holds the others back may go before it agrees again.
+    if (version != 0 && version != current && handOverDice_.chance(25)) clientGoes(client);
   }
 
   // Whatever the ring holds or has queued is lost with the agent, and the clients may change
@@ -292,8 +311,22 @@ class History : public SimulationWorld {
       }
     }
     if (directoryDice_.chance(30)) clientDirectoryChanges();
+    if (handOverDice_.chance(30)) handOverWhileStopped();
     if (faultDice_.chance(25)) detachCoprocessors();
     startAgent();
+  }
+
+  // A client lets a key go and another client asks for it while no agent runs: the start gives it
+  // to the asker whichever directory it passes first.
+  void handOverWhileStopped() {
+    std::vector<std::pair<std::string, TcamReqKey>> const sent = sentRequests();
+    if (sent.empty()) return;
+    auto const [holder, key] = handOverDice_.pick(sent);
+    std::string const& taker = handOverDice_.pick(clientNames());
+    if (taker == holder) return;
+    withdraw(holder, key);
+    bringBack(taker);
+    withDice(handOverDice_, [&] { requestOn(taker, key, caseOf(key.db()), false); });
   }
 
   // The agent starts with no coprocessor to download to: only its own replay brings the chips
@@ -306,10 +339,15 @@ class History : public SimulationWorld {
 
   // The refusals and the starts without a coprocessor have dice of their own too.
   static constexpr U64 faultSalt = 0x5eed5eed5eed5eed;
+  // And so do the hand-overs of a key between clients, the hold-backs that a client leaves and the
+  // refusals that last.
+  static constexpr U64 handOverSalt = 0x0ca11ed0ca11ed00;
 
   Dice dice_;
   Dice directoryDice_;
   Dice faultDice_;
+  Dice handOverDice_;
+  U64 refusalsSeen_ = 0;
 };
 
 std::string playSeed(U64 seed) {
