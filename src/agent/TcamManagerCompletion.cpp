@@ -390,8 +390,9 @@ void TcamManagerSm::handleDownloadCompleted(TcamDownloadCmds const& batch,
     MOX_TRACE(0, "Download complete for coprocessor ", name);
     Cmdpipe::Coprocessor const attached =
         attachedCoprocessor() ? attachedCoprocessor()->coprocessor(name) : Cmdpipe::Coprocessor();
-    if (!attached.valid() || !sameGeneration(batch.coprocessor(name), attached)) continue;
-    settleCoprocessor(name, attached, refusals != 0);
+    Cmdpipe::Coprocessor const madeFor = batch.coprocessor(name);
+    if (!attached.valid() || !sameGeneration(madeFor, attached)) continue;
+    settleCoprocessor(name, madeFor, attached, refusals != 0);
   }
   if (refusals != 0 && &batch == startDownload_.get() && !std::exchange(startRetried_, true)) {
     downloadAtStart();
@@ -401,19 +402,24 @@ void TcamManagerSm::handleDownloadCompleted(TcamDownloadCmds const& batch,
   programUnsettled();
 }
 
-// A coprocessor is published only by a download made for its generation that ran without refusal.
-// A refused one may have run in part: the coprocessor is published no more, a restart's record
-// included, and its download is queued again once, until a download of it runs without refusal.
-void TcamManagerSm::settleCoprocessor(Mox::Name const& name, Cmdpipe::Coprocessor const& attached,
-                                      bool refused) {
+// A coprocessor is published by a download that ran without refusal, with the record that the
+// download was made for, while that is still its record: one whose FAPs changed since waits for
+// the download of its new record, which the change queued. A refused download may have run in
+// part: the coprocessor is published no more, a restart's record included. The download of a record
+// that is still current is queued again, once for each record, until one of it runs without
+// refusal; a record changed since has its own download queued behind.
+void TcamManagerSm::settleCoprocessor(Mox::Name const& name, Cmdpipe::Coprocessor const& madeFor,
+                                      Cmdpipe::Coprocessor const& attached, bool refused) {
   if (!refused) {
-    tcamCoprocessor_->coprocessorIs(name, attached);
+    if (madeFor != attached) return;
+    tcamCoprocessor_->coprocessorIs(name, madeFor);
     downloadRetried_.erase(name);
     return;
   }
   tcamCoprocessor_->coprocessorDel(name);
+  if (madeFor != attached) return;
   auto const [retried, first] = downloadRetried_.try_emplace(name, attached);
-  if (!first && sameGeneration(retried->second, attached)) return;
+  if (!first && retried->second == attached) return;
   retried->second = attached;
   handleCoprocessor(name);
 }

@@ -150,12 +150,12 @@ class TcamManagerSm : public Mox::StateMachine {
   // where those banks are published for that key no more.
   void handleReservationCompleted(TcamReqKey const& tcamReqKey, TcamGrant const& grant,
                                   U32 refusals, Cmdpipe::Fapmask const& fapmask);
-  // A download batch has completed: each named coprocessor that is attached and valid now, with
-  // the identifier and generation that the batch was made for, is recorded as it is now. One of
-  // another generation waits for the batch made for it. A download that the ring refused a
-  // command of, its KBP part included, serves none: its coprocessors are published no more, and
-  // it is queued again once for each generation, the start's once. An interrupt's download is
-  // not queued again.
+  // A download batch has completed: each named coprocessor whose attached record is still the one
+  // that the batch was made for, its FAPs included, is recorded with that record. One whose record
+  // changed since waits for the batch made for its new record. A download that the ring refused a
+  // command of, its KBP part included, serves none: the coprocessors of its generations are
+  // published no more, and it is queued again once for each record, the start's once. An
+  // interrupt's download is not queued again.
   void handleDownloadCompleted(TcamDownloadCmds const& batch, Cmdpipe::Fapmask const& fapmask);
 
   void handleCoprocessor(Mox::Name const& cop);
@@ -234,7 +234,8 @@ class TcamManagerSm : public Mox::StateMachine {
                 Cmdpipe::Fapmask const& resetFaps);
   void downloadProfiles(Mox::Ptr<TcamDownloadCmds> const& batch, Cmdpipe::Fapmask const& faps);
   static bool sameGeneration(Cmdpipe::Coprocessor const& one, Cmdpipe::Coprocessor const& other);
-  void settleCoprocessor(Mox::Name const& name, Cmdpipe::Coprocessor const& attached, bool refused);
+  void settleCoprocessor(Mox::Name const& name, Cmdpipe::Coprocessor const& madeFor,
+                         Cmdpipe::Coprocessor const& attached, bool refused);
 
   Mox::Watched<LocalStatus const, MoxLocalStatus> localStatus_;
   Mox::Ptr<GrantStatus> grantStatus_;
@@ -265,10 +266,10 @@ class TcamManagerSm : public Mox::StateMachine {
   };
   std::map<TcamReqKey, Unsettled> unsettled_;
   // A refused download may have run in part: it is queued again once, the start's and each
-  // coprocessor generation's, and then waits for the next download.
+  // coprocessor record's, and then waits for the next download.
   Mox::Ptr<TcamDownloadCmds> startDownload_;
   bool startRetried_ = false;
-  std::map<Mox::Name, Cmdpipe::Coprocessor> downloadRetried_;  // last queued again, by name
+  std::map<Mox::Name, Cmdpipe::Coprocessor> downloadRetried_;  // the record last queued again
   // The UDA records of the KBP banks of each grant in flight, as they were when its first batch
   // was queued, or after a refusal when its programming was queued again: a record of the same
   // bank number that a later decision made is no record of it.

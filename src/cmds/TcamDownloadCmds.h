@@ -9,8 +9,8 @@ namespace Hardware::Pelo::AradTcam {
 
 // The batch that downloads the profiles and resets the banks of the FAPs of coprocessors, tagged
 // with the names of those coprocessors and the records they were downloaded for. When the ring
-// reports it completed, the TCAM manager records each named coprocessor as served, if it is still
-// of that identity and generation. The download after a FAP interrupt names none.
+// reports it completed, the TCAM manager records each named coprocessor as served, if it still has
+// that record, its FAPs included. The download after a FAP interrupt names none.
 class TcamDownloadCmds : public Cmdpipe::SchanCmds {
  public:
   static Mox::MoxType* _fwkType();
@@ -37,8 +37,9 @@ class TcamDownloadCmds : public Cmdpipe::SchanCmds {
   void copNameNotify(Mox::String8 const& /*name*/) const {}
 
   // The record of each named coprocessor that the download was made for: once the ring has run
-  // it, only that identifier and generation are served by it. The manager's own bookkeeping, which
-  // generic clients do not see: the platform's coprocessor record has no generic form.
+  // it, only that record, identifier, generation and FAPs, is served by it. The manager's own
+  // bookkeeping, which generic clients do not see: the platform's coprocessor record has no
+  // generic form.
   using Coprocessors = Mox::HashMap<Mox::String8, Cmdpipe::Coprocessor>;
   Coprocessors const& coprocessor() const { return coprocessor_; }
   // The all-zero record, which is not valid, for a name without one.

@@ -95,10 +95,12 @@ void LocalStatus::populateLocalDbInfo(Mox::Ptr<TcamDbStatusDir const> const& dbS
     MOX_TRACE(0, "populateLocalDbInfo no dbStatus given");
     return;
   }
-  // Handlers of localDbInfo run during the walk, and may drop either.
+  // What the slice's FAPs resolve: a database that only the common information describes is
+  // copied from there. The list holds the records, so handlers of localDbInfo, which run during
+  // the walk, may drop the directories.
   Mox::Ptr<LocalStatus> const self = this;
-  Mox::Ptr<TcamDbStatusDir const> const status = dbStatus;  // NOLINT(performance-*)
-  for (auto const& [db, info] : status->dbInfo()) {
+  for (Mox::Ptr<TcamDbInfo const> const& info : sliceDbInfo(*dbStatus)) {
+    Database const db = info->db();
     if (!invariantDb(db)) continue;
     Mox::Ptr<LocalDbInfo> const local = localDbInfo(db);
     if (!local) {

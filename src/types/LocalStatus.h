@@ -151,7 +151,8 @@ class LocalStatus : public Mox::Entity {
   // databases that the slice has none on.
   std::vector<Mox::Ptr<TcamDbInfo const>> sliceDbInfo(TcamDbStatusDir const& sliceStatus) const;
 
-  // Copies the invariant databases that have no local copy yet, and traces any that disagree.
+  // Copies the invariant databases that have no local copy yet, as the FAPs of the slice whose
+  // information is `dbStatus` resolve them (`sliceDbInfo`), and traces any that disagree.
   void populateLocalDbInfo(Mox::Ptr<TcamDbStatusDir const> const& dbStatus);
 
  private:

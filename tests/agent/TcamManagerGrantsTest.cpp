@@ -625,28 +625,34 @@ TEST_F(TcamManagerGrantsTest, AMachineMarkedForDeletionHearsOfNoChange) {
   EXPECT_EQ(machine->queued.size(), 1U);
 }
 
-// A download serves the coprocessors it was made for: those still attached with that identifier
-// and generation, recorded as they are now, whose fapmask may have changed since.
-TEST_F(TcamManagerGrantsTest, ADownloadRecordsTheNamedCoprocessorsThatAreStillOfItsGeneration) {
-  Cmdpipe::Coprocessor const now(1, 7, faps({3, 4}));
-  attached->coprocessorIs("same", now);
+// A download serves only the records it was made for: a coprocessor still attached with that
+// record. One whose FAPs, generation or identifier changed since waits for its own download; the
+// record published before stays.
+TEST_F(TcamManagerGrantsTest, ADownloadRecordsOnlyTheNamedCoprocessorsThatStillHaveItsRecord) {
+  Cmdpipe::Coprocessor const madeFor(1, 7, faps({3}));
+  attached->coprocessorIs("same", madeFor);
+  attached->coprocessorIs("moved", Cmdpipe::Coprocessor(1, 7, faps({3, 4})));
   attached->coprocessorIs("newer", Cmdpipe::Coprocessor(1, 8, faps({3})));
   attached->coprocessorIs("other", Cmdpipe::Coprocessor(2, 7, faps({3})));
   startManager();
+  Cmdpipe::Coprocessor const before(1, 7, faps({4}));
+  tcamCoprocessor->coprocessorIs("moved", before);
   auto const batch = tcamDownloadCmdsFactory();
-  for (char const* name : {"same", "newer", "other", "gone"}) {
+  for (char const* name : {"same", "moved", "newer", "other", "gone"}) {
     batch->copNameIs(name, true);
-    batch->coprocessorIs(name, Cmdpipe::Coprocessor(1, 7, faps({3})));
+    batch->coprocessorIs(name, madeFor);
   }
   manager->handleDownloadCompleted(*batch, faps({3}));
-  EXPECT_THAT(tcamCoprocessor->coprocessor(), ElementsAre(std::pair{Mox::Name("same"), now}));
+  EXPECT_EQ(tcamCoprocessor->coprocessor("same"), madeFor);
+  EXPECT_EQ(tcamCoprocessor->coprocessor("moved"), before);
+  EXPECT_EQ(tcamCoprocessor->coprocessor().size(), 2U);
 }
 
 // A download that may have run in part serves no coprocessor: a restart's record, published since
-// the generation's first download, is published no more. The download is queued again once, for
-// any generation, 0 included, until one runs without refusal.
+// the generation's first download, is published no more. The download is queued again once for
+// each record, of any generation, 0 included, until one runs without refusal.
 TEST_F(TcamManagerGrantsTest, ARefusedDownloadUnpublishesItsCoprocessorAndIsQueuedAgainOnce) {
-  Cmdpipe::Coprocessor const cop(1, 0, faps({3}));
+  Cmdpipe::Coprocessor cop(1, 0, faps({3}));
   attached->coprocessorIs("cop0", cop);
   startManager();
   tcamCoprocessor->coprocessorIs("cop0", cop);
@@ -671,6 +677,20 @@ TEST_F(TcamManagerGrantsTest, ARefusedDownloadUnpublishesItsCoprocessorAndIsQueu
   EXPECT_EQ(tcamCoprocessor->coprocessor("cop0"), cop);
   refused();
   EXPECT_EQ(manager->coprocessorsInDownload()->coprocessor("cop0"), cop);
+  manager->coprocessorsInDownload()->coprocessorDel("cop0");
+  refused();
+  // New FAPs under the same identifier and generation have a download of their own, which the
+  // change queues, and which a refusal queues again once more. A refused download of the former
+  // FAPs queues nothing of its own.
+  Cmdpipe::Coprocessor const moved(1, 0, faps({3, 5}));
+  attached->coprocessorIs("cop0", moved);
+  EXPECT_EQ(manager->coprocessorsInDownload()->coprocessor("cop0"), moved);
+  manager->coprocessorsInDownload()->coprocessorDel("cop0");
+  refused();
+  EXPECT_EQ(manager->coprocessorsInDownload()->coprocessor("cop0"), Cmdpipe::Coprocessor());
+  cop = moved;
+  refused();
+  EXPECT_EQ(manager->coprocessorsInDownload()->coprocessor("cop0"), moved);
 }
 
 TEST_F(TcamManagerGrantsTest, ADownloadTickResetsTheFreeBanksOfEachFapAfterTheProfiles) {

@@ -76,18 +76,23 @@ TEST_F(CoprocessorDownloadTest, ARefusedDownloadIsQueuedAgainOnceAndPublishesNoC
   EXPECT_EQ(theSwitch().tcamCoprocessor()->coprocessor("cop0").genId(), 3U);
 }
 
-// The download of generation 1 runs once generation 2 is attached: it serves generation 1 alone,
-// and generation 2 is published by its own download.
-TEST_F(CoprocessorDownloadTest, ANewGenerationIsPublishedByItsOwnDownloadOnly) {
-  ring().hold();
-  attach("cop0", 1, 1, faps({3, 5}));
-  wait(0.01);
-  attach("cop0", 1, 2, faps({3, 5}));
-  ring().step();
-  EXPECT_FALSE(isPublished("cop0"));
-  ring().run();
-  wait(0.01);
-  EXPECT_EQ(theSwitch().tcamCoprocessor()->coprocessor("cop0").genId(), 2U);
+// The download of a record runs once the coprocessor has another, of a new generation or with new
+// FAPs under the same one: it serves the former record alone, and the new one is published by its
+// own download.
+TEST_F(CoprocessorDownloadTest, ANewRecordIsPublishedByItsOwnDownloadOnly) {
+  for (Cmdpipe::Coprocessor const& later :
+       {Cmdpipe::Coprocessor(1, 2, faps({3})), Cmdpipe::Coprocessor(1, 1, faps({3, 5}))}) {
+    theSwitch().tcamCoprocessor()->coprocessorDel("cop0");
+    ring().hold();
+    attach("cop0", 1, 1, faps({3}));
+    wait(0.01);
+    attach("cop0", later.coprocessorId(), later.genId(), later.fapmask());
+    ring().step();
+    EXPECT_FALSE(isPublished("cop0")) << later;
+    ring().run();
+    wait(0.01);
+    EXPECT_EQ(theSwitch().tcamCoprocessor()->coprocessor("cop0"), later);
+  }
 }
 
 TEST_F(CoprocessorDownloadTest, CoprocessorsThatAppearTogetherShareOneDownloadTick) {

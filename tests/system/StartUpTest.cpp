@@ -169,6 +169,19 @@ TEST_F(StartUpTest, AGrantIsDecidedOnceTheAgentIsBuilt) {
   EXPECT_EQ(localGrant(fap(0), db(5)).allocation(), AradBankMap(0x3));
 }
 
+// The agent keeps its own copy of an invariant database; one that only the common information
+// describes is copied from there, here when a card comes after the information.
+TEST_F(StartUpTest, AnInvariantDbThatOnlyTheCommonInformationDescribesIsGranted) {
+  card("slice1", {0});
+  start();
+  commonDbInfo(db(23));
+  card("slice2", {1});
+  run();
+  request(fap(1), db(23), 1);
+  EXPECT_EQ(localGrant(fap(1), db(23)).errorCode(), TcamAllocationResult::granted);
+  EXPECT_EQ(localGrant(fap(1), db(23)).allocation(), AradBankMap(0x1));
+}
+
 TEST_F(StartUpTest, AnEmptyBrisklogDisableKeepsTheBinaryTraceOff) {
   start();
   EXPECT_EQ(Brisklog::theTraceFile(), nullptr);

@@ -169,19 +169,26 @@ class PopulateLocalDbInfoTest : public DbInfoResolutionTest {
   }
 };
 
-TEST_F(PopulateLocalDbInfoTest, CopiesOnlyTheInvariantDbsThatHaveNoCopyYet) {
-  common->dbInfoIs(properties(24, DbKeySize(1)));
+// A slice's FAPs resolve 23 from the slice and 24, which only the common information describes,
+// from there: both are copied, and each FAP is answered from its copy.
+TEST_F(PopulateLocalDbInfoTest, CopiesTheInvariantDbsThatHaveNoCopyYetAsTheSliceResolvesThem) {
+  common->dbInfoIs(properties(24, DbKeySize(2)));
   status->populateLocalDbInfo(slice);
   EXPECT_THAT(trace.take(), ElementsAre("LocalStatus::populateLocalDbInfo",
-                                        "LocalStatus::populateLocalDbInfo insert 23"));
+                                        "LocalStatus::populateLocalDbInfo insert 23",
+                                        "LocalStatus::populateLocalDbInfo insert 24"));
   status->populateLocalDbInfo(common);
   EXPECT_THAT(trace.take(), ElementsAre("LocalStatus::populateLocalDbInfo",
-                                        "LocalStatus::populateLocalDbInfo insert 24",
                                         "populateLocalDbInfo dbInfo mismatch for db 23 keySize 1 "
                                         "vs 3 reservedBank() 1 vs 1 ownerBits 1 vs 1 primaryDb 9 "
                                         "vs 9"));
   EXPECT_THAT(members(), ElementsAre(24, 23));
   EXPECT_EQ(status->localDbInfo(Database(23))->keySize(), DbKeySize(1));
+  for (U16 const fap : {U16{3}, U16{0x7FE}}) {
+    Mox::Ptr<LocalDbInfo const> const info = resolve(fap, 24);
+    ASSERT_TRUE(info) << fap;
+    EXPECT_EQ(info->keySize(), DbKeySize(2)) << fap;
+  }
 }
 
 TEST_F(PopulateLocalDbInfoTest, AMismatchIsTracedAndTheWalkGoesOn) {
