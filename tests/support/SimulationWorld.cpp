@@ -101,7 +101,7 @@ class RingWatch : public Cmdpipe::CmdRingConfig::NotifieeConst {
   void onCmdBatch() override {
     auto const* const config = dynamic_cast<Cmdpipe::CmdRingConfig const*>(notifier());
     while (config && queued_.size() + unseen_ > config->cmdBatchCount()) {
-      world_.refusalTaken();
+      world_.refusalPending_ = false;
       if (unseen_ > 0) {
         // A batch of the start, which ends with the download of every FAP there at the start.
         --unseen_;
@@ -566,10 +566,6 @@ void SimulationWorld::ringRefuse() {
   });
 }
 
-void SimulationWorld::refusalTaken() {
-  if (std::exchange(refusalPending_, false)) ++refusalsTaken_;
-}
-
 void SimulationWorld::stopAgent() {
   act("stop", [&] {
     ringWatch_->configIs(nullptr);
@@ -592,7 +588,7 @@ void SimulationWorld::startAgent() {
     // The ring may have taken batches of the start before the watch saw them: the first of them
     // took a pending refusal.
     auto const& config = agent->cmdRingConfig();
-    if (config && config->enqVersion() > config->cmdBatchCount()) refusalTaken();
+    if (config && config->enqVersion() > config->cmdBatchCount()) refusalPending_ = false;
   });
 }
 

@@ -107,8 +107,6 @@ class SimulationWorld : public AgentFixture {
   // The ring refuses every command of the next batch that it takes, as a command error would: that
   // batch reaches no chip.
   void ringRefuse();
-  // How many batches the ring has refused so far.
-  U64 refusalsTaken() const { return refusalsTaken_; }
   void stopAgent();
   void startAgent();
   void waitFor(std::string const& seconds);
@@ -260,8 +258,6 @@ class SimulationWorld : public AgentFixture {
   bool downloadReaches(FapId fapId) const;
   // The ring is to refuse the next batch that it takes.
   bool refusalPending_ = false;
-  U64 refusalsTaken_ = 0;
-  void refusalTaken();
   // The clients whose directory has gone.
   std::set<std::string> away_;
 };

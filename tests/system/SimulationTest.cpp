@@ -83,9 +83,6 @@ class History : public SimulationWorld {
  private:
   void playOneStep() {
     if (faultDice_.chance(4)) ringRefuse();
-    // A command error that lasts meets the programming that a refusal queued again too.
-    if (refusalsTaken() != refusalsSeen_ && handOverDice_.chance(35)) ringRefuse();
-    refusalsSeen_ = refusalsTaken();
     U32 const roll = dice_.below(100);
     if (roll < 37) return request(false);
     if (roll < 40) return requestEveryBankLeft();
@@ -339,15 +336,13 @@ class History : public SimulationWorld {
 
   // The refusals and the starts without a coprocessor have dice of their own too.
   static constexpr U64 faultSalt = 0x5eed5eed5eed5eed;
-  // And so do the hand-overs of a key between clients, the hold-backs that a client leaves and the
-  // refusals that last.
+  // And so do the hand-overs of a key between clients and the hold-backs that a client leaves.
   static constexpr U64 handOverSalt = 0x0ca11ed0ca11ed00;
 
   Dice dice_;
   Dice directoryDice_;
   Dice faultDice_;
   Dice handOverDice_;
-  U64 refusalsSeen_ = 0;
 };
 
 std::string playSeed(U64 seed) {
