@@ -214,15 +214,18 @@ int TcamSm::doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) {
   return takeFirstFit(tcamReqKey, request.requestId(), *width, banksNeeded);
 }
 
-// A record goes with its UDA banks once no FAP holds its bank; each FAP of the key gets back the
-// LSN banks in which it holds no UDA banks any more, but for those that the LSN machine holds
-// there: a refusal pinned them, or they were granted while a pinned bank's record lay in them.
+// A record of the key's database goes with its UDA banks once no FAP holds its bank; each FAP of
+// the key gets back the LSN banks in which it holds no UDA banks any more, but for those that the
+// LSN machine holds there: a refusal pinned them, or they were granted while a pinned bank's
+// record lay in them. A record of another database is never the key's to drop: the key held the
+// number without a record of its own, and the record's own holders may be on the key's FAPs,
+// where the release makes the bank look free.
 void TcamSm::releaseUda(TcamReqKey const& tcamReqKey, BankMap released,
                         FapLsnMaps const& carvedBefore) {
   for (unsigned const number : released) {
     TcamBank const bank(number);
     KbpTcamUdaInfo const* const record = udaInfo_.find(bank);
-    if (!record || heldAnywhere(bank, tcamReqKey)) continue;
+    if (!record || record->db() != tcamReqKey.db() || heldAnywhere(bank, tcamReqKey)) continue;
     freeUda(tcamReqKey, record->uda(), udaWidth_.get(bank));
     udaInfo_.remove(bank);
     udaWidth_.remove(bank);

@@ -456,6 +456,26 @@ TEST_F(KbpTcamBankChoiceTest, AnotherDatabasesPinKeepsNoRecordThatNoGrantHolds) 
   EXPECT_EQ(kbpFree(fap(0)), allKbpBanks);
 }
 
+// After a start FAP 3's W and the all-FAP key of N both hold bank 0, whose record is W's: W's
+// blocks on FAP 3 point at its UDA banks. N's release of the bank leaves the record, which N
+// cannot share: N's new bank is bank 1, with UDA banks of its own, and bank 0 stays W's on FAP 3.
+TEST_F(KbpTcamBankChoiceTest, AReleaseLeavesTheRecordOfAnotherDatabase) {
+  publishedKbp(fap(3), W, 1, 0x1);
+  grantStatus->grantIs(TcamGrant({allFaps, N}, 2, "acl", granted, {},
+                                 Hardware::Kbp::TcamBankMap(0x1), {}, OlmTcam::TcamKeyVersion()));
+  client("acl").requestIs(
+      TcamRequest({allFaps, N}, 2, {}, 0, {}, 1, {}, 0, OlmTcam::TcamKeyVersion::unstated()));
+  publishedUda(0, W, 224);
+  start();
+  ASSERT_EQ(uda(0), 224U);
+  put(allFaps, N, 1);
+  EXPECT_EQ(kbpAllocation(allFaps, N), 0x2U);
+  EXPECT_EQ(uda(0), 224U);
+  EXPECT_EQ(uda(1), 226U);
+  EXPECT_EQ(udaMap(7), seed | 0x7);
+  EXPECT_EQ(kbpFree(fap(3)), 0x0FFFFFFCU);
+}
+
 // FAP 1's key of W gives bank 24 up, FAP 3's key of N takes the number with a record of its own,
 // and then the release is refused: the pinned bank carves nothing on FAP 1, since the chips there
 // point its block at none of N's UDA banks. N's own bank on FAP 1 carves LSN bank 0 there, and
