@@ -10,8 +10,6 @@
 namespace Hardware::Kbp {
 namespace {
 
-// The UDA memory of one UDA bank.
-constexpr unsigned udaBankShift = 14;
 // The base address counts the UDA memory in units of this.
 constexpr unsigned baseAddressShift = 9;
 
@@ -39,7 +37,7 @@ BlockNConfigurationWriteCmd::BlockNConfigurationWriteCmd(
 void BlockNConfigurationWriteCmd::fillSchanCmdlet(Cmdpipe::SchanCmdletBuf* cmdlet,
                                                   ChipType chipType, U8 /*coreId*/) const {
   MOX_ASSERT(localStatus_ && tcamStatus_);
-  KeyLayout const& key = keyLayoutAtEncoding(*localStatus_, firstFap(), db_);
+  KeyLayout const& key = layoutAtEncoding();
   ElkFrame<KbpBlockNConfiguration> frame(*this, cmdlet, chipType, block() * blockOffset);
   KbpBlockNConfiguration& reg = frame.reg();
   reg.blockEnableIs(enable_ ? 1 : 0);
@@ -51,6 +49,15 @@ void BlockNConfigurationWriteCmd::fillSchanCmdlet(Cmdpipe::SchanCmdletBuf* cmdle
   reg.baseAddressIs(static_cast<U16>(base >> baseAddressShift));
   frame.close("BlockNConfigurationWriteCmd", {"Block", block(), "Configuration"},
               " block:", block(), " uda:", uda, " baseAddr:0x", Mox::hex(base));
+}
+
+// The UDA record's width, where the bank has a record that has one: records are kept per bank
+// number, for every FAP that holds it, and the slice of the first FAP may describe the database
+// with another key size.
+KeyLayout const& BlockNConfigurationWriteCmd::layoutAtEncoding() const {
+  U8 const* const width = tcamStatus_->udaWidth().find(tcamBank_);
+  KeyLayout const* const layout = width ? keyLayoutOfUdaBanks(*width) : nullptr;
+  return layout ? *layout : keyLayoutAtEncoding(*localStatus_, firstFap(), db_);
 }
 
 Mox::Ptr<BlockNConfigurationWriteCmd> blockNConfigurationWriteCmdFactory(

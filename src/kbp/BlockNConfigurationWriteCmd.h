@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kbp/ElkWriteCmd.h"
+#include "kbp/KeyLayout.h"
 #include "mox/Reflected.h"
 #include "types/KbpStatus.h"
 #include "types/LocalStatus.h"
@@ -8,9 +9,10 @@
 namespace Hardware::Kbp {
 
 // Configures block `bankBlock` of KBP TCAM bank `tcamBank`, block number tcamBank * 8 + bankBlock:
-// its enable, its width, and where its results lie in the UDA memory. It reads the database's key
-// size and the bank's UDA bank when it is encoded; a bank without UDA information is configured
-// with UDA bank 0.
+// its enable, its width, and where its results lie in the UDA memory. It reads the bank's UDA
+// record when it is encoded: the block takes the record's UDA bank and is as wide as the record's
+// UDA banks. A bank without UDA information is configured with UDA bank 0, and a record without a
+// width with the database's key size.
 class BlockNConfigurationWriteCmd : public ElkWriteCmd {
  public:
   static Mox::MoxType* _fwkType();
@@ -19,7 +21,7 @@ class BlockNConfigurationWriteCmd : public ElkWriteCmd {
   using _Type = Mox::TypeOf<BlockNConfigurationWriteCmd>;
 
   static constexpr U32 blockOffset = 32;  // of the register addresses of two neighbouring blocks
-  static constexpr U8 blocksPerBank = 8;
+  static constexpr U8 blocksPerBank = Kbp::blocksPerBank;
   static constexpr U8 maxBankBlock = blocksPerBank - 1;
   static constexpr U8 maxTcamBank = TcamBank::limit - 1;
 
@@ -39,12 +41,14 @@ class BlockNConfigurationWriteCmd : public ElkWriteCmd {
   bool enable() const { return enable_; }
   U32 block() const { return U32{tcamBank_.value()} * blocksPerBank + bankBlock_; }
 
-  // Refuses the cmdlet, with a RangeException, when the database's information for the first FAP
-  // of the mask is gone or gives a key size that the KBP cannot hold.
+  // Refuses the cmdlet, with a RangeException, when it needs the database's information for the
+  // first FAP of the mask and that is gone or gives a key size that the KBP cannot hold.
   void fillSchanCmdlet(Cmdpipe::SchanCmdletBuf* cmdlet, ChipType chipType,
                        U8 coreId) const override;
 
  private:
+  KeyLayout const& layoutAtEncoding() const;
+
   Pelo::AradTcam::Database db_;
   Mox::Ptr<Pelo::AradTcam::LocalStatus const> localStatus_;
   Mox::Ptr<TcamStatus const> tcamStatus_;

@@ -12,11 +12,55 @@ namespace Hardware::Kbp {
 
 using Pelo::AllFapIdIter;
 using Pelo::AradTcam::countBanks;
+using Pelo::AradTcam::DbStorage;
 using Pelo::AradTcam::LocalTcamRequest;
+using Pelo::AradTcam::TcamDbInfo;
 
+// A key's UDA records are kept per bank number, not per FAP, and the blocks of their bank are
+// written with the width that they were made for on every FAP that holds the bank. So the records
+// take the width of the key size that the key's information gives its database only where each
+// slice of the key's FAPs that keeps the database in the KBP gives it a key size of that width
+// too; else the key has none, and no bank is taken for it.
 std::optional<UdaWidth> TcamSm::keyUdaWidth(TcamReqKey const& tcamReqKey) const {
+  std::optional<UdaWidth> const width = infoUdaWidth(tcamReqKey);
+  if (!width || sliceOfOtherWidth(tcamReqKey, *width)) return std::nullopt;
+  return width;
+}
+
+std::optional<UdaWidth> TcamSm::infoUdaWidth(TcamReqKey const& tcamReqKey) const {
   Mox::Ptr<Pelo::AradTcam::LocalDbInfo const> const dbInfo = dbInfoOf(tcamReqKey);
   return dbInfo ? udaWidthOf(dbInfo->keySize()) : std::nullopt;
+}
+
+// Each slice's information as the key's programming reads it: the slice's own, else the common.
+std::optional<TcamSm::SliceKeySize> TcamSm::sliceOfOtherWidth(TcamReqKey const& tcamReqKey,
+                                                              UdaWidth width) const {
+  Cmdpipe::Fapmask const keyFaps = keyFapmask(tcamReqKey.fapId());
+  for (auto const& [slice, sliceFaps] : hwPeloStatus()->fapmaskForSlice()) {
+    if ((keyFaps & sliceFaps).empty()) continue;
+    Mox::Ptr<TcamDbStatusDir> const sliceStatus = Pelo::AradTcam::sliceDbStatus(*pmfInfo(), slice);
+    if (!sliceStatus) continue;
+    Mox::Ptr<TcamDbInfo const> const info =
+        localStatus()->sliceDbInfo(*sliceStatus, tcamReqKey.db());
+    if (info && info->storage() == DbStorage::kbp && udaWidthOf(info->keySize()) != width) {
+      return SliceKeySize{slice, info->keySize()};
+    }
+  }
+  return std::nullopt;
+}
+
+void TcamSm::traceWithoutUdaWidth(TcamReqKey const& tcamReqKey) const {
+  std::optional<UdaWidth> const width = infoUdaWidth(tcamReqKey);
+  std::optional<SliceKeySize> const other =
+      width ? sliceOfOtherWidth(tcamReqKey, *width) : std::nullopt;
+  if (!other) {
+    MOX_TRACE(1, "Kbp::TcamSm::", "doTryAllocateBanks", " refusing db ", tcamReqKey.db(),
+              ": its key size gives no UDA banks");
+    return;
+  }
+  MOX_TRACE(1, "Kbp::TcamSm::", "doTryAllocateBanks", " refusing db ", tcamReqKey.db(), " on fap ",
+            tcamReqKey.fapId(), ": slice ", other->slice, " gives it key size ", other->keySize,
+            ", whose blocks take another number of UDA banks than its records");
 }
 
 // The banks held on the FAP where `free` are its free ones, and those that a refusal pinned, as
@@ -134,6 +178,10 @@ void TcamSm::refreshWorkingCopies(TcamReqKey const& tcamReqKey) {
   udaInfo_ = tcamStatus()->udaInfo().members();
   udaBankMap_ = lsnStatus()->udaBankMap().members();
   udaWidth_ = publishedUdaWidth_;
+  widthGuessed_ = BankMap();
+  for (auto const& [bank, record] : udaInfo_) {
+    if (!tcamStatus()->udaWidth().contains(bank)) widthGuessed_ |= BankMap::of(bank.value());
+  }
   for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
     lsnUnallocatedBanksOnFapIs(fap, LsnBankMap(lsnStatus()->unallocatedBanksOnFap(fap).value()));
   }
@@ -158,8 +206,7 @@ int TcamSm::doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) {
   if (banksNeeded == 0) return 0;
   std::optional<UdaWidth> const width = keyUdaWidth(tcamReqKey);
   if (!width) {
-    MOX_TRACE(1, "Kbp::TcamSm::", "doTryAllocateBanks", " refusing db ", tcamReqKey.db(),
-              ": its key size gives no UDA banks");
+    traceWithoutUdaWidth(tcamReqKey);
     return banksNeeded;
   }
   if (banksNeeded > static_cast<int>(countBanks(freeBanks(fapId)))) return banksNeeded;
@@ -167,15 +214,18 @@ int TcamSm::doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) {
   return takeFirstFit(tcamReqKey, request.requestId(), *width, banksNeeded);
 }
 
-// A record goes with its UDA banks once no FAP holds its bank; each FAP of the key gets back the
-// LSN banks in which it holds no UDA banks any more, but for those that the LSN machine holds
-// there: a refusal pinned them, or they were granted while a pinned bank's record lay in them.
+// A record of the key's database goes with its UDA banks once no FAP holds its bank; each FAP of
+// the key gets back the LSN banks in which it holds no UDA banks any more, but for those that the
+// LSN machine holds there: a refusal pinned them, or they were granted while a pinned bank's
+// record lay in them. A record of another database is never the key's to drop: the key held the
+// number without a record of its own, and the record's own holders may be on the key's FAPs,
+// where the release makes the bank look free.
 void TcamSm::releaseUda(TcamReqKey const& tcamReqKey, BankMap released,
                         FapLsnMaps const& carvedBefore) {
   for (unsigned const number : released) {
     TcamBank const bank(number);
     KbpTcamUdaInfo const* const record = udaInfo_.find(bank);
-    if (!record || heldAnywhere(bank, tcamReqKey)) continue;
+    if (!record || record->db() != tcamReqKey.db() || heldAnywhere(bank, tcamReqKey)) continue;
     freeUda(tcamReqKey, record->uda(), udaWidth_.get(bank));
     udaInfo_.remove(bank);
     udaWidth_.remove(bank);
@@ -226,8 +276,7 @@ int TcamSm::takeFirstFit(TcamReqKey const& tcamReqKey, U32 requestId, UdaWidth w
       UdaBank const uda = allocateUda(tcamReqKey, width);
       if (uda == UdaBank::null()) return banksNeeded;
       MOX_TRACE(8, "tcam:", bank, " assigned uda:", uda);
-      udaInfo_.put(bank, KbpTcamUdaInfo(tcamReqKey.db(), requestId, bank, uda));
-      udaWidth_.put(bank, width);
+      putRecord(KbpTcamUdaInfo(tcamReqKey.db(), requestId, bank, uda), width, true);
     }
     BankMap const taken = BankMap::of(number);
     for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
@@ -237,6 +286,14 @@ int TcamSm::takeFirstFit(TcamReqKey const& tcamReqKey, U32 requestId, UdaWidth w
     if (--banksNeeded == 0) return 0;
   }
   return banksNeeded;
+}
+
+// `known`: the width is the one that the key size of the record's database gives.
+void TcamSm::putRecord(KbpTcamUdaInfo const& record, UdaWidth width, bool known) {
+  udaInfo_.put(record.tcam(), record);
+  udaWidth_.put(record.tcam(), width);
+  BankMap const bank = BankMap::of(record.tcam().value());
+  widthGuessed_ = known ? widthGuessed_.without(bank) : widthGuessed_ | bank;
 }
 
 namespace {
@@ -444,7 +501,11 @@ void TcamSm::publishRecordsAndMaps() {
   for (auto const& [bank, record] : tcam.udaInfo()) {
     if (!udaInfo_.contains(bank)) tcam.udaInfoDel(bank);
   }
-  for (auto const& [bank, record] : udaInfo_) tcam.udaInfoIs(record);
+  for (auto const& [bank, record] : udaInfo_) {
+    UdaWidth const* const width = udaWidth_.find(bank);
+    bool const known = width && !widthGuessed_.has(bank.value());
+    tcam.udaInfoIs(record, known ? std::optional<UdaWidth>(*width) : std::nullopt);
+  }
   publishedUdaWidth_ = udaWidth_;
   LsnStatus& lsn = *lsnStatus();
   for (auto const& [number, inUse] : lsn.udaBankMap()) {

@@ -11,6 +11,11 @@
 
 namespace Hardware::Kbp {
 
+// The FAPs of a key.
+inline Cmdpipe::Fapmask keyFapmask(Pelo::FapId fapId) {
+  return fapId.isAllFap() ? Cmdpipe::Fapmask::allFaps() : Cmdpipe::Fapmask(fapId);
+}
+
 // One set of a program's 25 register writes: the FAP whose grants the registers show (the all-FAP
 // identifier for the all-FAP grants), and the FAPs that they go to.
 struct ProgramPass {

@@ -27,14 +27,6 @@ using Pelo::AradTcam::Database;
 using Pelo::AradTcam::DbStorage;
 using Pelo::AradTcam::TcamDbInfo;
 
-namespace {
-
-Cmdpipe::Fapmask fapmaskOf(FapId fapId) {
-  return fapId.isAllFap() ? Cmdpipe::Fapmask::allFaps() : Cmdpipe::Fapmask(fapId);
-}
-
-}  // namespace
-
 // A FAP without a grant of its own is programmed with the all-FAP grant, and the batch carries
 // the key it was asked for.
 ProfileUpdatePlan TcamSm::profileUpdatePlan(TcamReqKey const& tcamReqKey) const {
@@ -42,7 +34,7 @@ ProfileUpdatePlan TcamSm::profileUpdatePlan(TcamReqKey const& tcamReqKey) const 
   MOX_TRACE(8, "Kbp::TcamSm::", "doEnqueueProfileUpdate", " ", tcamReqKey.db(), " fapId:", fapId);
   ProfileUpdatePlan plan{localStatus()->grant(tcamReqKey), {}};
   if (!plan.grant) plan.grant = localStatus()->grant({FapId::allFap(), tcamReqKey.db()});
-  Cmdpipe::Fapmask const keyFaps = fapmaskOf(fapId);
+  Cmdpipe::Fapmask const keyFaps = keyFapmask(fapId);
   // Read in place: working out a slice's programming changes no slice.
   hwPeloStatus()->fapmaskForSlice().readEach(
       [&](Mox::String8 const& slice, Cmdpipe::Fapmask const& sliceFaps) {
@@ -168,8 +160,9 @@ void TcamSm::doEnqueueProgramWrite(Mox::Ptr<Cmdpipe::SchanCmds> const& cmds,
 }
 
 // The device leaves low-power mode and enables its UDA blocks before the blocks that use them are
-// configured. A block's width and UDA address are read from the database's information and the
-// bank's UDA record when the ring encodes the write.
+// configured. A block's UDA address and width are read from the bank's UDA record when the ring
+// encodes the write: the record's UDA banks, as many as it was made for, on every slice alike,
+// whatever key size a slice's information gives the database by then.
 void TcamSm::enqueueSliceProgramming(Cmdpipe::SchanCmds& cmds, Database db, TcamBankMap banks,
                                      SliceProgramming const& slice) const {
   cmds.cmdEnq(lowPowerModeControlWriteCmdFactory(slice.share, hwPeloStatus()));

@@ -58,6 +58,7 @@ void TcamSm::rebuildUda(std::vector<TcamGrant> const& restored) {
   udaInfo_.clear();
   udaBankMap_.clear();
   udaWidth_.clear();
+  widthGuessed_ = BankMap();
   udaBankMap_.put(udaOnlyLsnBank, noUdaBanksOfLsn7);
   UdaBankMaps const claimed = claimedUdaBanks(restored);
   std::vector<std::pair<TcamGrant const*, TcamBank>> homeless;
@@ -134,20 +135,20 @@ bool TcamSm::reusesPublishedRecord(TcamReqKey const& tcamReqKey, KbpTcamUdaInfo 
   U8 offset = 0;
   Pelo::AradTcam::udaBankToLsnOffset(lsn, offset, published.uda());
   UdaBankMap const inUse = udaBankMap_.get(lsn);
-  UdaWidth const width =
-      keyUdaWidth(tcamReqKey).value_or(guessedWidth(inUse | claimed.get(lsn), offset));
+  std::optional<UdaWidth> const known = keyUdaWidth(tcamReqKey);
+  UdaWidth const width = known.value_or(guessedWidth(inUse | claimed.get(lsn), offset));
   if (offset + width > UdaBankMap::maxBanks) return false;
   UdaBankMap const banks = UdaBankMap::run(offset, width);
   if (inUse.intersects(banks) || !usable(lsn, tcamReqKey)) return false;
   carve(lsn, tcamReqKey);
   udaBankMap_.put(lsn, inUse | banks);
-  udaInfo_.put(published.tcam(), published);
-  udaWidth_.put(published.tcam(), width);
+  putRecord(published, width, known.has_value());
   return true;
 }
 
 void TcamSm::giveFreshUda(TcamReqKey const& tcamReqKey, U32 requestId, TcamBank bank) {
-  UdaWidth const width = keyUdaWidth(tcamReqKey).value_or(2);
+  std::optional<UdaWidth> const known = keyUdaWidth(tcamReqKey);
+  UdaWidth const width = known.value_or(2);
   UdaBank const uda = allocateUda(tcamReqKey, width);
   if (uda == UdaBank::null()) {
     MOX_TRACE(0, "Kbp::TcamSm::", "handleInitialized", " bank ", bank, " of db ", tcamReqKey.db(),
@@ -155,8 +156,7 @@ void TcamSm::giveFreshUda(TcamReqKey const& tcamReqKey, U32 requestId, TcamBank 
     return;
   }
   MOX_TRACE(8, "tcam:", bank, " assigned uda:", uda);
-  udaInfo_.put(bank, KbpTcamUdaInfo(tcamReqKey.db(), requestId, bank, uda));
-  udaWidth_.put(bank, width);
+  putRecord(KbpTcamUdaInfo(tcamReqKey.db(), requestId, bank, uda), width, known.has_value());
 }
 
 }  // namespace Hardware::Kbp

@@ -43,7 +43,7 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   class MoxLsnStatus;
 
   using UdaBankMaps = Mox::HashMap<LsnBank, UdaBankMap>;
-  using UdaWidths = Mox::HashMap<TcamBank, UdaWidth>;
+  using UdaWidths = TcamStatus::UdaWidths;
   using FapData = Mox::HashMap<FapId, Mox::Ptr<FapKbpTcamSmData>>;
 
   // Runs the start-up pass before it returns.
@@ -83,9 +83,6 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   UdaBankMap udaBankMap(LsnBank lsn) const { return udaBankMap_.get(lsn); }
   void udaBankMapIs(LsnBank lsn, UdaBankMap banks) { udaBankMap_.put(lsn, banks); }
   UdaBankMap udaBankMapDel(LsnBank lsn) { return udaBankMap_.remove(lsn); }
-  // How many UDA banks each published record covers, which its database's information may no
-  // longer say.
-  UdaWidths const& udaWidth() const { return publishedUdaWidth_; }
 
   // The working free LSN banks: for the all-FAP identifier those free on every FAP. A FAP without
   // a record has none; setting them makes the record again.
@@ -145,7 +142,8 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   // The UDA banks for a new bank of the key in the working state, as many as its database's key
   // size gives: the lowest offset with room in the first usable map, else offset 0 of the lowest
   // LSN bank free on every FAP of the key, which is then carved there. The null UDA bank when
-  // there is no room, or when the key size gives no UDA banks.
+  // there is no room, or when the key's records have no width: its key size gives no UDA banks, or
+  // a slice of its FAPs gives it another.
   UdaBank doAllocateUda(TcamReqKey const& tcamReqKey);
   // Gives the key's UDA banks from `uda` on back to their map. An emptied map goes, and its LSN
   // bank is free again on every FAP of the key. Throws RangeException, before it changes anything,
@@ -185,6 +183,14 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   void freeUda(TcamReqKey const& tcamReqKey, UdaBank uda, UdaWidth width);
   void giveBackLsn(TcamReqKey const& tcamReqKey, LsnBank lsn);
   std::optional<UdaWidth> keyUdaWidth(TcamReqKey const& tcamReqKey) const;
+  std::optional<UdaWidth> infoUdaWidth(TcamReqKey const& tcamReqKey) const;
+  // A slice whose information gives the key's database a key size of another UDA width.
+  struct SliceKeySize {
+    Mox::String8 slice;
+    Pelo::AradTcam::DbKeySize keySize;
+  };
+  std::optional<SliceKeySize> sliceOfOtherWidth(TcamReqKey const& tcamReqKey, UdaWidth width) const;
+  void traceWithoutUdaWidth(TcamReqKey const& tcamReqKey) const;
   BankMap carvingBanks(FapId fap, BankMap free) const;
   BankMap heldBanks(FapId fap) const;
   bool heldAnywhere(TcamBank bank, TcamReqKey const& tcamReqKey) const;
@@ -196,6 +202,7 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   LsnBankMap lsnBanksHeldOn(FapId fap) const;
   void refreshWorkingCopies(TcamReqKey const& tcamReqKey);
   void releaseUda(TcamReqKey const& tcamReqKey, BankMap released, FapLsnMaps const& carvedBefore);
+  void putRecord(KbpTcamUdaInfo const& record, UdaWidth width, bool known);
   int takeFirstFit(TcamReqKey const& tcamReqKey, U32 requestId, UdaWidth width, int banksNeeded);
   void publishUda(TcamReqKey const& tcamReqKey);
   void publishRecordsAndMaps();
@@ -224,8 +231,12 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   Mox::Watched<LsnStatus, MoxLsnStatus> lsnStatus_;
   UdaInfos udaInfo_;
   UdaBankMaps udaBankMap_;
+  // How many UDA banks each record covers, which its database's information may no longer say.
   UdaWidths udaWidth_;
   UdaWidths publishedUdaWidth_;
+  // The working records whose width the start-up pass guessed, for want of their key size: their
+  // blocks take the key size that the information gives when they are encoded.
+  BankMap widthGuessed_;
   // The LSN banks of the grants that refusals pinned, by key.
   std::map<TcamReqKey, LsnBankMap> lsnPinned_;
   FapData fapKbpTcamSmData_;

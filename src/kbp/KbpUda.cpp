@@ -1,5 +1,6 @@
 #include "kbp/KbpUda.h"
 
+#include "kbp/KeyLayout.h"
 #include "mox/Trace.h"
 
 namespace Hardware::Kbp {
@@ -10,11 +11,8 @@ constexpr auto _defaultTraceHandle = Mox::traceHandle<"PeloTcam", "KbpUda">;
 }  // namespace
 
 std::optional<UdaWidth> udaWidthOf(DbKeySize keySize) {
-  switch (keySize) {
-    case DbKeySize::udaPair: return 2;
-    case DbKeySize::bits320: return 1;
-    default: return std::nullopt;
-  }
+  KeyLayout const* const layout = keyLayoutOf(keySize);
+  return layout ? std::optional<UdaWidth>(layout->udaBanks) : std::nullopt;
 }
 
 LsnBankMap carvedLsnBanks(UdaInfos const& records, BankMap held) {

@@ -12,6 +12,13 @@ KeyLayout const* keyLayoutOf(Pelo::AradTcam::DbKeySize keySize) {
   return found == std::end(keyLayouts) ? nullptr : found;
 }
 
+KeyLayout const* keyLayoutOfUdaBanks(U8 udaBanks) {
+  auto const found =
+      std::find_if(std::begin(keyLayouts), std::end(keyLayouts),
+                   [udaBanks](KeyLayout const& at) { return at.udaBanks == udaBanks; });
+  return found == std::end(keyLayouts) ? nullptr : found;
+}
+
 KeyLayout const& keyLayoutAtEncoding(Pelo::AradTcam::LocalStatus const& localStatus,
                                      Pelo::FapId fapId, Pelo::AradTcam::Database db) {
   auto const info = localStatus.getDbInfo({fapId, db});

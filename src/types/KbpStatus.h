@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "mox/HashMap.h"
 #include "mox/Reflected.h"
 #include "pelo/KbpTcamUdaInfo.h"
 #include "types/ResourceStatus.h"
@@ -26,7 +29,8 @@ class FapTcamStatus : public FapResourceStatus {
   explicit FapTcamStatus(FapId fapId) : FapResourceStatus(fapId, Pelo::AradTcam::allKbpTcamBanks) {}
 };
 
-// The KBP TCAM's resource status, with the UDA bank of each granted bank number.
+// The KBP TCAM's resource status, with the UDA record of each granted bank number and, where it is
+// known, the number of UDA banks that the record covers.
 class TcamStatus : public ResourceStatus {
  public:
   static Mox::MoxType* _fwkType();
@@ -50,14 +54,44 @@ class TcamStatus : public ResourceStatus {
 
   UdaInfos const& udaInfo() const { return udaInfo_; }
   KbpTcamUdaInfo udaInfo(TcamBank bank) const { return udaInfo_.get(bank); }
-  void udaInfoIs(KbpTcamUdaInfo const& info) { udaInfo_.put(info.tcam(), info); }
-  KbpTcamUdaInfo udaInfoDel(TcamBank bank) { return udaInfo_.remove(bank); }
-  KbpTcamUdaInfo udaInfoDel(UdaInfos::IteratorConst const& at) { return udaInfo_.remove(at); }
-  void udaInfoDelAll() { udaInfo_.removeAll(); }
+  // A record written without its width has none, unless it is the record stored already.
+  void udaInfoIs(KbpTcamUdaInfo const& info) {
+    if (udaInfo_.get(info.tcam()) != info) udaWidth_.remove(info.tcam());
+    udaInfo_.put(info.tcam(), info);
+  }
+  // The width, or its absence, is stored before the record is told to the observers.
+  void udaInfoIs(KbpTcamUdaInfo const& info, std::optional<U8> width) {
+    if (width) {
+      udaWidth_.put(info.tcam(), *width);
+    } else {
+      udaWidth_.remove(info.tcam());
+    }
+    udaInfo_.put(info.tcam(), info);
+  }
+  KbpTcamUdaInfo udaInfoDel(TcamBank bank) {
+    udaWidth_.remove(bank);
+    return udaInfo_.remove(bank);
+  }
+  KbpTcamUdaInfo udaInfoDel(UdaInfos::IteratorConst const& at) {
+    if (at) udaWidth_.remove(at.key());
+    return udaInfo_.remove(at);
+  }
+  void udaInfoDelAll() {
+    udaWidth_.clear();
+    udaInfo_.removeAll();
+  }
   void udaInfoNotify(TcamBank bank) { udaInfo_.notify(bank); }
+
+  // How many UDA banks the KBP TCAM machine made each record for, where its database's key size
+  // said so. The blocks of its bank are configured for that many, whatever the information says
+  // by then: the UDA banks beyond them may be another bank's. A record that the machine rebuilt
+  // at a start without its key size has none.
+  using UdaWidths = Mox::HashMap<TcamBank, U8>;
+  UdaWidths const& udaWidth() const { return udaWidth_; }
 
  private:
   UdaInfos udaInfo_{*this, udaInfoAttr, &NotifieeConst::onUdaInfo};
+  UdaWidths udaWidth_;
 };
 
 // The KBP LSN banks of one FAP.

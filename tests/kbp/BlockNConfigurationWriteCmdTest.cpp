@@ -95,6 +95,19 @@ TEST_F(BlockNConfigurationWriteCmdTest, TheFirstFapOfTheMaskDecidesTheKeySize) {
   EXPECT_EQ(written(*onFaps(faps({2, 3})), 0x13A0), (KbpValue{0, 0x51405}));
 }
 
+// Records are kept per bank number, for every FAP that holds it: the block is as wide as the UDA
+// banks that its record was made with, whatever the information of the first FAP says. A record
+// written without a width leaves it to the information.
+TEST_F(BlockNConfigurationWriteCmdTest, TheRecordsWidthDecidesTheKeySize) {
+  dbInfo("slice1", db(5), DbKeySize::udaPair);
+  tcamStatus->udaInfoIs(KbpTcamUdaInfo(db(5), 1, TcamBank(3), UdaBank(40)), 1);
+  auto const block = blockNConfigurationWriteCmdFactory(faps({0}), platform, db(5), localStatus,
+                                                        tcamStatus, TcamBank(3), 5, true);
+  EXPECT_EQ(written(*block, 0x13A0), (KbpValue{0, 0x51405}));
+  uda(3, db(5), 41);
+  EXPECT_EQ(written(*block, 0x13A0), (KbpValue{0, 0x54803}));
+}
+
 TEST_F(BlockNConfigurationWriteCmdTest, ABlockBeyondTheLastBankIsRefused) {
   auto const block = [&](U8 tcamBank, U8 bankBlock) {
     blockNConfigurationWriteCmdFactory(faps({0}), platform, db(5), localStatus, tcamStatus,

@@ -186,6 +186,64 @@ TEST_F(KbpTcamBankChoiceTest, AKeySizeWithoutUdaBanksIsRefused) {
   EXPECT_EQ(allocRequests(fap(0)), 0U);
 }
 
+// W's records take two UDA banks a bank, as the common information gives W key size 1; slice2
+// describes W itself. Its blocks are written with the records' width on every FAP that holds
+// their bank, so a key whose slice gives W a key size of another width takes no bank.
+struct WidthCase {
+  char const* name;
+  DbProperties slice2;
+  FapId key;
+  std::optional<U32> uda0;  // of bank 0; none where the request is refused
+};
+
+void PrintTo(WidthCase const& c, std::ostream* out) { *out << c.name; }
+
+WidthCase const widthCases[] = {
+    {"AnAllFapKeyIsRefusedWhereASliceGivesAnotherWidth",
+     {.storage = DbStorage::kbp, .keySize = DbKeySize::bits320},
+     allFaps,
+     std::nullopt},
+    {"ASliceThatKeepsTheDatabaseOnChipWritesNoBlock",
+     {.storage = DbStorage::onChip, .keySize = DbKeySize::bits320},
+     allFaps,
+     224},
+    {"AKeyOfOneFapTakesTheWidthOfItsSlice",
+     {.storage = DbStorage::kbp, .keySize = DbKeySize::bits320},
+     fap(2),
+     224},
+    {"AKeyOfAnotherSliceIsLeftAlone",
+     {.storage = DbStorage::kbp, .keySize = DbKeySize::bits320},
+     fap(0),
+     224},
+};
+
+class KbpUdaWidthTest : public KbpFixture, public testing::WithParamInterface<WidthCase> {};
+
+TEST_P(KbpUdaWidthTest, AKeysRecordsAndBlocksTakeOneWidth) {
+  WidthCase const& c = GetParam();
+  sliceDbInfo("slice2", W, c.slice2);
+  start();
+  TraceCapture traces({1});
+  put(c.key, W, 2);
+  std::vector<std::string> const lines = traces.take();
+  EXPECT_EQ(uda(0), c.uda0);
+  if (c.uda0) {
+    EXPECT_EQ(grant(c.key, W).errorCode(), granted);
+    // Two UDA banks a bank for key size 1, one for key size 3.
+    EXPECT_EQ(uda(1), c.key == fap(2) ? 225U : 226U);
+    return;
+  }
+  EXPECT_EQ(grant(c.key, W).errorCode(), refused);
+  EXPECT_EQ(kbpFree(fap(2)), allKbpBanks);
+  EXPECT_EQ(udaMap(7), seed);
+  EXPECT_THAT(lines, Contains("Kbp::TcamSm::doTryAllocateBanks refusing db 40 on fap 2046: slice "
+                              "slice2 gives it key size 3, whose blocks take another number of "
+                              "UDA banks than its records"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KbpUdaWidthTest, testing::ValuesIn(widthCases),
+                         [](auto const& info) { return std::string(info.param.name); });
+
 TEST_F(KbpTcamBankChoiceTest, MoreBanksThanAreFreeTakeNothing) {
   start();
   put(fap(1), N, 20);
@@ -396,6 +454,26 @@ TEST_F(KbpTcamBankChoiceTest, AnotherDatabasesPinKeepsNoRecordThatNoGrantHolds) 
   unpin(fap(0), W);
   EXPECT_FALSE(uda(0));
   EXPECT_EQ(kbpFree(fap(0)), allKbpBanks);
+}
+
+// After a start FAP 3's W and the all-FAP key of N both hold bank 0, whose record is W's: W's
+// blocks on FAP 3 point at its UDA banks. N's release of the bank leaves the record, which N
+// cannot share: N's new bank is bank 1, with UDA banks of its own, and bank 0 stays W's on FAP 3.
+TEST_F(KbpTcamBankChoiceTest, AReleaseLeavesTheRecordOfAnotherDatabase) {
+  publishedKbp(fap(3), W, 1, 0x1);
+  grantStatus->grantIs(TcamGrant({allFaps, N}, 2, "acl", granted, {},
+                                 Hardware::Kbp::TcamBankMap(0x1), {}, OlmTcam::TcamKeyVersion()));
+  client("acl").requestIs(
+      TcamRequest({allFaps, N}, 2, {}, 0, {}, 1, {}, 0, OlmTcam::TcamKeyVersion::unstated()));
+  publishedUda(0, W, 224);
+  start();
+  ASSERT_EQ(uda(0), 224U);
+  put(allFaps, N, 1);
+  EXPECT_EQ(kbpAllocation(allFaps, N), 0x2U);
+  EXPECT_EQ(uda(0), 224U);
+  EXPECT_EQ(uda(1), 226U);
+  EXPECT_EQ(udaMap(7), seed | 0x7);
+  EXPECT_EQ(kbpFree(fap(3)), 0x0FFFFFFCU);
 }
 
 // FAP 1's key of W gives bank 24 up, FAP 3's key of N takes the number with a record of its own,

@@ -461,5 +461,25 @@ TEST_F(KbpTcamRingTest, AnAllFapUpdateLeavesEachFapSearchingTheBanksOfItsOwnGran
   EXPECT_EQ(kbpRegister(3, 0x8104), (Sim::Chip::KbpValue{0, 0x6}));
 }
 
+// W's all-FAP record of bank 0 took two UDA banks, as both slices gave W key size 1; slice2 gives
+// it key size 3 since. A download's update writes bank 0's blocks on every FAP as wide as the
+// record, with block 7 seven pairs of blocks' results after block 0: on FAPs 2 and 3 too.
+TEST_F(KbpTcamRingTest, BlocksAreAsWideAsTheirRecordWhateverTheSliceSaysSince) {
+  programOneOnBothSlices();
+  start();
+  put(allFaps, W, 1);
+  ASSERT_EQ(uda(0), 224U);
+  kbpDbOnSlice("slice2", W, Kpu(1), {1}, DbKeySize::bits320);
+
+  kbpTcam->doEnqueueProfileUpdate({allFaps, W});
+  loop.run();
+
+  for (U32 const number : {0, 1, 2, 3}) {
+    SCOPED_TRACE(testing::Message() << "FAP " << number);
+    EXPECT_EQ(kbpRegister(number, 0x1000), (Sim::Chip::KbpValue{0, 0x1C0003}));
+    EXPECT_EQ(kbpRegister(number, 0x10E0), (Sim::Chip::KbpValue{0, 0x1C3803}));
+  }
+}
+
 }  // namespace
 }  // namespace KbpTest

@@ -132,6 +132,23 @@ TEST_F(KbpTcamReplayTest, WithoutAKeySizeAPairIsReservedWhereTheNextOffsetIsFree
   EXPECT_EQ(uda(4), 4U);
 }
 
+// A record rebuilt without its database's key size keeps no width for its blocks, which take the
+// key size that the information gives when they are encoded; so it stays through the next
+// decision, whose own record has its width.
+TEST_F(KbpTcamReplayTest, ARecordRebuiltWithoutItsKeySizeLeavesItsBlocksToTheInformation) {
+  publishedKbp(allFaps, db(44), 1, 0x1);
+  publishedUda(0, db(44), 224);
+  publishedKbp(allFaps, W, 2, 0x2);
+  publishedUda(1, W, 226);
+  start();
+  put(allFaps, N, 1);
+  ASSERT_EQ(kbpAllocation(allFaps, N), 0x4U);
+  Hardware::Kbp::TcamStatus::UdaWidths const& widths = tcamStatus->udaWidth();
+  EXPECT_FALSE(widths.contains(Hardware::Kbp::TcamBank(0)));
+  EXPECT_EQ(widths.get(Hardware::Kbp::TcamBank(1)), 2U);
+  EXPECT_EQ(widths.get(Hardware::Kbp::TcamBank(2)), 1U);
+}
+
 // Banks of one number on two FAPs share a record when their database and width agree, and a
 // carved LSN bank stays out of the LSN machine's reach on both.
 TEST_F(KbpTcamReplayTest, KeysOnTwoFapsShareTheRecordOfTheirBankNumber) {

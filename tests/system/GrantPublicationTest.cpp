@@ -170,15 +170,14 @@ TEST_F(GrantPublicationTest, AWithdrawalLostWithTheAgentIsTakenAtTheNextStart) {
 }
 
 // A KBP grant has an on-chip batch and a KBP one: it is published once both have run, and not at
-// all when the ring refused the KBP writes, here because its database's key size changed to one
-// the KBP cannot hold.
+// all when the ring refused the KBP writes.
 TEST_F(GrantPublicationTest, AKbpGrantWaitsForItsKbpBatchAndIsNotPublishedWhenThatIsRefused) {
   card("slice2", {0, 1});
-  TcamDbInfo::Properties fib{.db = kbpDb,
-                             .storage = DbStorage::kbp,
-                             .keySize = DbKeySize::udaPair,
-                             .kpu = Hardware::Kbp::Kpu(1),
-                             .programs = {3}};
+  TcamDbInfo::Properties const fib{.db = kbpDb,
+                                   .storage = DbStorage::kbp,
+                                   .keySize = DbKeySize::udaPair,
+                                   .kpu = Hardware::Kbp::Kpu(1),
+                                   .programs = {3}};
   commonDbInfo(kbpDb, fib);
   ring().hold();
   theSwitch().client("fib").requestIs(TcamRequest({allFaps, kbpDb}, 1, {}, 0, {}, 2, {}, 0, {}));
@@ -195,8 +194,11 @@ TEST_F(GrantPublicationTest, AKbpGrantWaitsForItsKbpBatchAndIsNotPublishedWhenTh
   ring().hold();
   theSwitch().client("fib").requestIs(TcamRequest({allFaps, kbpDb}, 2, {}, 0, {}, 3, {}, 0, {}));
   run();
-  fib.keySize = static_cast<DbKeySize>(2);
-  commonDbInfo(kbpDb, fib);
+  for (int programming = 0; programming < 2; ++programming) {
+    ASSERT_TRUE(ring().step());  // the on-chip part, a no-operation
+    ring().refuseNext();
+    ASSERT_TRUE(ring().step());
+  }
   ring().run();
   EXPECT_FALSE(swallowed.take().empty());
   EXPECT_EQ(published(allFaps, kbpDb).requestId(), 2U);
