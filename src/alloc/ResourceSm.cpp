@@ -123,6 +123,8 @@ void ResourceSm::missingInput(char const* input) const {
   Mox::throwRangeException(Mox::concat(fwkType()->name(), ": no ", input));
 }
 
+void ResourceSm::beginStartUp() { startUp_.begin(fwkType()->name()); }
+
 void ResourceSm::doBaseInit() {
   if (!localStatus_) missingInput("localStatus");
   resourceStatusIs(localStatus_->resource(type_));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "alloc/ResourceDir.h"
+#include "alloc/StartUpOnce.h"
 #include "mox/StateMachine.h"
 #include "pelo/Status.h"
 #include "types/LocalConfig.h"
@@ -56,7 +57,8 @@ class TcamAllocationSm : public Mox::StateMachine {
   bool initialized() const { return initialized_; }
   void initializedIs(bool initialized) { initialized_ = initialized; }
 
-  // Records the published grants of the current key version as local grants.
+  // Records the published grants of the current key version as local grants. Only the
+  // constructor's call runs; a later one is refused.
   void handleInitialized();
 
   // A slice whose slot is ready has its database information copied, and the requests of its
@@ -96,6 +98,7 @@ class TcamAllocationSm : public Mox::StateMachine {
   Mox::Ptr<ResourceDir> resourceDir_;
   Mox::Watched<Status const, MoxHwPeloStatus> hwPeloStatus_;
   bool initialized_ = false;
+  StartUpOnce startUp_;
 };
 
 Mox::Ptr<TcamAllocationSm> tcamAllocationSmFactory(Mox::Ptr<LocalConfig const> const& localConfig,
