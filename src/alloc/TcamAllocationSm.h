@@ -89,6 +89,7 @@ class TcamAllocationSm : public Mox::StateMachine {
   bool reissues(Case const& c);
   std::optional<Mox::Ptr<ResourceSm>> concernedMachine(Case const& c);
   void allocate(Case const& c);
+  TcamAllocationResult resultWithoutBanks(Case const& c) const;
   static LocalTcamGrant decide(ResourceSm& machine, Case const& c);
   static LocalTcamGrant grantOf(Case const& c, TcamAllocationResult result);
   void retrySlice(Mox::String8 const& sliceName);
