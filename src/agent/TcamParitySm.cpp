@@ -1,6 +1,7 @@
 #include "agent/TcamParitySm.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "alloc/PeloTcamAgentUnit.h"
 #include "brisklog/Brisklog.h"
@@ -13,6 +14,10 @@ namespace Hardware::Pelo::AradTcam {
 namespace {
 
 constexpr Mox::Seconds firstTickDelay = 0.001;
+
+// A tick comes a share of the interval after the last one: an endless interval stops the scan, and
+// one shorter than this comes round again before the clock can tell the tick from the last one.
+constexpr Mox::Seconds shortestScanInterval = 1e-6;
 
 // Banks 14 and 15 hold the PDP database, on FAPs of type 4 in the platform's PDP mode alone.
 constexpr AradBankMap banksBelowPdp(0x3FFF);
@@ -55,6 +60,14 @@ TcamParitySm::TcamParitySm(Mox::Ptr<LocalStatus const> const& localStatus,
 }
 
 TcamParitySm::~TcamParitySm() { moxDoZombieReactors(true); }
+
+void TcamParitySm::scanIntervalIs(Mox::Seconds interval) {
+  if (!std::isfinite(interval) || interval < shortestScanInterval) {
+    Mox::throwRangeException(
+        "TcamParitySm::scanInterval not finite or < 1 microsecond not allowed");
+  }
+  scanInterval_ = interval;
+}
 
 Mox::Ptr<TcamParitySm> tcamParitySmFactory(
     Mox::Ptr<LocalStatus const> const& localStatus,

@@ -73,7 +73,8 @@ class TcamParitySm : public Mox::StateMachine {
   void currentBankDelAll() { currentBank_.clear(); }
 
   Mox::Seconds scanInterval() const { return scanInterval_; }
-  void scanIntervalIs(Mox::Seconds interval) { scanInterval_ = interval; }
+  // Refuses, with RangeException, an interval that is not finite or is under a microsecond.
+  void scanIntervalIs(Mox::Seconds interval);
   bool initialized() const { return initialized_; }
   void initializedIs(bool initialized) { initialized_ = initialized; }
 

@@ -27,6 +27,7 @@ U32 ownerFields(AradBankMap allocation, OwnerBits ownerBits, unsigned banks) {
 
 void AradTcamSm::handleInitialized() {
   MOX_TRACE(8, "AradTcamSm::", "handleInitialized");
+  beginStartUp();
   requireInputs();
   doBaseInit();
   aradTcamStatusIs(Mox::dynamicCast<AradTcamStatus>(resourceStatus()));

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "alloc/RegisterFit.h"
 #include "mox/MoxType.h"
 #include "mox/Trace.h"
 #include "types/PeloTcamUtils.h"
@@ -122,6 +123,8 @@ void ResourceSm::requireSupported(FapId fapId) {
 void ResourceSm::missingInput(char const* input) const {
   Mox::throwRangeException(Mox::concat(fwkType()->name(), ": no ", input));
 }
+
+void ResourceSm::beginStartUp() { startUp_.begin(fwkType()->name()); }
 
 void ResourceSm::doBaseInit() {
   if (!localStatus_) missingInput("localStatus");
@@ -247,7 +250,8 @@ void ResourceSm::loadFreeBanks(TcamReqKey const& tcamReqKey, LocalTcamGrant cons
   grantedBanksIs(grantAllocation(prevGrant));
 }
 
-// Database 61 is the PDP database, which only the platform's PDP mode serves.
+// Database 61 is the PDP database, which only the platform's PDP mode serves. Information that the
+// chips could not take fails as missing information does, before any command is made from it.
 bool ResourceSm::hasDbInfo(TcamReqKey const& tcamReqKey) const {
   Mox::Ptr<LocalDbInfo const> const dbInfo = dbInfoOf(tcamReqKey);
   if (!dbInfo) {
@@ -259,6 +263,7 @@ bool ResourceSm::hasDbInfo(TcamReqKey const& tcamReqKey) const {
     MOX_TRACE(8, "Db ", tcamReqKey.db(), " not supported as PDP mode is not enabled");
     return false;
   }
+  if (!registersHold(*localStatus_, tcamReqKey)) return false;
   MOX_ASSERT_AS(dbInfo->primaryDb() == Database::dbNone,
                 "dbInfo->primaryDb() == AradTcam::dbNone()");
   return true;

@@ -6,6 +6,7 @@
 
 #include "alloc/ReplayBanks.h"
 #include "alloc/ResourceSmFapData.h"
+#include "alloc/StartUpOnce.h"
 #include "cmdpipe/CmdRingConfig.h"
 #include "cmdpipe/Fapmask.h"
 #include "mox/Dir.h"
@@ -188,6 +189,9 @@ class ResourceSm : public Mox::StateMachine {
   // letting a pin go leaves out of the free banks. None by default.
   virtual BankMap heldOtherwise(FapId fapId) const;
 
+  // The derived machine's handleInitialized begins with this: it refuses every start-up but the
+  // constructor's.
+  void beginStartUp();
   // Reflection can clear the inputs. A missing resource status is bound again from the local
   // status; any other missing input refuses the operation, before it changes anything.
   void requireInputs();
@@ -233,6 +237,7 @@ class ResourceSm : public Mox::StateMachine {
   std::optional<ResolvedDbInfo> decisionDbInfo_;
   std::map<TcamReqKey, BankMap> pinned_;
   std::optional<ReplayBanks> replay_;
+  StartUpOnce startUp_;
 };
 
 // Whether the environment variable "SIMULATION_TCAM_EXHAUSTION" is set: every decision then sees

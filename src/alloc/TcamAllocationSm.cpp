@@ -95,6 +95,7 @@ ResourceDir::Walk TcamAllocationSm::machines() const {
 // one of a FAP that does not exist was never made by this agent.
 void TcamAllocationSm::handleInitialized() {
   MOX_TRACE(8, "TcamAllocationSm::", "handleInitialized");
+  startUp_.begin("TcamAllocationSm");
   requireInputs();
   Mox::Ptr<LocalStatus> const status = localStatus();
   OlmTcam::TcamKeyVersion const current = status->hwPeloStatus()->tcamKeyVersion();

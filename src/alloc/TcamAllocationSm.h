@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "alloc/ResourceDir.h"
+#include "alloc/StartUpOnce.h"
 #include "mox/StateMachine.h"
 #include "pelo/Status.h"
 #include "types/LocalConfig.h"
@@ -56,7 +57,8 @@ class TcamAllocationSm : public Mox::StateMachine {
   bool initialized() const { return initialized_; }
   void initializedIs(bool initialized) { initialized_ = initialized; }
 
-  // Records the published grants of the current key version as local grants.
+  // Records the published grants of the current key version as local grants. Only the
+  // constructor's call runs; a later one is refused.
   void handleInitialized();
 
   // A slice whose slot is ready has its database information copied, and the requests of its
@@ -87,6 +89,7 @@ class TcamAllocationSm : public Mox::StateMachine {
   bool reissues(Case const& c);
   std::optional<Mox::Ptr<ResourceSm>> concernedMachine(Case const& c);
   void allocate(Case const& c);
+  TcamAllocationResult resultWithoutBanks(Case const& c) const;
   static LocalTcamGrant decide(ResourceSm& machine, Case const& c);
   static LocalTcamGrant grantOf(Case const& c, TcamAllocationResult result);
   void retrySlice(Mox::String8 const& sliceName);
@@ -96,6 +99,7 @@ class TcamAllocationSm : public Mox::StateMachine {
   Mox::Ptr<ResourceDir> resourceDir_;
   Mox::Watched<Status const, MoxHwPeloStatus> hwPeloStatus_;
   bool initialized_ = false;
+  StartUpOnce startUp_;
 };
 
 Mox::Ptr<TcamAllocationSm> tcamAllocationSmFactory(Mox::Ptr<LocalConfig const> const& localConfig,

@@ -180,9 +180,19 @@ void TcamRequestDirSm::take(TcamReqKey const& tcamReqKey, TcamRequest const& cli
   } else {
     MOX_TRACE(8, "New TcamRequest: requestor: ", name(), ", ", client);
   }
+  if (char const* const refusal = LocalTcamRequest::refusalOf(client)) {
+    ignore(tcamReqKey, refusal);
+    return;
+  }
   TcamRequest request = client;
   request.tcamReqKeyIs(tcamReqKey);
   localConfig_->requestIs(LocalTcamRequest(request, name()));
+}
+
+// A request that is not taken and gets no answer: the client learns of it only from the trace.
+void TcamRequestDirSm::ignore(TcamReqKey const& tcamReqKey, char const* why) const {
+  MOX_TRACE(0, "Ignoring tcam request of requestor ", name(), " for db ", tcamReqKey.db(),
+            " fapId ", tcamReqKey.fapId(), ": ", why);
 }
 
 void TcamRequestDirSm::handleTcamRequest() {
@@ -215,13 +225,12 @@ std::vector<TcamReqKey> TcamRequestDirSm::keysGoneFromDirectory() const {
   return gone;
 }
 
-// One client's oversized request does not keep the others out.
+// One client's request that cannot be handled does not keep the others out of a pass.
 void TcamRequestDirSm::handleCatching(TcamReqKey const& tcamReqKey) {
   try {
     handleTcamRequest(tcamReqKey);
   } catch (Mox::RangeException const& error) {
-    MOX_TRACE(0, "Ignoring tcam request of requestor ", name(), " for db ", tcamReqKey.db(),
-              " fapId ", tcamReqKey.fapId(), ": ", error.what());
+    ignore(tcamReqKey, error.what());
   }
 }
 

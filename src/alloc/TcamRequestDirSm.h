@@ -48,7 +48,7 @@ class TcamRequestDirSm : public Mox::StateMachine {
   // The requestor: the directory's name.
   Mox::Name name() const;
 
-  // Throws RangeException for a request of more banks than a FAP has.
+  // A request of more banks than a FAP has is ignored, with a trace, wherever it comes from.
   void handleTcamRequest(TcamReqKey const& tcamReqKey);
   // Every request of the directory, and the withdrawal of every key that the client holds and its
   // directory no longer names.
@@ -68,6 +68,7 @@ class TcamRequestDirSm : public Mox::StateMachine {
   void withdraw(TcamReqKey const& tcamReqKey, LocalTcamRequest const& local,
                 LocalTcamGrant const& grant);
   void take(TcamReqKey const& tcamReqKey, TcamRequest const& client, LocalTcamRequest const& local);
+  void ignore(TcamReqKey const& tcamReqKey, char const* why) const;
   void handleCatching(TcamReqKey const& tcamReqKey);
   std::vector<TcamReqKey> keysGoneFromDirectory() const;
 

@@ -5,6 +5,7 @@
 // concerns choose banks, and record the result.
 
 #include "alloc/PeloTcamAgentUnit.h"
+#include "alloc/RegisterFit.h"
 #include "alloc/TcamAllocationSm.h"
 #include "brisklog/Brisklog.h"
 #include "types/GrantIdentity.h"
@@ -162,7 +163,7 @@ void TcamAllocationSm::allocate(Case const& c) {
   std::optional<Mox::Ptr<ResourceSm>> const resource = concernedMachine(c);
   if (!resource) return;
   LocalTcamGrant const grant =
-      *resource ? decide(**resource, c) : grantOf(c, TcamAllocationResult::granted);
+      *resource ? decide(**resource, c) : grantOf(c, resultWithoutBanks(c));
   MOX_TRACE(8, "TcamAllocationSm::", "tryHandleTcamRequest", " grant ",
             static_cast<TcamGrant const&>(grant));
   if (grant.errorCode() == TcamAllocationResult::granted) {
@@ -172,6 +173,13 @@ void TcamAllocationSm::allocate(Case const& c) {
     localStatus()->numFailedGrantsInc(1);
   }
   localStatus()->grantIs(grant);
+}
+
+// A request of no banks is granted, unless programming its key would write what the chips cannot
+// take: then it fails as a machine fails it.
+TcamAllocationResult TcamAllocationSm::resultWithoutBanks(Case const& c) const {
+  bool const holds = registersHold(*localStatus(), c.key);
+  return holds ? TcamAllocationResult::granted : TcamAllocationResult::noDbInfo;
 }
 
 // The machine's steps read the information that the case resolved, and add its banks to the grant.

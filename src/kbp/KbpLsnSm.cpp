@@ -58,6 +58,7 @@ LocalTcamGrant LsnSm::localGrantInit(LocalTcamGrant const& dst, TcamGrant const&
 
 void LsnSm::handleInitialized() {
   MOX_TRACE(8, "Kbp::LsnSm::", "handleInitialized");
+  beginStartUp();
   requireInputs();
   doBaseInit();
   lsnStatusIs(Mox::dynamicCast<LsnStatus>(resourceStatus()));

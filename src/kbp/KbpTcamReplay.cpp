@@ -15,6 +15,7 @@ using Pelo::AradTcam::TcamGrant;
 
 void TcamSm::handleInitialized() {
   MOX_TRACE(8, "Kbp::TcamSm::", "handleInitialized");
+  beginStartUp();
   requireInputs();
   doBaseInit();
   tcamStatusIs(Mox::dynamicCast<TcamStatus>(resourceStatus()));

@@ -6,18 +6,20 @@ namespace Hardware::Pelo::AradTcam {
 
 LocalTcamRequest::LocalTcamRequest(TcamRequest const& request, Mox::String8 requestor)
     : TcamRequest(request), requestor_(std::move(requestor)) {
-  if (numBanks() > Constants::numTcamBanks) {
-    Mox::throwRangeException(
-        "TcamRequest::numBanks < 0 or > AradTcam::Constants::numTcamBanks not allowed");
+  if (char const* const refusal = refusalOf(*this)) Mox::throwRangeException(refusal);
+}
+
+char const* LocalTcamRequest::refusalOf(TcamRequest const& request) {
+  if (request.numBanks() > Constants::numTcamBanks) {
+    return "TcamRequest::numBanks < 0 or > AradTcam::Constants::numTcamBanks not allowed";
   }
-  if (numKbpTcamBanks() > Kbp::TcamBank::numAllocatable) {
-    Mox::throwRangeException(
-        "TcamRequest::numKbpTcamBanks < 0 or > Kbp::TcamBank::numAllocatable not allowed");
+  if (request.numKbpTcamBanks() > Kbp::TcamBank::numAllocatable) {
+    return "TcamRequest::numKbpTcamBanks < 0 or > Kbp::TcamBank::numAllocatable not allowed";
   }
-  if (numKbpLsnBanks() > Kbp::LsnBank::numAllocatable) {
-    Mox::throwRangeException(
-        "TcamRequest::numKbpLsnBanks < 0 or > Kbp::LsnBank::numAllocatable not allowed");
+  if (request.numKbpLsnBanks() > Kbp::LsnBank::numAllocatable) {
+    return "TcamRequest::numKbpLsnBanks < 0 or > Kbp::LsnBank::numAllocatable not allowed";
   }
+  return nullptr;
 }
 
 LocalTcamRequest::LocalTcamRequest(TcamReqKey const& tcamReqKey, U32 requestId, AradBankMap inUse,

@@ -23,7 +23,8 @@ class LocalTcamRequest : public TcamRequest {
 
   LocalTcamRequest() = default;
 
-  // These two throw RangeException for more banks than a FAP has. Parsing checks no count.
+  // These two throw RangeException for more banks than a FAP has, and so does parsing: no text
+  // makes a request that the allocators could not serve.
   LocalTcamRequest(TcamRequest const& request, Mox::String8 requestor);
   LocalTcamRequest(TcamReqKey const& tcamReqKey, U32 requestId, AradBankMap inUse, U32 numBanks,
                    Kbp::TcamBankMap kbpTcamInUse, U32 numKbpTcamBanks, Kbp::LsnBankMap kbpLsnInUse,
@@ -33,6 +34,10 @@ class LocalTcamRequest : public TcamRequest {
 
   Mox::String8 const& requestor() const { return requestor_; }
 
+  // The refusal of the first bank count of `request` that is more than a FAP has, in the order
+  // numBanks, numKbpTcamBanks, numKbpLsnBanks; null when every count fits.
+  static char const* refusalOf(TcamRequest const& request);
+
   bool operator==(LocalTcamRequest const&) const = default;
 
  private:
@@ -40,3 +45,20 @@ class LocalTcamRequest : public TcamRequest {
 };
 
 }  // namespace Hardware::Pelo::AradTcam
+
+namespace Mox {
+
+// The record form, read field by field as any record is, then built with the bounds checked.
+template <>
+struct TextForm<Hardware::Pelo::AradTcam::LocalTcamRequest> {
+  using Request = Hardware::Pelo::AradTcam::LocalTcamRequest;
+  struct AsRead : Request {};
+
+  static String8 print(Request const& request) { return TextForm<AsRead>::print(AsRead{request}); }
+  static Request parse(TextPosition& it, TextPosition const& end) {
+    AsRead const read = TextForm<AsRead>::parse(it, end);
+    return Request(read, read.requestor());
+  }
+};
+
+}  // namespace Mox

@@ -207,19 +207,33 @@ TEST_F(TcamRequestIntakeTest, ADirectoryThatComesBackWithoutAKeyWithdrawsIt) {
   EXPECT_EQ(allocation(fap(1), db5), 0x3U);
 }
 
-TEST_F(TcamRequestIntakeTest, AnOversizedRequestIsPassedOverByAPassAndRefusedByItsChange) {
+// The one request that gets no answer: whether a pass or its own change brings it, it is ignored
+// with the same trace, and an earlier copy of the key stays.
+TEST_F(TcamRequestIntakeTest, AnOversizedRequestIsIgnoredAlikeByAPassAndByItsChange) {
   client("acl").requestIs(TcamRequest({fap(0), db5}, 1, {}, 17, {}, 0, {}, 0, unstated));
   put(fap(1), db5, 1);
   TraceCapture traces({0});
   start();
-  EXPECT_THAT(traces.take(), Contains(HasSubstr("TcamRequest::numBanks < 0 or > "
-                                                "AradTcam::Constants::numTcamBanks not allowed")));
-  EXPECT_TRUE(taken(fap(1), db5));
+  EXPECT_THAT(traces.take(),
+              ElementsAre("Ignoring tcam request of requestor acl for db 5 fapId 0: "
+                          "TcamRequest::numBanks < 0 or > AradTcam::Constants::numTcamBanks not "
+                          "allowed"));
   EXPECT_FALSE(taken(fap(0), db5));
+  LocalTcamRequest const kept = localConfig->request({fap(1), db5});
+  EXPECT_EQ(kept.numBanks(), 1U);
 
-  SwallowedExceptions swallowed;
-  client("acl").requestIs(TcamRequest({fap(2), db5}, 2, {}, 0, {}, 29, {}, 0, unstated));
-  EXPECT_THAT(swallowed.take(), ElementsAre(HasSubstr("numKbpTcamBanks")));
+  client("acl").requestIs(TcamRequest({fap(2), db5}, 90, {}, 0, {}, 29, {}, 0, unstated));
+  client("acl").requestIs(TcamRequest({fap(1), db5}, 91, {}, 0, {}, 0, {}, 8, unstated));
+  EXPECT_THAT(traces.take(),
+              ElementsAre("Ignoring tcam request of requestor acl for db 5 fapId 2: "
+                          "TcamRequest::numKbpTcamBanks < 0 or > Kbp::TcamBank::numAllocatable "
+                          "not allowed",
+                          "Ignoring tcam request of requestor acl for db 5 fapId 1: "
+                          "TcamRequest::numKbpLsnBanks < 0 or > Kbp::LsnBank::numAllocatable not "
+                          "allowed"));
+  EXPECT_FALSE(taken(fap(2), db5));
+  EXPECT_EQ(localConfig->request({fap(1), db5}), kept);
+  EXPECT_EQ(localStatus->numFailedGrants(), 0U);
 }
 
 TEST_F(TcamRequestIntakeTest, AKeyThatNamesNoFapOrAllFapsForAPdpDbIsIgnoredAndCounted) {

@@ -89,5 +89,41 @@ TEST_F(AgentReflectionTest, RemovingThePendingDownloadsLeavesTheManagerWorking) 
   EXPECT_EQ(ReflectionTest::valueOf<U32>(call(manager, 143, Op::read)), 16384U);
 }
 
+// Run again under a withdrawal in flight, a start-up pass would bring the withdrawn grant back from
+// the published one. Every machine that has one refuses a second run and keeps what it holds.
+TEST_F(AgentReflectionTest, AStartUpPassRunsOnlyWhenTheMachineIsBuilt) {
+  request(fap(3), aclDb, 2, "acl");
+  ring().run();
+  ring().hold();
+  withdraw(fap(3), aclDb, "acl");
+  struct Case {
+    Mox::Ptr<Mox::PtrInterface> machine;
+    Mox::AttributeId handleInitialized;
+    char const* refusal;
+  };
+  ResourceDir const& machines = *agentSm().resourceDir();
+  for (Case const& c : {
+           Case{agentSm().tcamAllocationSm(), 139,
+                "range: TcamAllocationSm: handleInitialized runs once, when the machine is built"},
+           Case{machines.sm(ResourceType::aradTcam), 265,
+                "range: AradTcamSm: handleInitialized runs once, when the machine is built"},
+           Case{machines.sm(ResourceType::kbpTcam), 269,
+                "range: TcamSm: handleInitialized runs once, when the machine is built"},
+           Case{machines.sm(ResourceType::kbpLsn), 260,
+                "range: LsnSm: handleInitialized runs once, when the machine is built"},
+       }) {
+    EXPECT_EQ(
+        failureOf([&] { call(genericOf(c.machine), c.handleInitialized, Op::read, list({})); }),
+        c.refusal);
+  }
+  ring().run();
+  request(fap(3), qosDb, 2, "qos");
+  ring().run();
+  EXPECT_FALSE(agentSm().localStatus()->grant().contains({fap(3), aclDb}));
+  ASSERT_EQ(publishedGrants().size(), 1U);
+  EXPECT_EQ(publishedGrants().front().owner(), "qos");
+  EXPECT_EQ(publishedGrants().front().allocation(), AradBankMap(0x3));
+}
+
 }  // namespace
 }  // namespace AgentTest

@@ -627,5 +627,80 @@ TEST_F(GrantPublicationTest, AGrantWhoseCommandsTheRingRefusesIsAnsweredWithAFai
   EXPECT_EQ(localGrant(fap(8), aclDb).allocation(), AradBankMap(0x1));
 }
 
+// Information that the chips cannot take fails a request as missing information does: at once,
+// and before any command is made from it. What just fits is granted.
+struct FitCase {
+  char const* name;
+  TcamDbInfo::Properties info;
+  Hardware::ChipType chipType;
+  FapType fapType;
+  U32 numBanks;
+  U32 numKbpTcamBanks;
+  char const* why;  // null where the request is granted
+};
+
+void PrintTo(FitCase const& c, std::ostream* out) { *out << c.name; }
+
+class RegisterFitTest : public GrantPublicationTest, public testing::WithParamInterface<FitCase> {};
+
+TEST_P(RegisterFitTest, ARequestOnInformationTheChipsCannotTakeFailsBeforeAnyCommand) {
+  FitCase const& c = GetParam();
+  constexpr Database fitDb = db(37);
+  sliceDbInfo("slice2", fitDb, c.info);
+  theSwitch().cardIs("slice2", {fap(0)}, c.fapType, c.chipType);
+  run();
+  ring().hold();
+  TraceCapture traces({0});
+  theSwitch().client("acl").requestIs(
+      TcamRequest({fap(0), fitDb}, 1, {}, c.numBanks, {}, c.numKbpTcamBanks, {}, 0, {}));
+  run();
+  if (!c.why) {
+    EXPECT_TRUE(ring().step());
+    ring().run();
+    EXPECT_EQ(published(fap(0), fitDb).errorCode(), TcamAllocationResult::granted);
+    return;
+  }
+  EXPECT_THAT(traces.take(),
+              testing::Contains("Bank allocation failed for db 37 fapId 0: the registers cannot "
+                                "hold its information: " +
+                                std::string(c.why)));
+  EXPECT_FALSE(ring().step());
+  EXPECT_EQ(published(fap(0), fitDb),
+            TcamGrant({fap(0), fitDb}, 1, "acl", TcamAllocationResult::noDbInfo, {}, {}, {}, {}));
+}
+
+constexpr Hardware::ChipType chip3 = Hardware::ChipType::model3;
+constexpr Hardware::ChipType chip5 = Hardware::ChipType::model5;
+TcamDbInfo::Properties const onChip{.profileIndex = DbProfileIndex(12), .ownerBits = OwnerBits(1)};
+TcamDbInfo::Properties const inKbp{.storage = DbStorage::kbp,
+                                   .keySize = DbKeySize::udaPair,
+                                   .kpu = Hardware::Kbp::Kpu(3),
+                                   .programs = {3}};
+
+TcamDbInfo::Properties with(TcamDbInfo::Properties info, auto change) {
+  change(info);
+  return info;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegisterFitTest,
+    testing::Values(
+        FitCase{"justFits", with(onChip, [](auto& i) { i.andBits = i.orBits = 15; }), chip3,
+                FapType::banks14, 2, 0, nullptr},
+        FitCase{"andBits", with(onChip, [](auto& i) { i.andBits = 16; }), chip5, FapType::banks16,
+                2, 0,
+                "andBits 16 is more than the access profile's field holds (15) on slice slice2"},
+        FitCase{"orBitsForNoBanks", with(onChip, [](auto& i) { i.orBits = 180; }), chip3,
+                FapType::banks14, 0, 0,
+                "orBits 180 is more than the access profile's field holds (15) on slice slice2"},
+        FitCase{"kpuJustFits", inKbp, chip5, FapType::banks16, 0, 1, nullptr},
+        FitCase{"kpu", with(inKbp, [](auto& i) { i.kpu = Hardware::Kbp::Kpu(4); }), chip5,
+                FapType::banks16, 0, 1, "kpu 4 is beyond the KBP's 4 KPUs on slice slice2"},
+        FitCase{"fapType4OnChip3", onChip, chip3, FapType::banks16, 2, 0,
+                "fap 0 has FAP type 4, but its chip type 3 is one of FAP type 3"},
+        FitCase{"fapType3OnChip5", onChip, chip5, FapType::banks14, 2, 0,
+                "fap 0 has FAP type 3, but its chip type 5 is one of FAP type 4"}),
+    [](testing::TestParamInfo<FitCase> const& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace AgentTest

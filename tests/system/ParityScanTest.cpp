@@ -1,8 +1,11 @@
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "mox/ActivityLoop.h"
 #include "support/AgentFixture.h"
 #include "support/Fapmasks.h"
+#include "support/Reflection.h"
 
 namespace AgentTest {
 namespace {
@@ -149,6 +152,25 @@ TEST_F(ParityScanTest, WithoutAClockTheScanWaitsAndTheNextClockTicksAtOnce) {
   scanner().clockIs(clock);
   EXPECT_THAT(scanner().lastScans(), ElementsAre(Scan{fap(3), 1}));
   EXPECT_THAT(scanner().scanTime(), DoubleEq(Mox::now() + 15.0));
+}
+
+// The interval decides when the next tick comes: one that never ends, or that the clock cannot tell
+// from no time, is refused and the interval stays.
+TEST_F(ParityScanTest, AGenericWriteOfTheScanIntervalKeepsItToATimeTheClockCanKeep) {
+  using namespace ReflectionTest;
+  constexpr Mox::AttributeId scanIntervalAttr = 137;
+  Mox::Ptr<Mox::GenericIf> const machine = genericOf(agentSm().tcamParitySm());
+  double const infinity = std::numeric_limits<double>::infinity();
+  for (double const refused :
+       {infinity, -infinity, std::numeric_limits<double>::quiet_NaN(), 0.0, 9.99e-7, -30.0}) {
+    EXPECT_EQ(
+        failureOf([&] { call(machine, scanIntervalAttr, Op::write, nullptr, generic(refused)); }),
+        "range: TcamParitySm::scanInterval not finite or < 1 microsecond not allowed")
+        << refused;
+    EXPECT_EQ(scanner().scanInterval(), 30.0);
+  }
+  call(machine, scanIntervalAttr, Op::write, nullptr, generic(1e-6));
+  EXPECT_EQ(scanner().scanInterval(), 1e-6);
 }
 
 }  // namespace

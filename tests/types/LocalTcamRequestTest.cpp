@@ -100,14 +100,14 @@ TEST(LocalTcamRequestTest, PrintsItsRecordFormAndReadsItBack) {
   EXPECT_EQ(Mox::concat(request), text);
 }
 
-TEST(LocalTcamRequestTest, ParsingTakesFieldsInAnyOrderTheLastOfRepeatsAndNoLimits) {
+TEST(LocalTcamRequestTest, ParsingTakesFieldsInAnyOrderAndTheLastOfRepeats) {
   EXPECT_EQ(
       parse(record("'requestor': 'acl', 'numBanks': 2, 'requestId': 9, 'tcamReqKey': "
                    "Value('Hardware::Pelo::AradTcam::TcamReqKey', ** {'db': 5, 'fapId': 3})")),
       LocalTcamRequest({FapId(3), Database(5)}, 9, {}, 2, {}, 0, {}, 0, {}, "acl"));
 
-  LocalTcamRequest const repeated = parse(record("'numBanks': 1, 'numBanks': 40"));
-  EXPECT_EQ(repeated.numBanks(), 40U);
+  LocalTcamRequest const repeated = parse(record("'numBanks': 40, 'numBanks': 16"));
+  EXPECT_EQ(repeated.numBanks(), 16U);
   EXPECT_EQ(repeated.tcamKeyVersion(), TcamKeyVersion(1));
 
   EXPECT_EQ(parse(record("'requestor': 'acl'")), LocalTcamRequest(LocalTcamRequest(), "acl"));
@@ -137,6 +137,12 @@ TEST(LocalTcamRequestTest, ATextThatIsNoRequestIsRefusedWithWhatWentWrong) {
            Case{record("'owner': 'acl'"), "LocalTcamRequest has no such attribute: owner"},
            Case{record("'NumBanks': 1"), "LocalTcamRequest has no such attribute: NumBanks"},
            Case{record("'numBanks': 4294967296"), "attribute numBanks: number out of range"},
+           // The bounds of the constructor hold for the whole text, however it names the counts.
+           Case{record("'numBanks': 16, 'numBanks': 17"),
+                "TcamRequest::numBanks < 0 or > AradTcam::Constants::numTcamBanks not allowed"},
+           Case{record("'numKbpLsnBanks': 8, 'numKbpTcamBanks': 4294967295"),
+                "TcamRequest::numKbpTcamBanks < 0 or > Kbp::TcamBank::numAllocatable not "
+                "allowed"},
            Case{record("'tcamReqKey': Value('Hardware::Pelo::AradTcam::TcamReqKey', ** {'fapId': "
                        "2049})"),
                 "attribute tcamReqKey: attribute fapId: FapId::value < FapId::min or > FapId::null "

@@ -366,6 +366,11 @@ TEST(PeloTcamAgentTypesTest, AValueIsShownAndSetByItsText) {
   EXPECT_EQ(valueOf<LocalTcamRequest>(parsed), request);
   EXPECT_EQ(failureOf([&] { LocalTcamRequest::_fwkType()->genericIf(text + " x", false); }),
             Mox::concat("range: junk at column ", text.size() + 1, " deserializing ", text, " x"));
+  // No generic value, and so no generic write, holds more banks than the constructor allows.
+  Mox::String8 oversized = text;
+  oversized.replace(text.find("'numBanks': 2"), 13, "'numBanks': 17");
+  EXPECT_EQ(failureOf([&] { LocalTcamRequest::_fwkType()->genericIf(oversized, false); }),
+            "range: TcamRequest::numBanks < 0 or > AradTcam::Constants::numTcamBanks not allowed");
 
   EXPECT_EQ(generic(ResourceType::kbpLsn)->strRep(), "'kbpLsn'");
   EXPECT_EQ(
