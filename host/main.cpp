@@ -64,7 +64,8 @@ after ring take.
       ring refuse has the ring refuse every command of the next batch it takes, as a command
       error would
   wait SECONDS
-      lets a finite time pass; fractions are allowed
+      lets a finite time pass; fractions are allowed; the clock goes no further than 1e9
+      seconds, beyond which a microsecond would no longer move it
   echo TEXT
       prints the text
   commands on | commands off
