@@ -106,9 +106,7 @@ Host::~Host() {
 
 void Host::play(std::string const& line) {
   std::string const text = line.substr(0, line.find('#'));
-  std::istringstream stream(text);
-  Words words;
-  for (std::string word; stream >> word;) words.push_back(word);
+  Words const words = wordsOf(text);
   if (words.empty()) return;
   static std::map<std::string, void (Host::*)(Words const&)> const actions{
       {"platform", &Host::platform},

@@ -2,8 +2,16 @@
 
 #include <charconv>
 #include <cmath>
+#include <sstream>
 
 namespace Host {
+
+std::vector<std::string> wordsOf(std::string_view line) {
+  std::istringstream stream(std::string(line.substr(0, line.find('#'))));
+  std::vector<std::string> words;
+  for (std::string word; stream >> word;) words.push_back(word);
+  return words;
+}
 
 U64 number(std::string_view text, U64 max) {
   int base = 10;

@@ -15,6 +15,9 @@ struct ScriptError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The words of a line of a script, up to a # that starts a comment.
+std::vector<std::string> wordsOf(std::string_view line);
+
 // A number, decimal or after "0x", that fits `max`.
 U64 number(std::string_view text, U64 max);
 // Numbers and runs of numbers, each at most `max`: "0-3,8".
