@@ -12,6 +12,7 @@
 #include "host/AgentLibrary.h"
 #include "host/Host.h"
 #include "host/Values.h"
+#include "mox/Concat.h"
 #include "mox/Trace.h"
 
 namespace {
@@ -128,9 +129,10 @@ void traceLevelsIs(std::map<std::string, unsigned> const& traceLevels) {
     if (!Mox::traceFacilityKnown(facility)) {
       std::string known;
       for (std::string const& each : Mox::traceFacilities()) {
-        known += (known.empty() ? "" : ", ") + each;
+        known += Mox::concat(known.empty() ? "" : ", ", each);
       }
-      throw Host::ScriptError("--trace: no facility " + facility + "; there are " + known);
+      throw Host::ScriptError(
+          Mox::concat("--trace: no facility ", facility, "; there are ", known));
     }
     for (unsigned level = 0; level <= highest; ++level) {
       Mox::traceLevelIs(facility, level, true);
