@@ -1,8 +1,8 @@
 # The everyday commands. Each installs what it lacks; PRESET is release, sanitize or i386.
 PRESET ?= release
-SOURCES = $(shell find $(wildcard platform src sim host tests bench) -name '*.h' -o -name '*.cpp')
+SOURCES = $(shell find $(wildcard platform src sim host tests bench fuzz) -name '*.h' -o -name '*.cpp')
 
-.PHONY: build test run bench configure format lint clean
+.PHONY: build test run bench fuzz configure format lint clean
 
 build: configure
 	cmake --build --preset $(PRESET)
@@ -28,6 +28,16 @@ bench:
 	@$(MAKE) --no-print-directory configure PRESET=release
 	cmake --build --preset release --target pelo-bench
 	bench/figures build/release
+
+# Feeds the fuzz target over the host's script reader and the text forms for a minute, from the
+# script and the forms of fuzz/seeds. What it learns stays in build/fuzz/corpus for the
+# next run; an input that fails is left beside it as crash-*, leak-* or timeout-*. It is no test:
+# each run tries other inputs.
+fuzz:
+	@$(MAKE) --no-print-directory configure PRESET=fuzz
+	cmake --build --preset fuzz
+	@mkdir -p build/fuzz/corpus
+	build/fuzz/pelo-fuzz -max_total_time=60 -artifact_prefix=build/fuzz/ build/fuzz/corpus fuzz/seeds
 
 configure:
 	@scripts/install-packages $(PRESET)

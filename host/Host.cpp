@@ -1,8 +1,6 @@
 #include "host/Host.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <iomanip>
 #include <map>
 #include <optional>
@@ -27,6 +25,12 @@ using Hardware::Pelo::AradTcam::TcamRequest;
 constexpr char agentName[] = "PeloTcam";
 constexpr char ringName[] = "bcmaccel";
 constexpr Mox::Seconds startTime = 1.0;
+// The clock counts seconds in a double, whose steps grow with the time. Past this time a
+// microsecond later would be the same time, and a reactor that wakes again a little later, as the
+// parity scan does, would be due at once for ever.
+constexpr Mox::Seconds latestTime = 1e9;
+constexpr Mox::Seconds microsecond = 1e-6;
+static_assert(latestTime + microsecond > latestTime);
 constexpr U32 maxFap = FapId::numSupported - 1;
 constexpr U32 maxMaskFap = Cmdpipe::Fapmask::noFap - 1;
 
@@ -102,9 +106,7 @@ Host::~Host() {
 
 void Host::play(std::string const& line) {
   std::string const text = line.substr(0, line.find('#'));
-  std::istringstream stream(text);
-  Words words;
-  for (std::string word; stream >> word;) words.push_back(word);
+  Words const words = wordsOf(text);
   if (words.empty()) return;
   static std::map<std::string, void (Host::*)(Words const&)> const actions{
       {"platform", &Host::platform},
@@ -308,14 +310,14 @@ void Host::ring(Words const& words) {
 void Host::wait(Words const& words) {
   std::string const& text = name(words, "a number of seconds");
   if (words.size() > 2) throw ScriptError("wait takes a number of seconds, and no more");
-  double seconds = 0;
-  auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-  // Time that never ends would never let the loop return.
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) ||
-      seconds < 0) {
-    throw ScriptError("'" + text + "' is no number of seconds");
+  Mox::Seconds const end = Mox::now() + seconds(text);
+  if (end > latestTime) {
+    std::ostringstream why;
+    why << "wait " << text << " would take the clock past " << latestTime
+        << " seconds, beyond which it cannot keep a microsecond";
+    throw ScriptError(why.str());
   }
-  Mox::activityLoop().runFor(seconds);
+  Mox::activityLoop().runUntil(end);
 }
 
 void Host::commands(Words const& words) {

@@ -1,8 +1,17 @@
 #include "host/Values.h"
 
 #include <charconv>
+#include <cmath>
+#include <sstream>
 
 namespace Host {
+
+std::vector<std::string> wordsOf(std::string_view line) {
+  std::istringstream stream(std::string(line.substr(0, line.find('#'))));
+  std::vector<std::string> words;
+  for (std::string word; stream >> word;) words.push_back(word);
+  return words;
+}
 
 U64 number(std::string_view text, U64 max) {
   int base = 10;
@@ -35,6 +44,17 @@ std::vector<U32> numberList(std::string_view text, U32 max) {
     for (U32 value = first; value <= last; ++value) numbers.push_back(value);
   }
   return numbers;
+}
+
+double seconds(std::string_view text) {
+  double value = 0;
+  auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  // Time that never ends would never let the loop return.
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+      value < 0) {
+    throw ScriptError("'" + std::string(text) + "' is no number of seconds");
+  }
+  return value;
 }
 
 Fields::Fields(std::vector<std::string> const& words) {

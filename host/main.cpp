@@ -1,13 +1,18 @@
 // pelo-tcam-host: stands in for the switch around the TCAM agent, and plays a script on it.
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "host/AgentLibrary.h"
 #include "host/Host.h"
 #include "host/Values.h"
+#include "mox/Concat.h"
 #include "mox/Trace.h"
 
 namespace {
@@ -23,7 +28,8 @@ behind the agent's command ring. Time is virtual: it starts at 1 second and pass
 What the script asks to see goes to standard output; traces and logs go to standard error.
 
   --trace FACILITY=LEVEL,...   switches on the trace levels 0 to LEVEL of each facility, such as
-                               PeloTcam (the agent) or Velm (the mounts)
+                               PeloTcam (the agent) or Velm (the mounts); a facility that
+                               nothing loaded traces on is refused
   --help                       prints this
 
 A script has one action a line; # starts a comment. Numbers are decimal or 0x; lists look like
@@ -64,7 +70,8 @@ after ring take.
       ring refuse has the ring refuse every command of the next batch it takes, as a command
       error would
   wait SECONDS
-      lets a finite time pass; fractions are allowed
+      lets a finite time pass; fractions are allowed; the clock goes no further than 1e9
+      seconds, beyond which a microsecond would no longer move it
   echo TEXT
       prints the text
   commands on | commands off
@@ -75,8 +82,15 @@ after ring take.
 A line that cannot be read ends the host with FILE:LINE: what is wrong, and status 2.
 )";
 
+// What the command line asks for.
+struct Arguments {
+  bool help = false;
+  std::string scriptName;                       // empty for standard input
+  std::map<std::string, unsigned> traceLevels;  // the highest level of each facility
+};
+
 // "PeloTcam=8,Velm=0"
-void traceLevelsIs(std::string_view levels) {
+void traceLevelsAdd(std::string_view levels, Arguments& arguments) {
   while (!levels.empty()) {
     std::string_view const item = levels.substr(0, levels.find(','));
     levels.remove_prefix(std::min(levels.size(), item.size() + 1));
@@ -84,15 +98,58 @@ void traceLevelsIs(std::string_view levels) {
     if (equals == std::string_view::npos) {
       throw Host::ScriptError("--trace takes FACILITY=LEVEL, not " + std::string(item));
     }
-    auto const highest = Host::number(item.substr(equals + 1), Mox::numTraceLevels - 1);
+    auto const level = Host::number(item.substr(equals + 1), Mox::numTraceLevels - 1);
+    unsigned& highest = arguments.traceLevels[std::string(item.substr(0, equals))];
+    highest = std::max(highest, static_cast<unsigned>(level));
+  }
+}
+
+Arguments argumentsOf(int argc, char** argv) {
+  Arguments arguments;
+  for (int at = 1; at < argc; ++at) {
+    std::string_view const argument = argv[at];
+    if (argument == "--help") {
+      arguments.help = true;
+    } else if (argument == "--trace" && at + 1 < argc) {
+      traceLevelsAdd(argv[++at], arguments);
+    } else if (argument.starts_with("-") && argument != "-") {
+      throw Host::ScriptError("no option " + std::string(argument) + "; see --help");
+    } else if (arguments.scriptName.empty()) {
+      arguments.scriptName = argument == "-" ? "" : argument;
+    } else {
+      throw Host::ScriptError("one script at most; see --help");
+    }
+  }
+  return arguments;
+}
+
+// A name that no loaded code traces on is most likely mistyped, and would trace nothing.
+void traceLevelsIs(std::map<std::string, unsigned> const& traceLevels) {
+  for (auto const& [facility, highest] : traceLevels) {
+    if (!Mox::traceFacilityKnown(facility)) {
+      std::string known;
+      for (std::string const& each : Mox::traceFacilities()) {
+        known += Mox::concat(known.empty() ? "" : ", ", each);
+      }
+      throw Host::ScriptError(
+          Mox::concat("--trace: no facility ", facility, "; there are ", known));
+    }
     for (unsigned level = 0; level <= highest; ++level) {
-      Mox::traceLevelIs(item.substr(0, equals), level, true);
+      Mox::traceLevelIs(facility, level, true);
     }
   }
 }
 
-int play(std::istream& script, std::string const& fileName) {
-  Host::AgentLibrary const library(agentLibrary);
+void scriptOpen(std::ifstream& script, std::string const& scriptName) {
+  std::error_code error;
+  if (std::filesystem::is_directory(scriptName, error)) {
+    throw Host::ScriptError("cannot read " + scriptName + ": it is a directory");
+  }
+  script.open(scriptName);
+  if (!script) throw Host::ScriptError("cannot read " + scriptName);
+}
+
+int play(Host::AgentLibrary const& library, std::istream& script, std::string const& fileName) {
   Host::Host host(library, std::cout);
   unsigned lineNumber = 0;
   for (std::string line; std::getline(script, line);) {
@@ -111,33 +168,21 @@ int play(std::istream& script, std::string const& fileName) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string scriptName;
   try {
-    for (int at = 1; at < argc; ++at) {
-      std::string_view const argument = argv[at];
-      if (argument == "--help") {
-        std::cout << help;
-        return 0;
-      }
-      if (argument == "--trace" && at + 1 < argc) {
-        traceLevelsIs(argv[++at]);
-      } else if (argument.starts_with("-") && argument != "-") {
-        throw Host::ScriptError("no option " + std::string(argument) + "; see --help");
-      } else if (scriptName.empty()) {
-        scriptName = argument;
-      } else {
-        throw Host::ScriptError("one script at most; see --help");
-      }
+    Arguments const arguments = argumentsOf(argc, argv);
+    if (arguments.help) {
+      std::cout << help;
+      return 0;
     }
+    std::ifstream file;
+    if (!arguments.scriptName.empty()) scriptOpen(file, arguments.scriptName);
+    // The agent's facilities are known once its library is loaded.
+    Host::AgentLibrary const library(agentLibrary);
+    traceLevelsIs(arguments.traceLevels);
+    if (arguments.scriptName.empty()) return play(library, std::cin, "stdin");
+    return play(library, file, arguments.scriptName);
   } catch (Host::ScriptError const& error) {
     std::cerr << "pelo-tcam-host: " << error.what() << '\n';
     return scriptFailed;
   }
-  if (scriptName.empty() || scriptName == "-") return play(std::cin, "stdin");
-  std::ifstream script(scriptName);
-  if (!script) {
-    std::cerr << "pelo-tcam-host: cannot read " << scriptName << '\n';
-    return scriptFailed;
-  }
-  return play(script, scriptName);
 }

@@ -1,6 +1,7 @@
 #include "brisklog/Brisklog.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -81,17 +82,17 @@ std::filesystem::path pathOf(std::string_view fileName) {
 
 class TraceFile {
  public:
-  // A symbolic link in the file's place is refused, not followed: the file is truncated, and
-  // would take with it whatever the link points at.
+  // A symbolic link in the file's place is refused, not followed, and so is a file with another
+  // name, a hard link: emptying it would take with it whatever the other name stands for. The
+  // links are counted on the opened descriptor, so the file that is emptied is the one that was
+  // counted, whatever comes into the file's place after the open.
   TraceFile(std::filesystem::path const& path, U32 recordSlots, U32 recordBytes,
             std::string_view title)
-      : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, fileMode)),
+      : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, fileMode)),
         recordSlots_(recordSlots),
         recordBytes_(recordBytes) {
-    if (fd_ < 0) {
-      failure_ = lastError();
-      return;
-    }
+    failure_ = fd_ < 0 ? lastError() : emptied();
+    if (!failure_.empty()) return;
     Bytes blank(magic);
     put(blank, recordBytes, wordBytes);
     put(blank, recordSlots, wordBytes);
@@ -173,6 +174,16 @@ class TraceFile {
       bytes.remove_prefix(static_cast<std::size_t>(written));
       offset += static_cast<U64>(written);
     }
+    return {};
+  }
+
+  // Why the opened file cannot be the trace, or was not emptied; empty when it was. A device such
+  // as /dev/full has no length to cut.
+  std::string emptied() const {
+    struct stat status{};
+    if (::fstat(fd_, &status) != 0) return lastError();
+    if (status.st_nlink > 1) return Mox::concat("it has ", status.st_nlink, " links");
+    if (S_ISREG(status.st_mode) && ::ftruncate(fd_, 0) != 0) return lastError();
     return {};
   }
 

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "mox/Exception.h"
@@ -13,6 +14,11 @@ namespace {
 U32& levelsOf(std::string_view facility) {
   static std::map<String8, U32> levels;
   return levels[String8(facility)];
+}
+
+std::set<String8, std::less<>>& facilities() {
+  static std::set<String8, std::less<>> known;
+  return known;
 }
 
 TraceSink& traceSink() {
@@ -31,6 +37,15 @@ void traceLevelIs(std::string_view facility, unsigned level, bool on) {
   if (level >= numTraceLevels) throwRangeException(concat("no trace level ", level));
   U32& levels = levelsOf(facility);
   levels = on ? levels | 1U << level : levels & ~(1U << level);
+}
+
+std::vector<String8> traceFacilities() { return {facilities().begin(), facilities().end()}; }
+
+bool traceFacilityKnown(std::string_view facility) { return facilities().contains(facility); }
+
+bool detail::traceFacilityDeclared(std::string_view facility) {
+  facilities().emplace(facility);
+  return true;
 }
 
 TraceSink traceSinkIs(TraceSink sink) { return std::exchange(traceSink(), std::move(sink)); }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "mox/Concat.h"
 #include "mox/Types.h"
@@ -31,6 +32,11 @@ class TraceHandle {
 // Works whether or not the facility has a handle yet. Throws RangeException for no such level.
 void traceLevelIs(std::string_view facility, unsigned level, bool on);
 
+// The facilities of the code loaded so far, in order: each is known from the start of the program
+// or library that traces on it, before its first line.
+std::vector<String8> traceFacilities();
+bool traceFacilityKnown(std::string_view facility);
+
 struct TraceLine {
   std::string_view facility;
   unsigned level;
@@ -53,10 +59,18 @@ struct Literal {
   char text[size]{};
 };
 
+namespace detail {
+bool traceFacilityDeclared(std::string_view facility);
+// Initialised as the code that instantiates it is loaded.
+template <Literal facility>
+inline bool const traceFacility = traceFacilityDeclared(facility.text);
+}  // namespace detail
+
 // The handle of a source unit, made on first use. Each file of the unit that traces names it:
 //   constexpr auto _defaultTraceHandle = Mox::traceHandle<"PeloTcam", "ResourceSm">;
 template <Literal facility, Literal unit>
 TraceHandle const& traceHandle() {
+  static_cast<void>(detail::traceFacility<facility>);  // the facility is known from the load
   static TraceHandle const handle(facility.text, unit.text);
   return handle;
 }

@@ -81,11 +81,21 @@ TEST_F(BrisklogTest, ThePercentDOfTheNameBecomesTheProcessId) {
   EXPECT_TRUE(std::filesystem::exists(dir / ("agent-" + std::to_string(::getpid()) + ".blg")));
 }
 
+TEST_F(BrisklogTest, AFileMadeAgainIsEmptiedFirst) {
+  ASSERT_TRUE(Brisklog::initialize("agent.blg", Brisklog::SizeSpec{2}, nullptr, 0, 8));
+  Brisklog::write("old");
+  ASSERT_TRUE(Brisklog::initialize("agent.blg", oneKiB, nullptr, 0, 8));
+  EXPECT_THAT(texts(), IsEmpty());
+  // The header, the 128 descriptor slots of 256 bytes, and the ring.
+  EXPECT_EQ(std::filesystem::file_size(dir / "agent.blg"), 256 + 128 * 256 + 1024U);
+}
+
 // Each failure says so in one line, and the trace stays off.
 TEST_F(BrisklogTest, AFileThatCannotBeMadeLeavesTheTraceOff) {
   std::filesystem::path const kept = dir / "kept";
   std::ofstream(kept) << "kept";
   std::filesystem::create_symlink(kept, dir / "link.blg");
+  std::filesystem::create_hard_link(kept, dir / "hard.blg");
   struct Case {
     std::filesystem::path dir;
     char const* name;
@@ -95,8 +105,9 @@ TEST_F(BrisklogTest, AFileThatCannotBeMadeLeavesTheTraceOff) {
       {dir / "missing", "agent.blg", "No such file or directory"},
       // A device that is always full: the file opens, but its slots cannot be written.
       {"/dev", "full", "No space left on device"},
-      // A link is not followed: it would truncate what it points at.
+      // A link is not followed, nor a second name used: either would empty the other file.
       {dir, "link.blg", "Too many levels of symbolic links"},
+      {dir, "hard.blg", "it has 2 links"},
   };
   for (Case const& each : cases) {
     SCOPED_TRACE(each.name);

@@ -6,6 +6,7 @@
 namespace {
 
 constexpr auto _defaultTraceHandle = Mox::traceHandle<"TraceTest", "TraceTest">;
+[[maybe_unused]] constexpr auto neverUsed = Mox::traceHandle<"TraceTestNeverUsed", "TraceTest">;
 
 TEST(TraceTest, EachLevelIsASwitchOfItsOwn) {
   TraceCapture trace({0, 8}, "TraceTest");
@@ -31,6 +32,15 @@ TEST(TraceTest, ALineIsNotComposedWhileItsLevelIsOff) {
 TEST(TraceTest, ThereAreTenLevels) {
   EXPECT_THAT([] { Mox::traceLevelIs("TraceTest", Mox::numTraceLevels, true); },
               RefusesWith("no trace level 10"));
+}
+
+// A host checks the facilities it is asked to switch on against these.
+TEST(TraceTest, AFacilityIsKnownFromTheLoadOfTheCodeThatTracesOnIt) {
+  Mox::traceLevelIs("TraceTestUnheard", 0, false);
+  EXPECT_TRUE(Mox::traceFacilityKnown("TraceTestNeverUsed"));
+  EXPECT_TRUE(Mox::traceFacilityKnown("Velm"));
+  EXPECT_FALSE(Mox::traceFacilityKnown("TraceTestUnheard"));
+  EXPECT_THAT(Mox::traceFacilities(), testing::IsSupersetOf({"TraceTest", "Velm"}));
 }
 
 }  // namespace
