@@ -138,7 +138,10 @@ void TcamManagerSm::programUnsettledBeneath(TcamReqKey const& allFapKey) {
 // decided again, by the next start too: no database information. So is every grant that waits for
 // banks that the key gave up, whose batches ran: it is published once the key's are.
 void TcamManagerSm::refusedCurrent(TcamReqKey const& key, TcamGrant const& grant) {
+  TcamGrant const claim = claimOf(key);
   bool const retry = unsettle(key, identityOf(grant));
+  unsettled_.at(key).owed |=
+      handOverOf(claim, grantStatus_->udaInfo().members(), grant, localUdaRecords()).gives;
   settlePublication(key, grant, Source::refused);
   if (retry) {
     program(key);
@@ -279,19 +282,27 @@ TcamManagerSm::Verdict TcamManagerSm::settlePublication(TcamReqKey const& key,
 
 // The banks that a key gives up stay published under its former grant until the grant that gave
 // them up is published: a download that programs that grant again delays it, and it may itself
-// wait here. Banks that the other key's grant still holds are not given up, and a bank that the
-// waiting key's own published grant holds already is not taken: system databases share a reserved
-// bank, which one of them may let go, or an unsettled one keep pinned, while another holds it on.
+// wait here. Banks that the other key's grant still holds are not given up, but for those that a
+// refused batch of an unsettled key gave up: a newer grant of it that took them again leaves them
+// unwiped for the grants that took them before the refusal. A bank that the waiting key's own
+// published grant holds already is not taken: system databases share a reserved bank, which one
+// of them may let go, or an unsettled one keep pinned, while another holds it on.
 bool TcamManagerSm::givesUpBanksOf(TcamReqKey const& other, TcamReqKey const& key,
                                    TcamGrant const& grant) const {
   if (other == key || !shareAFap(key, other)) return false;
-  static Kbp::UdaInfos const none;
-  auto const kbpStatus = localKbpStatus();
-  Kbp::UdaInfos const& records = kbpStatus ? kbpStatus->udaInfo().members() : none;
+  Kbp::UdaInfos const& records = localUdaRecords();
   Kbp::UdaInfos const& publishedRecords = grantStatus_->udaInfo().members();
   HandOver const change = handOverOf(claimOf(other), publishedRecords, localGrant(other), records);
   HandOver const taking = handOverOf(grantStatus_->grant(key), publishedRecords, grant, records);
-  return (change.gives & taking.takes) != 0;
+  auto const unsettled = unsettled_.find(other);
+  Holding const owed = unsettled == unsettled_.end() ? 0 : unsettled->second.owed;
+  return ((change.gives | owed) & taking.takes) != 0;
+}
+
+Kbp::UdaInfos const& TcamManagerSm::localUdaRecords() const {
+  static Kbp::UdaInfos const none;
+  auto const kbpStatus = localKbpStatus();
+  return kbpStatus ? kbpStatus->udaInfo().members() : none;
 }
 
 // While the key is unsettled, the banks that its refusals pinned may still be on the chips beside

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "agent/HandOver.h"
 #include "agent/ProgrammingInFlight.h"
 #include "alloc/ResourceDir.h"
 #include "cmdpipe/CmdRingConfig.h"
@@ -174,6 +175,8 @@ class TcamManagerSm : public Mox::StateMachine {
   Mox::Ptr<ResourceStatus const> localResource(ResourceType type) const;
   // The KBP TCAM machine's status, where the agent has one.
   Mox::Ptr<Kbp::TcamStatus const> localKbpStatus() const;
+  // The UDA records of the agent's own KBP banks; none without a KBP machine.
+  Kbp::UdaInfos const& localUdaRecords() const;
   void program(TcamReqKey const& tcamReqKey);
   // The ring refused a command of the batches that carried a grant or withdrawal of the key, its
   // current one or one that a batch in flight overtakes.
@@ -209,7 +212,8 @@ class TcamManagerSm : public Mox::StateMachine {
   static TcamGrant withBanksOf(TcamGrant grant, TcamGrant const& holder);
   static TcamGrant withBanksAdded(TcamGrant grant, TcamGrant const& holder);
   // Whether the published grant of `other` holds, on a FAP of both keys, a bank of `grant` that
-  // the newer grant of `other` gave up; or the pinned one, while `other` is unsettled.
+  // the newer grant of `other` gave up; or the pinned one, while `other` is unsettled, or that a
+  // refused batch of it gave up.
   bool givesUpBanksOf(TcamReqKey const& other, TcamReqKey const& key, TcamGrant const& grant) const;
   // Whether that holds of another key whose newer grant is in flight or waits.
   bool takesPublishedBanks(TcamReqKey const& key, TcamGrant const& grant) const;
@@ -263,6 +267,9 @@ class TcamManagerSm : public Mox::StateMachine {
   struct Unsettled {
     TcamGrant pinned;
     GrantIdentity retried;  // the grant whose programming was queued again
+    // The banks that the refused batches gave up, whose resets they carried: a grant that took one
+    // before the refusal waits for the key, though a newer grant of it holds the bank again.
+    Holding owed = 0;
   };
   std::map<TcamReqKey, Unsettled> unsettled_;
   // A refused download may have run in part: it is queued again once, the start's and each

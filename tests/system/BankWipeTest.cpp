@@ -184,6 +184,36 @@ TEST_F(BankWipeTest, AKeyHandedOnWhileItsWithdrawalWaitsIsWipedThoughTheWithdraw
   EXPECT_THAT(resetsOfFap0(), ElementsAre(0x3, 0x3));
 }
 
+// Under a held ring qos withdraws bank 0, acl takes it and gives it up again, and qos's next
+// request takes it back. The ring refuses the withdrawal, which was to wipe bank 0 for acl, whose
+// first batch counted on that: acl's grant that holds bank 0 is published only once a reset of
+// it has run, though qos's newer grant holds the bank again.
+TEST_F(BankWipeTest, ABankThatARefusedWithdrawalGaveUpIsWipedBeforeAnOvertakenGrantHasIt) {
+  start();
+  requestIs("qos", qosDb, 1, 0, 1);
+  ASSERT_EQ(published(qosDb).allocation(), AradBankMap(0x1));
+  ring().hold();
+  withdraw(fap(0), qosDb, "qos");
+  requestIs("acl", aclDb, 1, 0, 2);
+  ASSERT_EQ(localGrant(fap(0), aclDb).allocation(), AradBankMap(0x3));
+  requestIs("acl", aclDb, 2, 0x2, 1);
+  requestIs("qos", qosDb, 2, 0, 1);
+  ASSERT_EQ(localGrant(fap(0), qosDb).allocation(), AradBankMap(0x1));
+  resetsOfFap0();
+  ring().refuseNext();
+  SwallowedExceptions swallowed;
+  bool wiped = false;
+  while (ring().step()) {
+    for (U32 const banks : resetsOfFap0()) wiped = wiped || (banks & 0x1) != 0;
+    if (published(aclDb).allocation().has(0)) {
+      EXPECT_TRUE(wiped);
+    }
+  }
+  EXPECT_FALSE(swallowed.take().empty());
+  EXPECT_EQ(published(aclDb), localGrant(fap(0), aclDb));
+  EXPECT_EQ(published(qosDb), localGrant(fap(0), qosDb));
+}
+
 // The growth's batch programs bank 2, which was never published: the withdrawal resets it too.
 TEST_F(BankWipeTest, AWithdrawalWipesWhatABatchStillInFlightProgrammed) {
   start();
