@@ -50,6 +50,8 @@ class LtrWriteCmd : public ElkWriteCmd {
   }
   // The table's databases with their banks, in ascending KPU order.
   std::vector<KpuBanks> kpuBanks() const;
+  // The banks that the table searches for the database on the FAP.
+  TcamBankMap searchedBanks(Pelo::AradTcam::Database db) const;
   // A word of `banks` fields of `bitsPerBank` bits, for the banks from `firstBank` on, lowest
   // first: `field` of the KPU of the first database that holds the bank, 0 where none does.
   U64 firstHolderWord(unsigned firstBank, unsigned banks, unsigned bitsPerBank,

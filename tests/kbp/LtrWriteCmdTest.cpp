@@ -100,6 +100,37 @@ INSTANTIATE_TEST_SUITE_P(
                                0xFF}),
     [](auto const& info) { return info.param.what; });
 
+// Database 7's grant, request 1 of acl, holds banks 0 to 2, and its programming was refused
+// twice: the failure that answers it shows the banks that its published grant held, whose blocks
+// the chips keep. The table searches those, or the all-FAP grant's where the failure shows none.
+struct AnswerCase {
+  std::string what;
+  U32 fapId;
+  U32 shownBanks;
+  U64 word;
+};
+
+class AnsweredGrantTest : public KbpCmdFixture, public testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(AnsweredGrantTest, TheTableSearchesTheBanksThatTheFailureShows) {
+  AnswerCase const& answer = GetParam();
+  grant(FapId(all), db(7), 0x10);
+  grant(FapId(answer.fapId), db(7), 0x7);
+  grantStatus->grantIs(TcamGrant({FapId(answer.fapId), db(7)}, 1, "acl",
+                                 TcamAllocationResult::noDbInfo, {}, TcamBankMap(answer.shownBanks),
+                                 {}, OlmTcam::TcamKeyVersion(1)));
+  Mox::Ptr<LtrInfo> const table0 = table(0, {{1, 7}});
+  auto const cmd = ltr(ltrBlockSelectXWriteCmdFactory, FapId(answer.fapId), table0, U8{0});
+  EXPECT_EQ(written(*cmd, 0x8000), (KbpValue{0, answer.word}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AnsweredGrantTest,
+    testing::Values(AnswerCase{"ItsPublishedBanks", 3, 0x3, 0xFFFF},
+                    AnswerCase{"TheAllFapGrantsWhereItShowsNone", 3, 0x0, 0xFF00000000},
+                    AnswerCase{"AnAllFapGrantsPublishedBanks", all, 0x1, 0xFF}),
+    [](auto const& info) { return info.param.what; });
+
 struct KeyInfo {
   U32 database;
   DbKeySize keySize;
