@@ -263,11 +263,13 @@ bool ResourceSm::hasDbInfo(TcamReqKey const& tcamReqKey) const {
     MOX_TRACE(8, "Db ", tcamReqKey.db(), " not supported as PDP mode is not enabled");
     return false;
   }
-  if (!registersHold(*localStatus_, tcamReqKey)) return false;
+  if (!registersHold(*localStatus_, tcamReqKey) || !informationFits(tcamReqKey)) return false;
   MOX_ASSERT_AS(dbInfo->primaryDb() == Database::dbNone,
                 "dbInfo->primaryDb() == AradTcam::dbNone()");
   return true;
 }
+
+bool ResourceSm::informationFits(TcamReqKey const& /*tcamReqKey*/) const { return true; }
 
 // A client may mark in use only banks that its grant holds, and no more than it asks for.
 bool ResourceSm::keepsOnlyGrantedBanks(LocalTcamRequest const& request,

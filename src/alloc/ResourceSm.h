@@ -188,6 +188,9 @@ class ResourceSm : public Mox::StateMachine {
   // This kind's banks that the FAP holds otherwise than by a grant or a pin of this machine, which
   // letting a pin go leaves out of the free banks. None by default.
   virtual BankMap heldOtherwise(FapId fapId) const;
+  // Whether the chips can take this kind's programming from the key's database information, as
+  // far as the checks common to every kind leave to it. Yes by default.
+  virtual bool informationFits(TcamReqKey const& tcamReqKey) const;
 
   // The derived machine's handleInitialized begins with this: it refuses every start-up but the
   // constructor's.

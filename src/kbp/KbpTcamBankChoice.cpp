@@ -49,18 +49,17 @@ std::optional<TcamSm::SliceKeySize> TcamSm::sliceOfOtherWidth(TcamReqKey const& 
   return std::nullopt;
 }
 
-void TcamSm::traceWithoutUdaWidth(TcamReqKey const& tcamReqKey) const {
+// As information that the registers cannot hold, the request fails for want of information, and
+// is decided again when a slice's information changes.
+bool TcamSm::informationFits(TcamReqKey const& tcamReqKey) const {
   std::optional<UdaWidth> const width = infoUdaWidth(tcamReqKey);
   std::optional<SliceKeySize> const other =
       width ? sliceOfOtherWidth(tcamReqKey, *width) : std::nullopt;
-  if (!other) {
-    MOX_TRACE(1, "Kbp::TcamSm::", "doTryAllocateBanks", " refusing db ", tcamReqKey.db(),
-              ": its key size gives no UDA banks");
-    return;
-  }
-  MOX_TRACE(1, "Kbp::TcamSm::", "doTryAllocateBanks", " refusing db ", tcamReqKey.db(), " on fap ",
-            tcamReqKey.fapId(), ": slice ", other->slice, " gives it key size ", other->keySize,
+  if (!other) return true;
+  MOX_TRACE(0, "Bank allocation failed for db ", tcamReqKey.db(), " fapId ", tcamReqKey.fapId(),
+            ": slice ", other->slice, " gives it key size ", other->keySize,
             ", whose blocks take another number of UDA banks than its records");
+  return false;
 }
 
 // The banks held on the FAP where `free` are its free ones, and those that a refusal pinned, as
@@ -206,7 +205,8 @@ int TcamSm::doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) {
   if (banksNeeded == 0) return 0;
   std::optional<UdaWidth> const width = keyUdaWidth(tcamReqKey);
   if (!width) {
-    traceWithoutUdaWidth(tcamReqKey);
+    MOX_TRACE(1, "Kbp::TcamSm::", "doTryAllocateBanks", " refusing db ", tcamReqKey.db(),
+              ": its key size gives no UDA banks");
     return banksNeeded;
   }
   if (banksNeeded > static_cast<int>(countBanks(freeBanks(fapId)))) return banksNeeded;

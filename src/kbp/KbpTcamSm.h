@@ -171,6 +171,9 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
 
  protected:
   void doFreeDeletedBanks(TcamReqKey const& tcamReqKey, BankMap banks) override;
+  // A slice that gives the database a key size of another width than the key's own information
+  // is information that the records and blocks cannot both follow.
+  bool informationFits(TcamReqKey const& tcamReqKey) const override;
 
  private:
   // The KBP TCAM and LSN status, bound again where reflection cleared them.
@@ -190,7 +193,6 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
     Pelo::AradTcam::DbKeySize keySize;
   };
   std::optional<SliceKeySize> sliceOfOtherWidth(TcamReqKey const& tcamReqKey, UdaWidth width) const;
-  void traceWithoutUdaWidth(TcamReqKey const& tcamReqKey) const;
   BankMap carvingBanks(FapId fap, BankMap free) const;
   BankMap heldBanks(FapId fap) const;
   bool heldAnywhere(TcamBank bank, TcamReqKey const& tcamReqKey) const;

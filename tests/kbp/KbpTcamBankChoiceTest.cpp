@@ -223,7 +223,7 @@ TEST_P(KbpUdaWidthTest, AKeysRecordsAndBlocksTakeOneWidth) {
   WidthCase const& c = GetParam();
   sliceDbInfo("slice2", W, c.slice2);
   start();
-  TraceCapture traces({1});
+  TraceCapture traces({0});
   put(c.key, W, 2);
   std::vector<std::string> const lines = traces.take();
   EXPECT_EQ(uda(0), c.uda0);
@@ -233,12 +233,12 @@ TEST_P(KbpUdaWidthTest, AKeysRecordsAndBlocksTakeOneWidth) {
     EXPECT_EQ(uda(1), c.key == fap(2) ? 225U : 226U);
     return;
   }
-  EXPECT_EQ(grant(c.key, W).errorCode(), refused);
+  EXPECT_EQ(grant(c.key, W).errorCode(), TcamAllocationResult::noDbInfo);
   EXPECT_EQ(kbpFree(fap(2)), allKbpBanks);
   EXPECT_EQ(udaMap(7), seed);
-  EXPECT_THAT(lines, Contains("Kbp::TcamSm::doTryAllocateBanks refusing db 40 on fap 2046: slice "
-                              "slice2 gives it key size 3, whose blocks take another number of "
-                              "UDA banks than its records"));
+  EXPECT_THAT(lines, Contains("Bank allocation failed for db 40 fapId 2046: slice slice2 gives it "
+                              "key size 3, whose blocks take another number of UDA banks than its "
+                              "records"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KbpUdaWidthTest, testing::ValuesIn(widthCases),
