@@ -83,6 +83,7 @@ class History : public SimulationWorld {
  private:
   void playOneStep() {
     if (faultDice_.chance(4)) ringRefuse();
+    if (!holdingBack_.empty() && handOverDice_.chance(15)) holderOfTheOthersGoes();
     U32 const roll = dice_.below(100);
     if (roll < 37) return request(false);
     if (roll < 40) return requestEveryBankLeft();
@@ -292,8 +293,19 @@ class History : public SimulationWorld {
     std::string const& client = dice_.pick(clientNames());
     bringBack(client);
     clientVersionIs(client, version);
-    // The client that holds the others back may go before it agrees again.
-    if (version != 0 && version != current && handOverDice_.chance(25)) clientGoes(client);
+    if (version != 0 && version != current) {
+      holdingBack_ = client;
+    } else if (holdingBack_ == client) {
+      holdingBack_.clear();
+    }
+  }
+
+  // The client that holds the others back goes, while they may have asked for banks since.
+  void holderOfTheOthersGoes() {
+    if (!away(holdingBack_) && theSwitch().requests()->entity<TcamRequestDir>(holdingBack_)) {
+      clientGoes(holdingBack_);
+    }
+    holdingBack_.clear();
   }
 
   // Whatever the ring holds or has queued is lost with the agent, and the clients may change
@@ -343,6 +355,7 @@ class History : public SimulationWorld {
   Dice directoryDice_;
   Dice faultDice_;
   Dice handOverDice_;
+  std::string holdingBack_;  // the client that last stated a version that holds the others back
 };
 
 std::string playSeed(U64 seed) {
