@@ -12,10 +12,10 @@ TcamDbInfo const& TcamProfileWriteCmd::info() const {
 
 AradBankMap TcamProfileWriteCmd::grantBitmap() const {
   MOX_ASSERT(localStatus());
-  AradBankMap granted = getTcamGrant(localStatus(), fapId(), db()).allocation();
+  AradBankMap granted = grantOnChips(*localStatus(), fapId(), db()).allocation();
   Database const primaryDb = info().primaryDb();
   if (primaryDb != Database::dbNone) {
-    granted |= getTcamGrant(localStatus(), fapId(), primaryDb).allocation();
+    granted |= grantOnChips(*localStatus(), fapId(), primaryDb).allocation();
   }
   return granted;
 }

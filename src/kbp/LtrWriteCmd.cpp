@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "kbp/KbpTcamGrant.h"
 #include "mox/Exception.h"
-#include "types/GrantIdentity.h"
+#include "types/PeloTcamUtils.h"
 
 namespace Hardware::Kbp {
 
@@ -29,23 +28,11 @@ std::vector<LtrWriteCmd::KpuBanks> LtrWriteCmd::kpuBanks() const {
   return holders;
 }
 
-// The table is written by the batch of any database that it searches, with the grants in force of
-// all of them. A grant whose programming the ring refused twice is answered with a failure that
-// shows the banks that the chips may still hold: their blocks are configured, the grant's are not,
-// so the table searches those. Where that failure shows none, the FAP's blocks are the all-FAP
-// grant's, which the FAP's former programming showed.
+// The table is written by the batch of any database that it searches, with the grants of all of
+// them: a twice-refused grant's blocks are not configured, so the table searches those that are.
 TcamBankMap LtrWriteCmd::searchedBanks(Pelo::AradTcam::Database db) const {
-  Pelo::AradTcam::LocalTcamGrant const grant = Kbp::getTcamGrant(localStatus_, fapId_, db);
-  Pelo::AradTcam::TcamGrant const published =
-      localStatus_->grantStatus() ? localStatus_->grantStatus()->grant(grant.tcamReqKey())
-                                  : Pelo::AradTcam::TcamGrant();
-  bool const answered = published.failed() && !grant.failed() && grant.requestId() != 0 &&
-                        Pelo::AradTcam::identityOf(published) == Pelo::AradTcam::identityOf(grant);
-  if (!answered) return grant.kbpTcamAllocation();
-  if (!published.kbpTcamAllocation().empty() || grant.tcamReqKey().fapId().isAllFap()) {
-    return published.kbpTcamAllocation();
-  }
-  return Kbp::getTcamGrant(localStatus_, Pelo::FapId::allFap(), db).kbpTcamAllocation();
+  MOX_ASSERT(localStatus_);
+  return Pelo::AradTcam::grantOnChips(*localStatus_, fapId_, db).kbpTcamAllocation();
 }
 
 U64 LtrWriteCmd::firstHolderWord(unsigned firstBank, unsigned banks, unsigned bitsPerBank,

@@ -1,6 +1,7 @@
 #include "types/PeloTcamUtils.h"
 
 #include "mox/Exception.h"
+#include "types/GrantIdentity.h"
 
 namespace Hardware::Pelo::AradTcam {
 
@@ -20,6 +21,22 @@ LocalTcamGrant const& grantInForce(LocalStatus const& localStatus, FapId fapId, 
   LocalTcamGrant const* grant = localStatus.grant().find({fapId, db});
   if (!grant || *grant == none) grant = localStatus.grant().find({FapId::allFap(), db});
   return grant ? *grant : none;
+}
+
+TcamGrant grantOnChips(LocalStatus const& localStatus, FapId fapId, Database db) {
+  LocalTcamGrant const& grant = grantInForce(localStatus, fapId, db);
+  TcamGrant const published = localStatus.grantStatus()
+                                  ? localStatus.grantStatus()->grant(grant.tcamReqKey())
+                                  : TcamGrant();
+  bool const answered = published.failed() && !grant.failed() && grant.requestId() != 0 &&
+                        identityOf(published) == identityOf(grant);
+  if (!answered) return grant;
+  bool const showsNone = published.allocation().empty() && published.kbpTcamAllocation().empty() &&
+                         published.kbpLsnAllocation().empty();
+  if (showsNone && !grant.tcamReqKey().fapId().isAllFap()) {
+    return grantOnChips(localStatus, FapId::allFap(), db);
+  }
+  return published;
 }
 
 TcamGrant getTcamGrant(Mox::Ptr<LocalStatus const> const& localStatus, FapId fapId, Database db) {

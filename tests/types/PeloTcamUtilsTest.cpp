@@ -92,4 +92,32 @@ TEST_F(GetTcamGrantTest, TheAnswerLeavesOutTheResetBanks) {
   EXPECT_THAT([] { getTcamGrant(nullptr, FapId(5), db); }, FailsAssertion("localStatus"));
 }
 
+// The all-FAP grant of request 2 holds banks 0 to 2; its programming was refused twice, and the
+// failure that answers it shows banks 0 and 1, which the chips may still hold. FAP 5's own grant
+// of request 4 was answered so too, with no bank.
+TEST(GrantOnChipsTest, AGrantAnsweredWithAFailureIsOnTheChipsWithTheBanksThatTheFailureShows) {
+  constexpr Database db = Database(7);
+  auto const grantStatus = Mox::make<GrantStatus>("grantStatus");
+  auto const localStatus =
+      localStatusFactory("localStatus", nullptr, grantStatus, nullptr, nullptr);
+  auto const local = [&](FapId fap, U32 requestId, U16 banks) {
+    localStatus->grantIs(LocalTcamGrant({fap, db}, requestId, "qos", TcamAllocationResult::granted,
+                                        AradBankMap(banks), {}, {}, OlmTcam::TcamKeyVersion(1),
+                                        {}));
+  };
+  auto const answer = [&](FapId fap, U32 requestId, U16 banks) {
+    grantStatus->grantIs(TcamGrant({fap, db}, requestId, "qos", TcamAllocationResult::noDbInfo,
+                                   AradBankMap(banks), {}, {}, OlmTcam::TcamKeyVersion(1)));
+  };
+  local(FapId::allFap(), 2, 0x7);
+  EXPECT_EQ(grantOnChips(*localStatus, FapId(3), db).allocation(), AradBankMap(0x7));
+  answer(FapId::allFap(), 2, 0x3);
+  EXPECT_EQ(grantOnChips(*localStatus, FapId(3), db).allocation(), AradBankMap(0x3));
+  local(FapId(5), 4, 0x30);
+  answer(FapId(5), 4, 0x0);
+  EXPECT_EQ(grantOnChips(*localStatus, FapId(5), db).allocation(), AradBankMap(0x3));
+  answer(FapId::allFap(), 1, 0x3);
+  EXPECT_EQ(grantOnChips(*localStatus, FapId(3), db).allocation(), AradBankMap(0x7));
+}
+
 }  // namespace
