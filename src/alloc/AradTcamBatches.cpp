@@ -127,7 +127,9 @@ void AradTcamSm::enqueueProfiles(Mox::Ptr<Cmdpipe::SchanCmds> const& cmds,
       tcamPdProfileWriteCmdFactory(write.faps, hwPeloStatus(), dbInfo->db(), write.fapId,
                                    localStatus(), dbInfo),
   };
+  auto const* const batch = dynamic_cast<TcamReservationCmds const*>(cmds.get());
   for (Mox::Ptr<TcamProfileWriteCmd> const& profile : profiles) {
+    if (batch) profile->writerIs(batch->tcamReqKey());
     if (secondHalf) {
       profile->profileIndexIs(*secondHalf);
       profile->nextProfileFor320bitKeyIs(true);

@@ -12,10 +12,10 @@ TcamDbInfo const& TcamProfileWriteCmd::info() const {
 
 AradBankMap TcamProfileWriteCmd::grantBitmap() const {
   MOX_ASSERT(localStatus());
-  AradBankMap granted = grantOnChips(*localStatus(), fapId(), db()).allocation();
+  AradBankMap granted = grantOnChips(*localStatus(), fapId(), db(), writer_).allocation();
   Database const primaryDb = info().primaryDb();
   if (primaryDb != Database::dbNone) {
-    granted |= grantOnChips(*localStatus(), fapId(), primaryDb).allocation();
+    granted |= grantOnChips(*localStatus(), fapId(), primaryDb, writer_).allocation();
   }
   return granted;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "cmds/TcamWriteCmd.h"
 #include "pelo/TcamDbInfo.h"
 
@@ -20,6 +22,10 @@ class TcamProfileWriteCmd : public TcamWriteCmd {
   bool nextProfileFor320bitKey() const { return nextProfileFor320bitKey_; }
   void nextProfileFor320bitKeyIs(bool next) { nextProfileFor320bitKey_ = next; }
 
+  // The key whose batch the write is part of, which writes its own grant; none for a download.
+  std::optional<TcamReqKey> const& writer() const { return writer_; }
+  void writerIs(TcamReqKey const& key) { writer_ = key; }
+
  protected:
   TcamProfileWriteCmd(Cmdpipe::Fapmask const& fapmaskIn, Mox::Ptr<Status const> const& peloStatus,
                       Database db, FapId fapId, Mox::Ptr<LocalStatus const> const& localStatus,
@@ -38,6 +44,7 @@ class TcamProfileWriteCmd : public TcamWriteCmd {
   Mox::Ptr<TcamDbInfo const> dbInfo_;
   DbProfileIndex profileIndex_;
   bool nextProfileFor320bitKey_ = false;
+  std::optional<TcamReqKey> writer_;
 };
 
 }  // namespace Hardware::Pelo::AradTcam

@@ -178,10 +178,13 @@ void TcamSm::enqueueSliceProgramming(Cmdpipe::SchanCmds& cmds, Database db, Tcam
 
 // Each pass writes every register of the table, the key constructions of all four KPUs included.
 void TcamSm::enqueueProgramWrites(Cmdpipe::SchanCmds& cmds, ProgramWrites const& writes) const {
+  auto const* const batch = dynamic_cast<Pelo::AradTcam::TcamReservationCmds const*>(&cmds);
   for (ProgramPass const& pass : writes.passes) {
     auto const write = [&](auto factory, auto... extra) {
-      cmds.cmdEnq(
-          factory(pass.faps, hwPeloStatus(), pass.fapId, localStatus(), writes.ltr, extra...));
+      auto const cmd =
+          factory(pass.faps, hwPeloStatus(), pass.fapId, localStatus(), writes.ltr, extra...);
+      if (batch) cmd->writerIs(batch->tcamReqKey());
+      cmds.cmdEnq(cmd);
     };
     for (U8 reg = 0; reg <= LtrBlockSelectXWriteCmd::maxReg; ++reg) {
       write(ltrBlockSelectXWriteCmdFactory, reg);

@@ -32,7 +32,7 @@ std::vector<LtrWriteCmd::KpuBanks> LtrWriteCmd::kpuBanks() const {
 // them: a twice-refused grant's blocks are not configured, so the table searches those that are.
 TcamBankMap LtrWriteCmd::searchedBanks(Pelo::AradTcam::Database db) const {
   MOX_ASSERT(localStatus_);
-  return Pelo::AradTcam::grantOnChips(*localStatus_, fapId_, db).kbpTcamAllocation();
+  return Pelo::AradTcam::grantOnChips(*localStatus_, fapId_, db, writer_).kbpTcamAllocation();
 }
 
 U64 LtrWriteCmd::firstHolderWord(unsigned firstBank, unsigned banks, unsigned bitsPerBank,

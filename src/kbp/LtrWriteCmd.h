@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "kbp/ElkWriteCmd.h"
@@ -31,6 +32,9 @@ class LtrWriteCmd : public ElkWriteCmd {
   Pelo::FapId fapId() const { return fapId_; }
   Mox::Ptr<Pelo::AradTcam::LocalStatus const> const& localStatus() const { return localStatus_; }
   Mox::Ptr<LtrInfo const> const& ltrInfo() const { return ltrInfo_; }
+  // The key whose batch the write is part of, which writes its own grant; none for a download.
+  std::optional<Pelo::AradTcam::TcamReqKey> const& writer() const { return writer_; }
+  void writerIs(Pelo::AradTcam::TcamReqKey const& key) { writer_ = key; }
 
  protected:
   // A database of the table, by its KPU, with the banks of its grant.
@@ -61,6 +65,7 @@ class LtrWriteCmd : public ElkWriteCmd {
   Pelo::FapId fapId_;
   Mox::Ptr<Pelo::AradTcam::LocalStatus const> localStatus_;
   Mox::Ptr<LtrInfo const> ltrInfo_;
+  std::optional<Pelo::AradTcam::TcamReqKey> writer_;
 };
 
 }  // namespace Hardware::Kbp

@@ -23,8 +23,10 @@ LocalTcamGrant const& grantInForce(LocalStatus const& localStatus, FapId fapId, 
   return grant ? *grant : none;
 }
 
-TcamGrant grantOnChips(LocalStatus const& localStatus, FapId fapId, Database db) {
+TcamGrant grantOnChips(LocalStatus const& localStatus, FapId fapId, Database db,
+                       std::optional<TcamReqKey> const& writer) {
   LocalTcamGrant const& grant = grantInForce(localStatus, fapId, db);
+  if (writer && grant.tcamReqKey() == *writer) return grant;
   TcamGrant const published = localStatus.grantStatus()
                                   ? localStatus.grantStatus()->grant(grant.tcamReqKey())
                                   : TcamGrant();
@@ -34,7 +36,7 @@ TcamGrant grantOnChips(LocalStatus const& localStatus, FapId fapId, Database db)
   bool const showsNone = published.allocation().empty() && published.kbpTcamAllocation().empty() &&
                          published.kbpLsnAllocation().empty();
   if (showsNone && !grant.tcamReqKey().fapId().isAllFap()) {
-    return grantOnChips(localStatus, FapId::allFap(), db);
+    return grantOnChips(localStatus, FapId::allFap(), db, writer);
   }
   return published;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "types/BankMap.h"
 #include "types/LocalStatus.h"
 
@@ -19,11 +21,13 @@ LocalTcamGrant const& grantInForce(LocalStatus const& localStatus, FapId fapId, 
 // The same, as clients see it.
 TcamGrant getTcamGrant(Mox::Ptr<LocalStatus const> const& localStatus, FapId fapId, Database db);
 
-// The grant whose banks a batch of any key writes into what the FAP shares between databases (the
-// profiles, the logical tables), when the ring runs it: the grant in force, but for one whose
-// programming the ring refused twice, which is answered with a failure that shows the banks that
-// the chips may still hold. Those are then written, or the all-FAP grant's where a FAP's own
-// failure shows none: the FAP's former programming showed those.
-TcamGrant grantOnChips(LocalStatus const& localStatus, FapId fapId, Database db);
+// The grant whose banks a batch writes into what the FAP shares between databases (the profiles,
+// the logical tables), when the ring runs it: the grant in force, but for one of another key than
+// the batch's `writer` whose programming the ring refused twice, which is answered with a failure
+// that shows the banks that the chips may still hold. Those are then written, or the all-FAP
+// grant's where a FAP's own failure shows none: the FAP's former programming showed those. The
+// key's own batch writes its grant.
+TcamGrant grantOnChips(LocalStatus const& localStatus, FapId fapId, Database db,
+                       std::optional<TcamReqKey> const& writer);
 
 }  // namespace Hardware::Pelo::AradTcam

@@ -94,7 +94,7 @@ TEST_F(GetTcamGrantTest, TheAnswerLeavesOutTheResetBanks) {
 
 // The all-FAP grant of request 2 holds banks 0 to 2; its programming was refused twice, and the
 // failure that answers it shows banks 0 and 1, which the chips may still hold. FAP 5's own grant
-// of request 4 was answered so too, with no bank.
+// of request 4 was answered so too, with no bank. The writes are of another key's batch.
 TEST(GrantOnChipsTest, AGrantAnsweredWithAFailureIsOnTheChipsWithTheBanksThatTheFailureShows) {
   constexpr Database db = Database(7);
   auto const grantStatus = Mox::make<GrantStatus>("grantStatus");
@@ -109,15 +109,20 @@ TEST(GrantOnChipsTest, AGrantAnsweredWithAFailureIsOnTheChipsWithTheBanksThatThe
     grantStatus->grantIs(TcamGrant({fap, db}, requestId, "qos", TcamAllocationResult::noDbInfo,
                                    AradBankMap(banks), {}, {}, OlmTcam::TcamKeyVersion(1)));
   };
+  std::optional<TcamReqKey> const other = TcamReqKey(FapId(3), Database(5));
   local(FapId::allFap(), 2, 0x7);
-  EXPECT_EQ(grantOnChips(*localStatus, FapId(3), db).allocation(), AradBankMap(0x7));
+  EXPECT_EQ(grantOnChips(*localStatus, FapId(3), db, other).allocation(), AradBankMap(0x7));
   answer(FapId::allFap(), 2, 0x3);
-  EXPECT_EQ(grantOnChips(*localStatus, FapId(3), db).allocation(), AradBankMap(0x3));
+  EXPECT_EQ(grantOnChips(*localStatus, FapId(3), db, other).allocation(), AradBankMap(0x3));
   local(FapId(5), 4, 0x30);
   answer(FapId(5), 4, 0x0);
-  EXPECT_EQ(grantOnChips(*localStatus, FapId(5), db).allocation(), AradBankMap(0x3));
+  EXPECT_EQ(grantOnChips(*localStatus, FapId(5), db, other).allocation(), AradBankMap(0x3));
+  // The key's own batch writes its grant; so does every batch once the answer is of another
+  // request.
+  TcamReqKey const allFapKey(FapId::allFap(), db);
+  EXPECT_EQ(grantOnChips(*localStatus, FapId(3), db, allFapKey).allocation(), AradBankMap(0x7));
   answer(FapId::allFap(), 1, 0x3);
-  EXPECT_EQ(grantOnChips(*localStatus, FapId(3), db).allocation(), AradBankMap(0x7));
+  EXPECT_EQ(grantOnChips(*localStatus, FapId(3), db, other).allocation(), AradBankMap(0x7));
 }
 
 }  // namespace
