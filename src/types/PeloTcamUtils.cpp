@@ -27,9 +27,9 @@ TcamGrant grantOnChips(LocalStatus const& localStatus, FapId fapId, Database db,
                        std::optional<TcamReqKey> const& writer) {
   LocalTcamGrant const& grant = grantInForce(localStatus, fapId, db);
   if (writer && grant.tcamReqKey() == *writer) return grant;
-  TcamGrant const published = localStatus.grantStatus()
-                                  ? localStatus.grantStatus()->grant(grant.tcamReqKey())
-                                  : TcamGrant();
+  TcamGrant published = localStatus.grantStatus()
+                            ? localStatus.grantStatus()->grant(grant.tcamReqKey())
+                            : TcamGrant();
   bool const answered = published.failed() && !grant.failed() && grant.requestId() != 0 &&
                         identityOf(published) == identityOf(grant);
   if (!answered) return grant;
