@@ -76,7 +76,8 @@ bool TcamRequestDirSm::isHeldBack() const {
 }
 
 // The machine of a directory that was removed, or replaced under its name, keeps what it took, but
-// takes nothing more from it: the client no longer speaks through that directory.
+// takes nothing more from it: the client no longer speaks through that directory. What it keeps is
+// what the directory named when it went.
 bool TcamRequestDirSm::isGone() const {
   TcamRequestInputDirSm const* const parent = parentSm();
   return parent && !parent->isPresent(*this);
@@ -91,7 +92,9 @@ void TcamRequestDirSm::handleTcamRequest(TcamReqKey const& tcamReqKey) {
     MOX_TRACE(0, "Skip tcam request until all requestors agree on the tcamKeyVersion");
     return;
   }
-  if (isGone()) {
+  // A key that the directory no longer named when it went was given up while the requests were
+  // held back: the withdrawal is still the client's, though nothing more is taken from it.
+  if (isGone() && client.requestId() != 0) {
     MOX_TRACE(8, "Ignoring tcam request of requestor ", name(), ", whose directory is gone");
     return;
   }

@@ -25,6 +25,23 @@ class TcamRequestIntakeTest : public AllocFixture {
   bool taken(FapId fapId, Database database) const {
     return localConfig->request().contains({fapId, database});
   }
+
+  // acl holds db 5 on FAPs 0 and 1, and its directory goes; returns its request for FAP 1.
+  TcamRequest aclHoldsTwoKeysAndGoes() {
+    start();
+    put(fap(0), db5, 1, 0, "acl");
+    put(fap(1), db5, 2, 0, "acl");
+    TcamRequest kept = client("acl").request({fap(1), db5});
+    removeClient("acl");
+    return kept;
+  }
+
+  // The client's directory comes back under its name with this one request.
+  void comesBackWith(std::string const& name, TcamRequest const& request) {
+    auto const back = Mox::make<TcamRequestDir>(name);
+    back->requestIs(request);
+    requests->entityPtrIs(name, back);
+  }
 };
 
 TEST_F(TcamRequestIntakeTest, TheRequestsOfEveryClientAreTakenWhenTheIntakeStarts) {
@@ -193,16 +210,26 @@ TEST_F(TcamRequestIntakeTest, TheStartWithdrawsTheRestoredGrantsThatAPresentDire
 
 // The client removed a key while its directory was away.
 TEST_F(TcamRequestIntakeTest, ADirectoryThatComesBackWithoutAKeyWithdrawsIt) {
-  start();
-  put(fap(0), db5, 1, 0, "acl");
-  put(fap(1), db5, 2, 0, "acl");
-  TcamRequest const kept = client("acl").request({fap(1), db5});
-  removeClient("acl");
-  auto const back = Mox::make<TcamRequestDir>("acl");
-  back->requestIs(kept);
-  requests->entityPtrIs("acl", back);
+  TcamRequest const kept = aclHoldsTwoKeysAndGoes();
+  comesBackWith("acl", kept);
   EXPECT_FALSE(taken(fap(0), db5));
   EXPECT_FALSE(localStatus->grant().contains({fap(0), db5}));
+  EXPECT_EQ(grant(fap(1), db5).requestId(), kept.requestId());
+  EXPECT_EQ(allocation(fap(1), db5), 0x3U);
+}
+
+// It came back while the requests were held back, and went again before they were taken: the
+// withdrawal that waited is still its own, and the key goes to the client that asked for it.
+TEST_F(TcamRequestIntakeTest, ADirectoryThatComesBackWithoutAKeyWithdrawsItThoughItGoesAgain) {
+  TcamRequest const kept = aclHoldsTwoKeysAndGoes();
+  client("qos").tcamKeyVersionIs(otherVersion);
+  comesBackWith("acl", kept);
+  removeClient("acl");
+  put(fap(0), db5, 3, 0, "pbr");
+  ASSERT_EQ(grant(fap(0), db5).owner(), "acl");
+  client("qos").tcamKeyVersionIs(unstated);
+  EXPECT_EQ(grant(fap(0), db5).owner(), "pbr");
+  EXPECT_EQ(allocation(fap(0), db5), 0x7U);
   EXPECT_EQ(grant(fap(1), db5).requestId(), kept.requestId());
   EXPECT_EQ(allocation(fap(1), db5), 0x3U);
 }
