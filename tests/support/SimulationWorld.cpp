@@ -945,7 +945,9 @@ void SimulationWorld::checkDecisions() {
   }
 }
 
-// No reset touches a bank that a client keeps in use, knowing that its published grant holds it.
+// No reset touches a bank that a client keeps in use, knowing that its published grant holds it,
+// and has filled. A failure leaves its request standing, which the next start decides again: the
+// client fills none of the banks that the request gave up, though a newer one marks them in use.
 void SimulationWorld::resetSeen(FapId fapId, AradBankMap banks) {
   for (unsigned const bank : banks) {
     unwiped_[fapId.value()].erase(bank);
@@ -956,8 +958,12 @@ void SimulationWorld::resetSeen(FapId fapId, AradBankMap banks) {
     if (!covers(key, fapId) || published.owner() != client) continue;
     auto const kept = keptOnChip_.find(clientRequest(client, key).requestId());
     if (kept == keptOnChip_.end()) continue;
-    AradBankMap const wiped =
+    AradBankMap wiped =
         banks & AradBankMap(static_cast<U16>(kept->second.value())) & published.allocation();
+    if (auto const standing = keptOnChip_.find(published.requestId());
+        published.failed() && standing != keptOnChip_.end()) {
+      wiped &= AradBankMap(static_cast<U16>(standing->second.value()));
+    }
     if (published.requestId() != 0 && !wiped.empty()) {
       fail(Mox::concat("a reset of banks ", hex(banks.value()), " on FAP ", fapId, " wipes ",
                        hex(wiped.value()), " that ", client, " keeps in use for db ",
