@@ -130,9 +130,12 @@ class TcamManagerSm : public Mox::StateMachine {
   // that waits for given-up banks, a change is never taken for a repeat, and a failure waits for
   // them; a failure that gives published banks up first queues the batch that resets them.
   void handleTcamGrant(TcamReqKey const& tcamReqKey);
-  // Every local grant again, and every published grant of the current key version without a local
-  // one, as a withdrawal. Neither form does anything without a local status: a removed status is
-  // not an empty one, whose replay would withdraw every published grant.
+  // The un-keyed form is the replay of all the local grants, at the start, when a local status is
+  // attached and when the local status reports its whole collection: each local grant is handled
+  // again as if it had changed, and each published grant of the current key version that no local
+  // grant stands for is withdrawn. The keys go in `replayOrder`, and the resource machines see the
+  // banks of the whole replay while it runs. Neither form does anything without a local status: a
+  // removed status is not an empty one, whose replay would withdraw every published grant.
   void handleTcamGrant();
 
   // Publishes one grant and the UDA information of its KBP TCAM banks; request 0 withdraws it.
