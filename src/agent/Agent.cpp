@@ -143,9 +143,23 @@ void Agent::startWith(Velm::EntityManager const& entityManager) {
     agentInterruptData_->interruptIs(static_cast<::Pelo::Interrupts::PeloInterruptId>(interrupt),
                                      true);
   }
-  agentSmIs(requestDir, localConfig_, localStatus_, commonStatus, pmfInfoDir, grantStatus,
-            cmdRingConfig_, cmdRingStatus_, redundancyStatus(), agentInterruptData_,
-            fapInterruptStatus, coprocessorStatus, tcamCoprocessor, attachedCoprocessor_, platform);
+  agentSmWith({
+      .tcamRequestConfigDir = requestDir,
+      .localConfig = localConfig_,
+      .localStatus = localStatus_,
+      .commonStatus = commonStatus,
+      .pmfInfoDir = pmfInfoDir,
+      .grantStatus = grantStatus,
+      .cmdRingConfig = cmdRingConfig_,
+      .cmdRingStatus = cmdRingStatus_,
+      .redundancyStatus = redundancyStatus(),
+      .agentInterruptData = agentInterruptData_,
+      .fapInterruptStatus = fapInterruptStatus,
+      .coprocessorStatus = coprocessorStatus,
+      .tcamCoprocessor = tcamCoprocessor,
+      .attachedCoprocessor = attachedCoprocessor_,
+      .hwPeloStatus = platform,
+  });
 }
 
 template <class T, class... Args>
@@ -257,36 +271,9 @@ Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> Agent::agentInterruptDataIs(
   return namedChildIs(agentInterruptData_, agentInterruptDataAttr, name);
 }
 
-Mox::Ptr<AgentSm> Agent::agentSmIs(
-    Mox::Ptr<Mox::Dir const> const& tcamRequestConfigDir, Mox::Ptr<LocalConfig> const& localConfig,
-    Mox::Ptr<LocalStatus> const& localStatus, Mox::Ptr<TcamDbStatusDir> const& commonStatus,
-    Mox::Ptr<Mox::Dir> const& pmfInfoDir, Mox::Ptr<GrantStatus> const& grantStatus,
-    Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig,
-    Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus,
-    Mox::Ptr<Redundancy::RedundancyStatus const> const& redundancyStatus,
-    Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> const& agentInterruptData,
-    Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> const& fapInterruptStatus,
-    Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& coprocessorStatus,
-    Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor,
-    Mox::Ptr<Cmdpipe::CoprocessorStatus> const& attachedCoprocessor,
-    Mox::Ptr<Status> const& hwPeloStatus) {
-  AgentSm const* const held = agentSm_.get();
-  bool const same =
-      held && held->tcamRequestConfigDir() == tcamRequestConfigDir &&
-      held->localConfig() == localConfig && held->localStatus() == localStatus &&
-      held->commonStatus() == commonStatus && held->pmfInfoDir() == pmfInfoDir &&
-      held->grantStatus() == grantStatus && held->cmdRingConfig() == cmdRingConfig &&
-      held->cmdRingStatus() == cmdRingStatus && held->redundancyStatus() == redundancyStatus &&
-      held->agentInterruptData() == agentInterruptData &&
-      held->fapInterruptStatus() == fapInterruptStatus &&
-      held->coprocessorStatus() == coprocessorStatus &&
-      held->tcamCoprocessor() == tcamCoprocessor &&
-      held->attachedCoprocessor() == attachedCoprocessor && held->hwPeloStatus() == hwPeloStatus;
-  if (same) return agentSm_;
-  Mox::Ptr<AgentSm> const made = newAgentSm(
-      tcamRequestConfigDir, localConfig, localStatus, commonStatus, pmfInfoDir, grantStatus,
-      cmdRingConfig, cmdRingStatus, redundancyStatus, agentInterruptData, fapInterruptStatus,
-      coprocessorStatus, tcamCoprocessor, attachedCoprocessor, hwPeloStatus);
+Mox::Ptr<AgentSm> Agent::agentSmWith(AgentSm::Inputs const& inputs) {
+  if (agentSm_ && agentSm_->inputs() == inputs) return agentSm_;
+  Mox::Ptr<AgentSm> const made = newAgentSm(inputs);
   agentSmDel();
   agentSm_ = made;
   return agentSm_;

@@ -66,7 +66,8 @@ class Agent : public Hostkit::CAgent {
   Mox::Ptr<Cmdpipe::CmdRingStatus> newCmdRingStatus(Mox::Name const& name);
   Mox::Ptr<Cmdpipe::CoprocessorStatus> newAttachedCoprocessor(Mox::Name const& name);
   Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> newAgentInterruptData(Mox::Name const& name);
-  // A new start-up machine on the fifteen inputs, switched on; no child, and stored nowhere.
+  // A new start-up machine on the fifteen inputs, or on an AgentSm::Inputs, switched on; no child,
+  // and stored nowhere.
   static Mox::Ptr<AgentSm> newAgentSm(auto const&... inputs) {
     return AgentSm::AgentSmIs(inputs...);
   }
@@ -86,6 +87,7 @@ class Agent : public Hostkit::CAgent {
   Mox::Ptr<Cmdpipe::CmdRingStatus> cmdRingStatusIs(Mox::Name const& name);
   Mox::Ptr<Cmdpipe::CoprocessorStatus> attachedCoprocessorIs(Mox::Name const& name);
   Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> agentInterruptDataIs(Mox::Name const& name);
+  // The fifteen inputs in their registered order.
   Mox::Ptr<AgentSm> agentSmIs(
       Mox::Ptr<Mox::Dir const> const& tcamRequestConfigDir,
       Mox::Ptr<LocalConfig> const& localConfig, Mox::Ptr<LocalStatus> const& localStatus,
@@ -99,7 +101,25 @@ class Agent : public Hostkit::CAgent {
       Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& coprocessorStatus,
       Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor,
       Mox::Ptr<Cmdpipe::CoprocessorStatus> const& attachedCoprocessor,
-      Mox::Ptr<Status> const& hwPeloStatus);
+      Mox::Ptr<Status> const& hwPeloStatus) {
+    return agentSmWith(AgentSm::Inputs{
+        .tcamRequestConfigDir = tcamRequestConfigDir,
+        .localConfig = localConfig,
+        .localStatus = localStatus,
+        .commonStatus = commonStatus,
+        .pmfInfoDir = pmfInfoDir,
+        .grantStatus = grantStatus,
+        .cmdRingConfig = cmdRingConfig,
+        .cmdRingStatus = cmdRingStatus,
+        .redundancyStatus = redundancyStatus,
+        .agentInterruptData = agentInterruptData,
+        .fapInterruptStatus = fapInterruptStatus,
+        .coprocessorStatus = coprocessorStatus,
+        .tcamCoprocessor = tcamCoprocessor,
+        .attachedCoprocessor = attachedCoprocessor,
+        .hwPeloStatus = hwPeloStatus,
+    });
+  }
 
   // Each returns what it held, detached from the agent; the machine with its notification off.
   Mox::Ptr<LocalConfig> localConfigDel() { return childDel(localConfig_); }
@@ -125,6 +145,8 @@ class Agent : public Hostkit::CAgent {
   template <class T>
   Mox::Ptr<T> childDel(Mox::Ptr<T>& field);
 
+  // Keeps the machine it holds while that holds these inputs, and otherwise holds a new one.
+  Mox::Ptr<AgentSm> agentSmWith(AgentSm::Inputs const& inputs);
   void mountsFailed();
   void startWith(Velm::EntityManager const& entityManager);
 

@@ -56,34 +56,22 @@ class AgentSm::MoxHwPeloStatus : public Mox::Reactor<AgentSm, Status::Notifiee> 
   void onAttach() override { forward(&AgentSm::handleTcamKeyVersion); }
 };
 
-AgentSm::AgentSm(Mox::Ptr<Mox::Dir const> const& tcamRequestConfigDir,
-                 Mox::Ptr<LocalConfig> const& localConfig, Mox::Ptr<LocalStatus> const& localStatus,
-                 Mox::Ptr<TcamDbStatusDir> const& commonStatus,
-                 Mox::Ptr<Mox::Dir> const& pmfInfoDir, Mox::Ptr<GrantStatus> const& grantStatus,
-                 Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig,
-                 Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus,
-                 Mox::Ptr<Redundancy::RedundancyStatus const> const& redundancyStatus,
-                 Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> const& agentInterruptData,
-                 Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> const& fapInterruptStatus,
-                 Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& coprocessorStatus,
-                 Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor,
-                 Mox::Ptr<Cmdpipe::CoprocessorStatus> const& attachedCoprocessor,
-                 Mox::Ptr<Status> const& hwPeloStatus)
-    : tcamRequestConfigDir_(tcamRequestConfigDir),
-      localConfig_(localConfig),
-      localStatus_(localStatus),
-      commonStatus_(commonStatus),
-      pmfInfoDir_(pmfInfoDir),
-      grantStatus_(grantStatus),
-      cmdRingConfig_(cmdRingConfig),
-      cmdRingStatus_(cmdRingStatus),
-      redundancyStatus_(*this, redundancyStatus),
-      agentInterruptData_(agentInterruptData),
-      fapInterruptStatus_(fapInterruptStatus),
-      coprocessorStatus_(coprocessorStatus),
-      tcamCoprocessor_(tcamCoprocessor),
-      attachedCoprocessor_(attachedCoprocessor),
-      hwPeloStatus_(*this, hwPeloStatus) {
+AgentSm::AgentSm(Inputs const& inputs)
+    : tcamRequestConfigDir_(inputs.tcamRequestConfigDir),
+      localConfig_(inputs.localConfig),
+      localStatus_(inputs.localStatus),
+      commonStatus_(inputs.commonStatus),
+      pmfInfoDir_(inputs.pmfInfoDir),
+      grantStatus_(inputs.grantStatus),
+      cmdRingConfig_(inputs.cmdRingConfig),
+      cmdRingStatus_(inputs.cmdRingStatus),
+      redundancyStatus_(*this, inputs.redundancyStatus),
+      agentInterruptData_(inputs.agentInterruptData),
+      fapInterruptStatus_(inputs.fapInterruptStatus),
+      coprocessorStatus_(inputs.coprocessorStatus),
+      tcamCoprocessor_(inputs.tcamCoprocessor),
+      attachedCoprocessor_(inputs.attachedCoprocessor),
+      hwPeloStatus_(*this, inputs.hwPeloStatus) {
   handleInitialized();
 }
 
@@ -93,23 +81,24 @@ AgentSm::~AgentSm() {
   if (fapHandlerSm_) fapHandlerSm_->hasNotificationActiveIs(false);
 }
 
-Mox::Ptr<AgentSm> agentSmFactory(
-    Mox::Ptr<Mox::Dir const> const& tcamRequestConfigDir, Mox::Ptr<LocalConfig> const& localConfig,
-    Mox::Ptr<LocalStatus> const& localStatus, Mox::Ptr<TcamDbStatusDir> const& commonStatus,
-    Mox::Ptr<Mox::Dir> const& pmfInfoDir, Mox::Ptr<GrantStatus> const& grantStatus,
-    Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig,
-    Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus,
-    Mox::Ptr<Redundancy::RedundancyStatus const> const& redundancyStatus,
-    Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> const& agentInterruptData,
-    Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> const& fapInterruptStatus,
-    Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& coprocessorStatus,
-    Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor,
-    Mox::Ptr<Cmdpipe::CoprocessorStatus> const& attachedCoprocessor,
-    Mox::Ptr<Status> const& hwPeloStatus) {
-  return AgentSm::AgentSmIs(tcamRequestConfigDir, localConfig, localStatus, commonStatus,
-                            pmfInfoDir, grantStatus, cmdRingConfig, cmdRingStatus, redundancyStatus,
-                            agentInterruptData, fapInterruptStatus, coprocessorStatus,
-                            tcamCoprocessor, attachedCoprocessor, hwPeloStatus);
+AgentSm::Inputs AgentSm::inputs() const {
+  return {
+      .tcamRequestConfigDir = tcamRequestConfigDir_,
+      .localConfig = localConfig_,
+      .localStatus = localStatus_,
+      .commonStatus = commonStatus_,
+      .pmfInfoDir = pmfInfoDir_,
+      .grantStatus = grantStatus_,
+      .cmdRingConfig = cmdRingConfig_,
+      .cmdRingStatus = cmdRingStatus_,
+      .redundancyStatus = redundancyStatus(),
+      .agentInterruptData = agentInterruptData_,
+      .fapInterruptStatus = fapInterruptStatus_,
+      .coprocessorStatus = coprocessorStatus_,
+      .tcamCoprocessor = tcamCoprocessor_,
+      .attachedCoprocessor = attachedCoprocessor_,
+      .hwPeloStatus = hwPeloStatus(),
+  };
 }
 
 void AgentSm::hasNotificationActiveIs(bool on) {
@@ -263,9 +252,7 @@ void AgentSm::build() {
         tcamRequestInputDirSmFactory(tcamRequestConfigDir_, localConfig_, localStatus_);
     buildCmdRing();
     Mox::Ptr<Mox::Clock const> const clock = Mox::activityLoop().clock();
-    tcamManagerSm_ = tcamManagerSmFactory(
-        localStatus_, grantStatus_, resourceDir_, tcamCoprocessor_, cmdRingConfig_, cmdRingStatus_,
-        agentInterruptData_, fapInterruptStatus_, attachedCoprocessor_, hwPeloStatus(), clock);
+    tcamManagerSm_ = TcamManagerSm::TcamManagerSmIs(managerInputs(clock));
     fapHandlerSmIs(fapInterruptStatus_, agentInterruptData_, quietPeriod_);
     tcamParitySm_ = tcamParitySmFactory(localStatus_, cmdRingConfig_, cmdRingStatus_,
                                         tcamCoprocessor_, hwPeloStatus(), clock);
@@ -297,6 +284,22 @@ void AgentSm::buildCmdRing() {
   cmdRingSm_ =
       Cmdpipe::cmdRingSmFactory(cmdRingSmName, pairs, coprocessorStatus_, attachedCoprocessor_,
                                 cmdRing_, clock, clock, cmdRingBatchesPerTurn);
+}
+
+TcamManagerSm::Inputs AgentSm::managerInputs(Mox::Ptr<Mox::Clock const> const& clock) const {
+  return {
+      .localStatus = localStatus_,
+      .grantStatus = grantStatus_,
+      .resourceDir = resourceDir_,
+      .tcamCoprocessor = tcamCoprocessor_,
+      .cmdRingConfig = cmdRingConfig_,
+      .cmdRingStatus = cmdRingStatus_,
+      .agentInterruptData = agentInterruptData_,
+      .fapInterruptStatus = fapInterruptStatus_,
+      .attachedCoprocessor = attachedCoprocessor_,
+      .hwPeloStatus = hwPeloStatus(),
+      .clock = clock,
+  };
 }
 
 // Grants published under another key version are for key layouts that no longer hold. Those of

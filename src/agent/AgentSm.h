@@ -21,9 +21,37 @@ namespace Hardware::Pelo::AradTcam {
 // it builds.
 class AgentSm : public Mox::StateMachine {
  public:
-  // Builds the machine with its constructor's inputs, then switches its notifications on.
+  // What the start-up works on, in the order of its registered constructor parameters.
+  struct Inputs {
+    // The clients' request directories, and the agent's own configuration and decisions.
+    Mox::Ptr<Mox::Dir const> tcamRequestConfigDir;
+    Mox::Ptr<LocalConfig> localConfig;
+    Mox::Ptr<LocalStatus> localStatus;
+    // The databases' information: the common one, and each slice's.
+    Mox::Ptr<TcamDbStatusDir> commonStatus;
+    Mox::Ptr<Mox::Dir> pmfInfoDir;
+    Mox::Ptr<GrantStatus> grantStatus;  // what is published
+    // The command ring's queue and what it reports of it.
+    Mox::Ptr<Cmdpipe::CmdRingConfig> cmdRingConfig;
+    Mox::Ptr<Cmdpipe::CmdRingStatus> cmdRingStatus;
+    Mox::Ptr<Redundancy::RedundancyStatus const> redundancyStatus;  // may be null: it is waited for
+    Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> agentInterruptData;
+    Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> fapInterruptStatus;
+    // The cell's coprocessors, which the command ring machine copies into `attachedCoprocessor`.
+    Mox::Ptr<Cmdpipe::CoprocessorStatus const> coprocessorStatus;
+    // Where the TCAM manager records the coprocessors whose download has completed.
+    Mox::Ptr<Cmdpipe::CoprocessorStatus> tcamCoprocessor;
+    // The agent's copy of the cell's coprocessors, which the TCAM manager watches.
+    Mox::Ptr<Cmdpipe::CoprocessorStatus> attachedCoprocessor;
+    Mox::Ptr<Status> hwPeloStatus;  // may be null: it is waited for
+
+    bool operator==(Inputs const&) const = default;
+  };
+
+  // Builds the machine from an Inputs, or from the fifteen inputs in its order, then switches its
+  // notifications on.
   static Mox::Ptr<AgentSm> AgentSmIs(auto const&... inputs) {
-    return Mox::startedMachine<AgentSm>(inputs...);
+    return Mox::startedMachine<AgentSm>(Inputs{inputs...});
   }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
@@ -36,19 +64,7 @@ class AgentSm : public Mox::StateMachine {
   // The size of the command ring's DMA buffer.
   static constexpr U32 cmdRingSize = 0x100000;
 
-  AgentSm(Mox::Ptr<Mox::Dir const> const& tcamRequestConfigDir,
-          Mox::Ptr<LocalConfig> const& localConfig, Mox::Ptr<LocalStatus> const& localStatus,
-          Mox::Ptr<TcamDbStatusDir> const& commonStatus, Mox::Ptr<Mox::Dir> const& pmfInfoDir,
-          Mox::Ptr<GrantStatus> const& grantStatus,
-          Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig,
-          Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus,
-          Mox::Ptr<Redundancy::RedundancyStatus const> const& redundancyStatus,
-          Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> const& agentInterruptData,
-          Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> const& fapInterruptStatus,
-          Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& coprocessorStatus,
-          Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor,
-          Mox::Ptr<Cmdpipe::CoprocessorStatus> const& attachedCoprocessor,
-          Mox::Ptr<Status> const& hwPeloStatus);
+  explicit AgentSm(Inputs const& inputs);
   ~AgentSm() override;
 
   // The interrupt handler is switched with the machine.
@@ -66,6 +82,8 @@ class AgentSm : public Mox::StateMachine {
   void newRedundancyStatus(Mox::Ptr<Redundancy::RedundancyStatus const> const& status);
   void newHwPeloStatus(Mox::Ptr<Status> const& status);
 
+  // The inputs it holds now: the two it waits for may have been set since.
+  Inputs inputs() const;
   Mox::Ptr<Mox::Dir const> const& tcamRequestConfigDir() const { return tcamRequestConfigDir_; }
   Mox::Ptr<LocalConfig> const& localConfig() const { return localConfig_; }
   Mox::Ptr<LocalStatus> const& localStatus() const { return localStatus_; }
@@ -159,6 +177,7 @@ class AgentSm : public Mox::StateMachine {
   bool mayWork() const;
   void build();
   void buildCmdRing();
+  TcamManagerSm::Inputs managerInputs(Mox::Ptr<Mox::Clock const> const& clock) const;
   void deleteGrantsOfOtherKeyVersions();
   void dropBuilt();
 
@@ -191,7 +210,8 @@ class AgentSm : public Mox::StateMachine {
   bool built_ = false;  // the construction has begun, whether it ended well or not
 };
 
-Mox::Ptr<AgentSm> agentSmFactory(
+// The fifteen inputs in their registered order: reflection's construction from an argument list.
+inline Mox::Ptr<AgentSm> agentSmFactory(
     Mox::Ptr<Mox::Dir const> const& tcamRequestConfigDir, Mox::Ptr<LocalConfig> const& localConfig,
     Mox::Ptr<LocalStatus> const& localStatus, Mox::Ptr<TcamDbStatusDir> const& commonStatus,
     Mox::Ptr<Mox::Dir> const& pmfInfoDir, Mox::Ptr<GrantStatus> const& grantStatus,
@@ -203,6 +223,24 @@ Mox::Ptr<AgentSm> agentSmFactory(
     Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& coprocessorStatus,
     Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor,
     Mox::Ptr<Cmdpipe::CoprocessorStatus> const& attachedCoprocessor,
-    Mox::Ptr<Status> const& hwPeloStatus);
+    Mox::Ptr<Status> const& hwPeloStatus) {
+  return AgentSm::AgentSmIs(AgentSm::Inputs{
+      .tcamRequestConfigDir = tcamRequestConfigDir,
+      .localConfig = localConfig,
+      .localStatus = localStatus,
+      .commonStatus = commonStatus,
+      .pmfInfoDir = pmfInfoDir,
+      .grantStatus = grantStatus,
+      .cmdRingConfig = cmdRingConfig,
+      .cmdRingStatus = cmdRingStatus,
+      .redundancyStatus = redundancyStatus,
+      .agentInterruptData = agentInterruptData,
+      .fapInterruptStatus = fapInterruptStatus,
+      .coprocessorStatus = coprocessorStatus,
+      .tcamCoprocessor = tcamCoprocessor,
+      .attachedCoprocessor = attachedCoprocessor,
+      .hwPeloStatus = hwPeloStatus,
+  });
+}
 
 }  // namespace Hardware::Pelo::AradTcam

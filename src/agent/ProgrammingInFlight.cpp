@@ -9,24 +9,26 @@ namespace Hardware::Pelo::AradTcam {
 ProgrammingInFlight::Settled ProgrammingInFlight::batchCompleted(
     TcamReqKey const& key, bool refused, std::optional<TcamGrant> const& ownGrant) {
   auto const entry = batches_.find(key);
-  if (entry == batches_.end()) return {true, refused, ownGrant};
-  Window& window = entry->second;
-  if (!window.carried.empty()) window.carried.pop_front();
+  if (entry == batches_.end()) return {.noBatchLeft = true, .refused = refused, .grant = ownGrant};
+  KeyBatches& batches = entry->second;
+  if (!batches.carried.empty()) batches.carried.pop_front();
   if (ownGrant) {
-    if (!window.grant || identityOf(*window.grant) != identityOf(*ownGrant)) window.refused = false;
-    window.grant = ownGrant;
+    if (!batches.grant || identityOf(*batches.grant) != identityOf(*ownGrant)) {
+      batches.refused = false;
+    }
+    batches.grant = ownGrant;
   }
-  window.refused = window.refused || refused;
-  Settled settled{window.carried.empty(), window.refused, std::nullopt};
+  batches.refused = batches.refused || refused;
+  Settled settled{.noBatchLeft = batches.carried.empty(), .refused = batches.refused};
   // A grant's batches are queued together. One that carries the same identity after a batch of
   // another grant is another decision, such as a withdrawal after a withdrawal, or programming that
   // a refusal had queued again: it settles nothing of this one, and must not hide its refusal.
-  bool const grantRan = window.grant && (window.carried.empty() ||
-                                         window.carried.front() != identityOf(*window.grant));
+  bool const grantRan = batches.grant && (batches.carried.empty() ||
+                                          batches.carried.front() != identityOf(*batches.grant));
   if (grantRan) {
-    settled.grant = std::exchange(window.grant, std::nullopt);
+    settled.grant = std::exchange(batches.grant, std::nullopt);
   }
-  if (settled.last) batches_.erase(entry);
+  if (settled.noBatchLeft) batches_.erase(entry);
   return settled;
 }
 

@@ -35,8 +35,8 @@ class ProgrammingInFlight {
 
   // What the completion of a key's batch settles.
   struct Settled {
-    bool last = false;     // it was the key's last batch in flight, or one that was never counted
-    bool refused = false;  // the ring refused a command of a batch that carried `grant`
+    bool noBatchLeft = false;        // it was the key's last batch in flight, or one never counted
+    bool refused = false;            // the ring refused a command of a batch that carried `grant`
     std::optional<TcamGrant> grant;  // the key's own grant whose batches have now all run
   };
   // `ownGrant` is the grant the batch carried when it is the key's own.
@@ -64,13 +64,14 @@ class ProgrammingInFlight {
   std::map<TcamReqKey, TcamGrant> const& waitingForRelease() const { return waitingForRelease_; }
 
  private:
-  struct Window {
+  // What one key has in flight, and what its completed batches have shown so far.
+  struct KeyBatches {
     std::deque<std::optional<GrantIdentity>> carried;  // by each batch in flight, oldest first
     bool refused = false;
     std::optional<TcamGrant> grant;  // the key's own grant of the latest completed batch
   };
 
-  std::map<TcamReqKey, Window> batches_;  // only keys with a batch in flight
+  std::map<TcamReqKey, KeyBatches> batches_;  // only keys with a batch in flight
   std::set<TcamReqKey> waitingFailures_;
   std::map<TcamReqKey, TcamGrant> waitingForRelease_;
 };

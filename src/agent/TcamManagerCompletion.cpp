@@ -108,7 +108,7 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
   // flight when the unsettled keys were programmed again. Nothing later would let its pins go.
   if (refusals == 0 && unsettled_.contains(key) && !inFlight_.outstanding(key)) program(key);
   if (key.fapId().isAllFap() && carriesOwnGrant(key, grant)) programUnsettledBeneath(key);
-  if (settled.last) publishWaitingFailure(key);
+  if (settled.noBatchLeft) publishWaitingFailure(key);
   publishReleased();
 }
 

@@ -154,8 +154,9 @@ void TcamManagerSm::program(TcamReqKey const& tcamReqKey) {
   programming_ = outer;
 }
 
-// A published grant of the current key version whose local grant has gone while no manager
-// watched is withdrawn like any other: its banks are among those to reset.
+// The replay of all the local grants. A published grant of the current key version whose local
+// grant has gone while no manager watched is withdrawn like any other: its banks are among those to
+// reset.
 void TcamManagerSm::handleTcamGrant() {
   if (!initialized_ || !localStatus()) return;
   Mox::Ptr<TcamManagerSm> const self = this;

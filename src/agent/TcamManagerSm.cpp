@@ -68,51 +68,31 @@ class TcamManagerSm::MoxCmdRingConfig
   }
 };
 
-TcamManagerSm::TcamManagerSm(
-    Mox::Ptr<LocalStatus const> const& localStatus, Mox::Ptr<GrantStatus> const& grantStatus,
-    Mox::Ptr<ResourceDir> const& resourceDir,
-    Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor,
-    Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig,
-    Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus,
-    Mox::Ptr<::Pelo::Interrupts::AgentInterruptData const> const& agentInterruptData,
-    Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> const& fapInterruptStatus,
-    Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& attachedCoprocessor,
-    Mox::Ptr<Status const> const& hwPeloStatus, Mox::Ptr<Mox::Clock const> const& clock)
-    : localStatus_(*this, localStatus),
-      grantStatus_(grantStatus),
-      resourceDir_(resourceDir),
-      tcamCoprocessor_(tcamCoprocessor),
-      cmdRingConfig_(*this, cmdRingConfig),
-      cmdRingStatus_(*this, cmdRingStatus),
-      agentInterruptData_(*this, agentInterruptData),
-      fapInterruptStatus_(fapInterruptStatus),
-      attachedCoprocessor_(*this, attachedCoprocessor),
-      hwPeloStatus_(hwPeloStatus),
-      clock_(*this, clock),
-      slots_(*this, hwPeloStatus) {
-  MOX_ASSERT(localStatus && grantStatus && resourceDir && tcamCoprocessor && cmdRingConfig &&
-             hwPeloStatus && clock);
+TcamManagerSm::TcamManagerSm(Inputs const& inputs)
+    : localStatus_(*this, inputs.localStatus),
+      grantStatus_(inputs.grantStatus),
+      resourceDir_(inputs.resourceDir),
+      tcamCoprocessor_(inputs.tcamCoprocessor),
+      cmdRingConfig_(*this, inputs.cmdRingConfig),
+      cmdRingStatus_(*this, inputs.cmdRingStatus),
+      agentInterruptData_(*this, inputs.agentInterruptData),
+      fapInterruptStatus_(inputs.fapInterruptStatus),
+      attachedCoprocessor_(*this, inputs.attachedCoprocessor),
+      hwPeloStatus_(inputs.hwPeloStatus),
+      clock_(*this, inputs.clock),
+      slots_(*this, inputs.hwPeloStatus) {
+  // The failure names the inputs as their parameters are named.
+  MOX_ASSERT_AS(inputs.localStatus && inputs.grantStatus && inputs.resourceDir &&
+                    inputs.tcamCoprocessor && inputs.cmdRingConfig && inputs.hwPeloStatus &&
+                    inputs.clock,
+                "localStatus && grantStatus && resourceDir && tcamCoprocessor && cmdRingConfig && "
+                "hwPeloStatus && clock");
   handleInitialized();
 }
 
 TcamManagerSm::~TcamManagerSm() {
   moxDoZombieReactors(true);
   if (coprocessorsInDownload_) coprocessorsInDownload_->parentIs(nullptr);
-}
-
-Mox::Ptr<TcamManagerSm> tcamManagerSmFactory(
-    Mox::Ptr<LocalStatus const> const& localStatus, Mox::Ptr<GrantStatus> const& grantStatus,
-    Mox::Ptr<ResourceDir> const& resourceDir,
-    Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor,
-    Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig,
-    Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus,
-    Mox::Ptr<::Pelo::Interrupts::AgentInterruptData const> const& agentInterruptData,
-    Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> const& fapInterruptStatus,
-    Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& attachedCoprocessor,
-    Mox::Ptr<Status const> const& hwPeloStatus, Mox::Ptr<Mox::Clock const> const& clock) {
-  return TcamManagerSm::TcamManagerSmIs(
-      localStatus, grantStatus, resourceDir, tcamCoprocessor, cmdRingConfig, cmdRingStatus,
-      agentInterruptData, fapInterruptStatus, attachedCoprocessor, hwPeloStatus, clock);
 }
 
 LocalStatus const* TcamManagerSm::localStatus() const { return localStatus_.get(); }

@@ -36,9 +36,27 @@ namespace Hardware::Pelo::AradTcam {
 // inputs, and the platform status for the cards that arrive.
 class TcamManagerSm : public Mox::StateMachine {
  public:
-  // Builds the machine with its constructor's inputs, then switches its notifications on.
+  // What the manager works on, in the order of its registered constructor parameters.
+  struct Inputs {
+    Mox::Ptr<LocalStatus const> localStatus;
+    Mox::Ptr<GrantStatus> grantStatus;
+    Mox::Ptr<ResourceDir> resourceDir;
+    // Where the coprocessors whose download has completed are recorded.
+    Mox::Ptr<Cmdpipe::CoprocessorStatus> tcamCoprocessor;
+    Mox::Ptr<Cmdpipe::CmdRingConfig> cmdRingConfig;
+    Mox::Ptr<Cmdpipe::CmdRingStatus> cmdRingStatus;
+    Mox::Ptr<::Pelo::Interrupts::AgentInterruptData const> agentInterruptData;
+    Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> fapInterruptStatus;
+    // The coprocessors attached to the ring, watched for those that appear or restart.
+    Mox::Ptr<Cmdpipe::CoprocessorStatus const> attachedCoprocessor;
+    Mox::Ptr<Status const> hwPeloStatus;
+    Mox::Ptr<Mox::Clock const> clock;
+  };
+
+  // Builds the machine from an Inputs, or from the eleven inputs in its order, then switches its
+  // notifications on.
   static Mox::Ptr<TcamManagerSm> TcamManagerSmIs(auto const&... inputs) {
-    return Mox::startedMachine<TcamManagerSm>(inputs...);
+    return Mox::startedMachine<TcamManagerSm>(Inputs{inputs...});
   }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
@@ -59,16 +77,7 @@ class TcamManagerSm : public Mox::StateMachine {
   static constexpr char const* pendingDownloadsName = "coprocessorsInDownload";
 
   // Runs handleInitialized, which throws when the data buffer cannot be had.
-  TcamManagerSm(Mox::Ptr<LocalStatus const> const& localStatus,
-                Mox::Ptr<GrantStatus> const& grantStatus, Mox::Ptr<ResourceDir> const& resourceDir,
-                Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor,
-                Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig,
-                Mox::Ptr<Cmdpipe::CmdRingStatus> const& cmdRingStatus,
-                Mox::Ptr<::Pelo::Interrupts::AgentInterruptData const> const& agentInterruptData,
-                Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> const& fapInterruptStatus,
-                Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& attachedCoprocessor,
-                Mox::Ptr<Status const> const& hwPeloStatus,
-                Mox::Ptr<Mox::Clock const> const& clock);
+  explicit TcamManagerSm(Inputs const& inputs);
   ~TcamManagerSm() override;
 
   LocalStatus const* localStatus() const;
@@ -130,9 +139,12 @@ class TcamManagerSm : public Mox::StateMachine {
   // that waits for given-up banks, a change is never taken for a repeat, and a failure waits for
   // them; a failure that gives published banks up first queues the batch that resets them.
   void handleTcamGrant(TcamReqKey const& tcamReqKey);
-  // Every local grant again, and every published grant of the current key version without a local
-  // one, as a withdrawal. Neither form does anything without a local status: a removed status is
-  // not an empty one, whose replay would withdraw every published grant.
+  // The un-keyed form is the replay of all the local grants, at the start, when a local status is
+  // attached and when the local status reports its whole collection: each local grant is handled
+  // again as if it had changed, and each published grant of the current key version that no local
+  // grant stands for is withdrawn. The keys go in `replayOrder`, and the resource machines see the
+  // banks of the whole replay while it runs. Neither form does anything without a local status: a
+  // removed status is not an empty one, whose replay would withdraw every published grant.
   void handleTcamGrant();
 
   // Publishes one grant and the UDA information of its KBP TCAM banks; request 0 withdraws it.
@@ -283,7 +295,8 @@ class TcamManagerSm : public Mox::StateMachine {
   std::map<std::pair<TcamReqKey, GrantIdentity>, std::vector<KbpTcamUdaInfo>> queuedRecords_;
 };
 
-Mox::Ptr<TcamManagerSm> tcamManagerSmFactory(
+// The eleven inputs in their registered order: reflection's construction from an argument list.
+inline Mox::Ptr<TcamManagerSm> tcamManagerSmFactory(
     Mox::Ptr<LocalStatus const> const& localStatus, Mox::Ptr<GrantStatus> const& grantStatus,
     Mox::Ptr<ResourceDir> const& resourceDir,
     Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor,
@@ -292,6 +305,20 @@ Mox::Ptr<TcamManagerSm> tcamManagerSmFactory(
     Mox::Ptr<::Pelo::Interrupts::AgentInterruptData const> const& agentInterruptData,
     Mox::Ptr<::Pelo::Interrupts::PeloInterruptStatus> const& fapInterruptStatus,
     Mox::Ptr<Cmdpipe::CoprocessorStatus const> const& attachedCoprocessor,
-    Mox::Ptr<Status const> const& hwPeloStatus, Mox::Ptr<Mox::Clock const> const& clock);
+    Mox::Ptr<Status const> const& hwPeloStatus, Mox::Ptr<Mox::Clock const> const& clock) {
+  return TcamManagerSm::TcamManagerSmIs(TcamManagerSm::Inputs{
+      .localStatus = localStatus,
+      .grantStatus = grantStatus,
+      .resourceDir = resourceDir,
+      .tcamCoprocessor = tcamCoprocessor,
+      .cmdRingConfig = cmdRingConfig,
+      .cmdRingStatus = cmdRingStatus,
+      .agentInterruptData = agentInterruptData,
+      .fapInterruptStatus = fapInterruptStatus,
+      .attachedCoprocessor = attachedCoprocessor,
+      .hwPeloStatus = hwPeloStatus,
+      .clock = clock,
+  });
+}
 
 }  // namespace Hardware::Pelo::AradTcam

@@ -39,6 +39,30 @@ TEST(AgentTest, ARemovedChildIsDetachedAndLivesOnWithWhoeverHoldsIt) {
   EXPECT_EQ(config->parent(), nullptr);
 }
 
+// Without a redundancy status the machine waits and builds nothing, so the other inputs may be
+// missing. Each input lands in its own field: two coprocessor statuses swapped make another
+// machine.
+TEST(AgentTest, TheStartUpMachineIsKeptOnTheSameInputsAndReplacedOnOthers) {
+  Mox::Ptr<Agent> const agent = agentFactory("PeloTcam");
+  Mox::Ptr<Cmdpipe::CoprocessorStatus> const tcam = agent->newAttachedCoprocessor("tcam");
+  Mox::Ptr<Cmdpipe::CoprocessorStatus> const attached = agent->newAttachedCoprocessor("attached");
+  auto const startUp = [&](Mox::Ptr<Cmdpipe::CoprocessorStatus> const& tcamCoprocessor,
+                           Mox::Ptr<Cmdpipe::CoprocessorStatus> const& attachedCoprocessor) {
+    return agent->agentSmIs(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr, nullptr, tcamCoprocessor,
+                            attachedCoprocessor, nullptr);
+  };
+  Mox::Ptr<AgentSm> const held = startUp(tcam, attached);
+  EXPECT_EQ(startUp(tcam, attached), held);
+  EXPECT_TRUE(held->hasNotificationActive());
+  Mox::Ptr<AgentSm> const swapped = startUp(attached, tcam);
+  EXPECT_NE(swapped, held);
+  EXPECT_EQ(swapped->tcamCoprocessor(), attached);
+  EXPECT_EQ(swapped->attachedCoprocessor(), tcam);
+  EXPECT_EQ(agent->agentSm(), swapped);
+  EXPECT_FALSE(held->hasNotificationActive());
+}
+
 TEST(AgentTest, TheAgentNamesItsOwnAttributesOnly) {
   Mox::Ptr<Agent> const agent = agentFactory("agent");
   EXPECT_EQ(agent->attributeString(514), "localConfig");
