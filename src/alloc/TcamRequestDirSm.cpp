@@ -76,8 +76,7 @@ bool TcamRequestDirSm::isHeldBack() const {
 }
 
 // The machine of a directory that was removed, or replaced under its name, keeps what it took, but
-// takes nothing more from it: the client no longer speaks through that directory. What it keeps is
-// what the directory named when it went.
+// takes nothing more from it: the client no longer speaks through that directory.
 bool TcamRequestDirSm::isGone() const {
   TcamRequestInputDirSm const* const parent = parentSm();
   return parent && !parent->isPresent(*this);
@@ -92,12 +91,14 @@ void TcamRequestDirSm::handleTcamRequest(TcamReqKey const& tcamReqKey) {
     MOX_TRACE(0, "Skip tcam request until all requestors agree on the tcamKeyVersion");
     return;
   }
-  // A key that the directory no longer named when it went was given up while the requests were
-  // held back: the withdrawal is still the client's, though nothing more is taken from it.
-  if (isGone() && client.requestId() != 0) {
+  if (isGone()) {
     MOX_TRACE(8, "Ignoring tcam request of requestor ", name(), ", whose directory is gone");
     return;
   }
+  handleRequest(key, client);
+}
+
+void TcamRequestDirSm::handleRequest(TcamReqKey const& key, TcamRequest const& client) {
   if (!isAcceptableKey(key)) return;
   LocalTcamRequest const local = localConfig_->request(key);
   LocalTcamGrant const grant = localStatus_->grant(key);
@@ -207,7 +208,16 @@ void TcamRequestDirSm::handleTcamRequest() {
   }
   if (!tcamRequestDir()) return;
   for (auto const& [key, request] : tcamRequestDir()->request()) handleCatching(key);
-  for (TcamReqKey const& key : keysGoneFromDirectory()) handleCatching(key);
+  // A removed directory keeps what it named when it went. What it had let go while the requests
+  // were held back is still let go: nothing else would ever free the key for another client.
+  bool const gone = isGone();
+  for (TcamReqKey const& key : keysGoneFromDirectory()) handleCatching(key, gone);
+}
+
+void TcamRequestDirSm::directoryGone() {
+  if (namedWhenGone_ || !tcamRequestDir()) return;
+  namedWhenGone_.emplace();
+  for (auto const& [key, request] : tcamRequestDir()->request()) namedWhenGone_->insert(key);
 }
 
 // The keys that the client holds, by a request taken from it or by a grant that a start restored,
@@ -216,7 +226,8 @@ void TcamRequestDirSm::handleTcamRequest() {
 std::vector<TcamReqKey> TcamRequestDirSm::keysGoneFromDirectory() const {
   std::vector<TcamReqKey> gone;
   auto const named = [this](TcamReqKey const& key) {
-    return tcamRequestDir()->request().contains(key);
+    return namedWhenGone_ ? namedWhenGone_->contains(key)
+                          : tcamRequestDir()->request().contains(key);
   };
   for (auto const& [key, request] : localConfig_->request()) {
     if (request.requestor() == name() && !named(key)) gone.push_back(key);
@@ -229,9 +240,13 @@ std::vector<TcamReqKey> TcamRequestDirSm::keysGoneFromDirectory() const {
 }
 
 // One client's request that cannot be handled does not keep the others out of a pass.
-void TcamRequestDirSm::handleCatching(TcamReqKey const& tcamReqKey) {
+void TcamRequestDirSm::handleCatching(TcamReqKey const& tcamReqKey, bool withdrawal) {
   try {
-    handleTcamRequest(tcamReqKey);
+    if (withdrawal) {
+      handleRequest(tcamReqKey, TcamRequest());
+    } else {
+      handleTcamRequest(tcamReqKey);
+    }
   } catch (Mox::RangeException const& error) {
     ignore(tcamReqKey, error.what());
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "mox/StateMachine.h"
@@ -58,6 +60,9 @@ class TcamRequestDirSm : public Mox::StateMachine {
   // Another client let the key go: the request that the directory names for it, if any, is taken
   // as at its change.
   void handleFreedKey(TcamReqKey const& tcamReqKey);
+  // The directory has left the input directory: the keys that it names now are those it keeps. A
+  // write into it later changes nothing.
+  void directoryGone();
 
  private:
   bool isHeldBack() const;
@@ -69,13 +74,17 @@ class TcamRequestDirSm : public Mox::StateMachine {
                 LocalTcamGrant const& grant);
   void take(TcamReqKey const& tcamReqKey, TcamRequest const& client, LocalTcamRequest const& local);
   void ignore(TcamReqKey const& tcamReqKey, char const* why) const;
-  void handleCatching(TcamReqKey const& tcamReqKey);
+  // What the client asks under the key, once the machine may take it; a withdrawal with no request.
+  void handleRequest(TcamReqKey const& tcamReqKey, TcamRequest const& client);
+  // `withdrawal`: the key is let go, whatever the directory says of it now.
+  void handleCatching(TcamReqKey const& tcamReqKey, bool withdrawal = false);
   std::vector<TcamReqKey> keysGoneFromDirectory() const;
 
   Mox::Watched<TcamRequestDir const, MoxTcamRequestDir> tcamRequestDir_;
   Mox::Ptr<LocalConfig> localConfig_;
   Mox::Ptr<LocalStatus> localStatus_;
-  Mox::WeakPtr<TcamRequestInputDirSm> parentSm_;  // the parent owns this machine
+  Mox::WeakPtr<TcamRequestInputDirSm> parentSm_;       // the parent owns this machine
+  std::optional<std::set<TcamReqKey>> namedWhenGone_;  // set once the directory has gone
 };
 
 Mox::Ptr<TcamRequestDirSm> tcamRequestDirSmFactory(

@@ -81,6 +81,9 @@ void TcamRequestInputDirSm::handleInput(Mox::Name const& name) {
   Mox::Ptr<Mox::Entity> const entity = inputDir() ? inputDir()->entity(name) : nullptr;
   if (!entity) {
     MOX_TRACE(0, "Delete for TcamRequestDir ", name);
+    if (Mox::Ptr<TcamRequestDirSm> const machine = tcamRequestDirSm(Mox::String8(name))) {
+      machine->directoryGone();
+    }
     handleEveryRequestIfReady();
     return;
   }

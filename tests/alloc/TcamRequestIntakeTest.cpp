@@ -37,10 +37,11 @@ class TcamRequestIntakeTest : public AllocFixture {
   }
 
   // The client's directory comes back under its name with this one request.
-  void comesBackWith(std::string const& name, TcamRequest const& request) {
+  Mox::Ptr<TcamRequestDir> comesBackWith(std::string const& name, TcamRequest const& request) {
     auto const back = Mox::make<TcamRequestDir>(name);
     back->requestIs(request);
     requests->entityPtrIs(name, back);
+    return back;
   }
 };
 
@@ -219,12 +220,16 @@ TEST_F(TcamRequestIntakeTest, ADirectoryThatComesBackWithoutAKeyWithdrawsIt) {
 }
 
 // It came back while the requests were held back, and went again before they were taken: the
-// withdrawal that waited is still its own, and the key goes to the client that asked for it.
+// withdrawal that waited is still its own, and the key goes to the client that asked for it. The
+// request it brought back for the other key is not taken, and a write into the directory after it
+// went changes nothing.
 TEST_F(TcamRequestIntakeTest, ADirectoryThatComesBackWithoutAKeyWithdrawsItThoughItGoesAgain) {
   TcamRequest const kept = aclHoldsTwoKeysAndGoes();
   client("qos").tcamKeyVersionIs(otherVersion);
-  comesBackWith("acl", kept);
+  Mox::Ptr<TcamRequestDir> const back =
+      comesBackWith("acl", TcamRequest({fap(1), db5}, 99, {}, 3, {}, 0, {}, 0, unstated));
   removeClient("acl");
+  back->requestDel({fap(1), db5});
   put(fap(0), db5, 3, 0, "pbr");
   ASSERT_EQ(grant(fap(0), db5).owner(), "acl");
   client("qos").tcamKeyVersionIs(unstated);
@@ -232,6 +237,22 @@ TEST_F(TcamRequestIntakeTest, ADirectoryThatComesBackWithoutAKeyWithdrawsItThoug
   EXPECT_EQ(allocation(fap(0), db5), 0x7U);
   EXPECT_EQ(grant(fap(1), db5).requestId(), kept.requestId());
   EXPECT_EQ(allocation(fap(1), db5), 0x3U);
+}
+
+// A grant that a start restored and that the client's directory no longer named when it went is
+// let go as well once the hold-back ends.
+TEST_F(TcamRequestIntakeTest, ARestoredGrantThatAGoneDirectoryNoLongerNamedIsLetGo) {
+  published(fap(0), db5, 7, 0x3, "acl");
+  published(fap(1), db5, 8, 0x1, "acl");
+  client("acl").requestIs(
+      TcamRequest({fap(1), db5}, 8, AradBankMap(0x1), 1, {}, 0, {}, 0, unstated));
+  client("qos").tcamKeyVersionIs(otherVersion);
+  start();
+  ASSERT_EQ(allocation(fap(0), db5), 0x3U);
+  removeClient("acl");
+  client("qos").tcamKeyVersionIs(unstated);
+  EXPECT_FALSE(localStatus->grant().contains({fap(0), db5}));
+  EXPECT_EQ(allocation(fap(1), db5), 0x1U);
 }
 
 // The one request that gets no answer: whether a pass or its own change brings it, it is ignored
