@@ -58,10 +58,9 @@ void forEachGrantOn(LocalStatus const& localStatus, FapId fap, F&& f) {
   }
 }
 
-// The published grants that the start-up passes rebuild from, in the collection's order: those
-// whose key names one FAP 0 to 95 or all of them, and whose key version holds under the
-// platform's. A failed grant counts: its owner still holds its banks. `machine` begins the trace
-// lines of the grants passed over.
+// The published grants that the KBP start-up passes rebuild from, in the collection's order: those
+// that a start restores (`restorationOf`). `machine` begins the trace lines of the grants passed
+// over.
 std::vector<TcamGrant> restoredGrants(LocalStatus const& localStatus, char const* machine);
 
 // Removes the published UDA information of those of `banks` that no published grant holds. The
