@@ -140,13 +140,6 @@ void AradTcamSm::takeFirstFit(Choice& choice) {
   }
 }
 
-void AradTcamSm::take(TcamReqKey const& tcamReqKey, BankMap banks) {
-  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
-    freeBanksIs(fap, freeBanks(fap).without(banks));
-  }
-  grantedBanksIs(grantedBanks() | banks);
-}
-
 LocalTcamGrant AradTcamSm::doUpdateStatus(TcamReqKey const& tcamReqKey,
                                           TcamAllocationResult errorCode, LocalTcamGrant const& g) {
   MOX_TRACE(8, "AradTcamSm::", "doUpdateStatus", " ", tcamReqKey.db());
@@ -155,9 +148,7 @@ LocalTcamGrant AradTcamSm::doUpdateStatus(TcamReqKey const& tcamReqKey,
   LocalTcamGrant result = g;
   result.allocationIs(AradBankMap(grantedBanks().value()));
   result.resetBanksIs(AradBankMap(releasedBanks().value()));
-  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
-    aradTcamStatus()->unallocatedBanksOnFapIs(fap, freeBanks(fap));
-  }
+  publishFreeBanks(tcamReqKey, *aradTcamStatus());
   if (errorCode == TcamAllocationResult::granted) {
     Mox::Ptr<LocalDbInfo const> const dbInfo = dbInfoOf(tcamReqKey);
     MOX_ASSERT(dbInfo);

@@ -20,15 +20,12 @@ class AradTcamSm : public ResourceSm {
   using SharedDbs = Mox::HashMap<Database, Mox::Ptr<TcamSharedDbs>>;
 
   // Runs the start-up replay before it returns.
-  AradTcamSm(Mox::Ptr<LocalConfig const> const& localConfig,
-             Mox::Ptr<LocalStatus> const& localStatus, Mox::Ptr<Mox::Dir const> const& pmfInfo,
-             Mox::Ptr<Status const> const& hwPeloStatus,
-             Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
+  explicit AradTcamSm(ResourceInputs const& inputs);
   ~AradTcamSm() override;
 
-  // Builds the machine with its constructor's inputs, then switches its notifications on.
+  // Builds the machine from its five inputs, then switches its notifications on.
   static Mox::Ptr<AradTcamSm> AradTcamSmIs(auto const&... inputs) {
-    return Mox::startedMachine<AradTcamSm>(inputs...);
+    return resourceSmFactory<AradTcamSm>(inputs...);
   }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
@@ -104,7 +101,6 @@ class AradTcamSm : public ResourceSm {
   bool takeReservedBanks(Choice& choice);
   bool mayTakeFirstFit(Choice const& choice) const;
   void takeFirstFit(Choice& choice);
-  void take(TcamReqKey const& tcamReqKey, BankMap banks);
   void writeBankOwners(TcamReqKey const& tcamReqKey, BankMap banks, OwnerBits ownerBits,
                        bool recordsDb);
 
@@ -165,10 +161,7 @@ class AradTcamSm : public ResourceSm {
   std::map<TcamReqKey, AradBankMap> programmed_;
 };
 
-Mox::Ptr<AradTcamSm> aradTcamSmFactory(Mox::Ptr<LocalConfig const> const& localConfig,
-                                       Mox::Ptr<LocalStatus> const& localStatus,
-                                       Mox::Ptr<Mox::Dir const> const& pmfInfo,
-                                       Mox::Ptr<Status const> const& hwPeloStatus,
-                                       Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
+// The on-chip machine, built from its five inputs and started.
+inline constexpr auto& aradTcamSmFactory = resourceSmFactory<AradTcamSm>;
 
 }  // namespace Hardware::Pelo::AradTcam

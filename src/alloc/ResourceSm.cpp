@@ -28,6 +28,16 @@ bool simulatedExhaustion() { return std::getenv("SIMULATION_TCAM_EXHAUSTION") !=
 ResourceSm::ResourceSm(ResourceType type)
     : type_(type), localConfig_(*this), hwPeloStatus_(*this) {}
 
+ResourceSm::ResourceSm(ResourceType type, BankMap maxBankMap, ResourceInputs const& inputs)
+    : ResourceSm(type) {
+  maxBankMapIs(maxBankMap);
+  localConfigIs(inputs.localConfig);
+  localStatusIs(inputs.localStatus);
+  pmfInfoIs(inputs.pmfInfo);
+  hwPeloStatusIs(inputs.hwPeloStatus);
+  cmdRingConfigIs(inputs.cmdRingConfig);
+}
+
 ResourceSm::~ResourceSm() = default;
 
 Mox::Ptr<ResourceSm> ResourceSm::ResourceSmIs(ResourceType type) {
@@ -363,6 +373,19 @@ void ResourceSm::doDeleteRequest(TcamReqKey const& tcamReqKey) {
 void ResourceSm::doFreeDeletedBanks(TcamReqKey const&, BankMap) {}
 
 BankMap ResourceSm::heldOtherwise(FapId) const { return {}; }
+
+void ResourceSm::take(TcamReqKey const& tcamReqKey, BankMap banks) {
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    freeBanksIs(fap, freeBanks(fap).without(banks));
+  }
+  grantedBanksIs(grantedBanks() | banks);
+}
+
+void ResourceSm::publishFreeBanks(TcamReqKey const& tcamReqKey, ResourceStatus& status) const {
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    status.unallocatedBanksOnFapIs(fap, freeBanks(fap));
+  }
+}
 
 void ResourceSm::enqueueCmdBatch(Mox::Ptr<Cmdpipe::SchanCmds> const& batch) {
   cmdRingConfig_->doCmdBatchEnq(batch);

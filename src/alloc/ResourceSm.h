@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "alloc/ReplayBanks.h"
+#include "alloc/ResourceInputs.h"
 #include "alloc/ResourceSmFapData.h"
 #include "alloc/StartUpOnce.h"
 #include "cmdpipe/CmdRingConfig.h"
@@ -181,6 +182,8 @@ class ResourceSm : public Mox::StateMachine {
 
  protected:
   explicit ResourceSm(ResourceType type);
+  // A derived machine of `type`, whose banks are those of `maxBankMap`, holding its inputs.
+  ResourceSm(ResourceType type, BankMap maxBankMap, ResourceInputs const& inputs);
 
   // Called by doDeleteRequest once the resource status shows the deleted grant's `banks` free
   // again. Nothing by default.
@@ -205,6 +208,13 @@ class ResourceSm : public Mox::StateMachine {
   [[noreturn]] void missingInput(char const* input) const;
   // The request under the key; a cleared configuration holds none.
   LocalTcamRequest requestOf(TcamReqKey const& tcamReqKey) const;
+
+  // Takes `banks` on every FAP of the key at once: out of the working free banks, into the granted
+  // ones.
+  void take(TcamReqKey const& tcamReqKey, BankMap banks);
+  // Publishes the working free banks of the key's FAPs in `status`, the machine's view of its
+  // resource status.
+  void publishFreeBanks(TcamReqKey const& tcamReqKey, ResourceStatus& status) const;
 
   // Queues a batch on the ring, and raises the ring configuration's version by one, as every
   // queued batch does.

@@ -18,29 +18,12 @@ using Pelo::AradTcam::TcamReqKey;
 
 class LsnSm::MoxLsnStatus : public Mox::Reactor<LsnSm, LsnStatus::Notifiee> {};
 
-LsnSm::LsnSm(Mox::Ptr<Pelo::AradTcam::LocalConfig const> const& localConfig,
-             Mox::Ptr<LocalStatus> const& localStatus, Mox::Ptr<Mox::Dir const> const& pmfInfo,
-             Mox::Ptr<Pelo::Status const> const& hwPeloStatus,
-             Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig)
-    : ResourceSm(ResourceType::kbpLsn), lsnStatus_(*this) {
-  maxBankMapIs(Pelo::AradTcam::allKbpLsnBanks);
-  localConfigIs(localConfig);
-  localStatusIs(localStatus);
-  pmfInfoIs(pmfInfo);
-  hwPeloStatusIs(hwPeloStatus);
-  cmdRingConfigIs(cmdRingConfig);
+LsnSm::LsnSm(Pelo::AradTcam::ResourceInputs const& inputs)
+    : ResourceSm(ResourceType::kbpLsn, Pelo::AradTcam::allKbpLsnBanks, inputs), lsnStatus_(*this) {
   handleInitialized();
 }
 
 LsnSm::~LsnSm() { moxDoZombieReactors(true); }
-
-Mox::Ptr<LsnSm> lsnSmFactory(Mox::Ptr<Pelo::AradTcam::LocalConfig const> const& localConfig,
-                             Mox::Ptr<LocalStatus> const& localStatus,
-                             Mox::Ptr<Mox::Dir const> const& pmfInfo,
-                             Mox::Ptr<Pelo::Status const> const& hwPeloStatus,
-                             Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig) {
-  return LsnSm::LsnSmIs(localConfig, localStatus, pmfInfo, hwPeloStatus, cmdRingConfig);
-}
 
 LsnStatus* LsnSm::lsnStatus() const { return lsnStatus_.get(); }
 
@@ -147,9 +130,7 @@ int LsnSm::doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) {
   }
   if (auto const record = lsnStatus()->fapResourceStatus(fapId)) record->numAllocRequestsInc(1);
   for (unsigned const bank : freeBanks(fapId)) {
-    BankMap const taken = BankMap::of(bank);
-    for (FapId const fap : AllFapIdIter(fapId)) freeBanksIs(fap, freeBanks(fap).without(taken));
-    grantedBanksIs(grantedBanks() | taken);
+    take(tcamReqKey, BankMap::of(bank));
     if (--banksNeeded == 0) break;
   }
   return banksNeeded;
@@ -162,9 +143,7 @@ LocalTcamGrant LsnSm::doUpdateStatus(TcamReqKey const& tcamReqKey, TcamAllocatio
   requireFapRecords(tcamReqKey);
   LocalTcamGrant result = g;
   result.kbpLsnAllocationIs(LsnBankMap(grantedBanks().value()));
-  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
-    lsnStatus()->unallocatedBanksOnFapIs(fap, freeBanks(fap));
-  }
+  publishFreeBanks(tcamReqKey, *lsnStatus());
   MOX_TRACE(8, "Kbp::LsnSm::", "doUpdateStatus", " ", tcamReqKey.db(), " granted ", grantedBanks(),
             " ", result);
   return result;

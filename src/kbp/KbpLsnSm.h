@@ -18,15 +18,12 @@ class LsnSm : public Pelo::AradTcam::ResourceSm {
   class MoxLsnStatus;
 
   // Runs the start-up pass before it returns. The KBP TCAM machine is built first.
-  LsnSm(Mox::Ptr<Pelo::AradTcam::LocalConfig const> const& localConfig,
-        Mox::Ptr<LocalStatus> const& localStatus, Mox::Ptr<Mox::Dir const> const& pmfInfo,
-        Mox::Ptr<Pelo::Status const> const& hwPeloStatus,
-        Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
+  explicit LsnSm(Pelo::AradTcam::ResourceInputs const& inputs);
   ~LsnSm() override;
 
-  // Builds the machine with its constructor's inputs, then switches its notifications on.
+  // Builds the machine from its five inputs, then switches its notifications on.
   static Mox::Ptr<LsnSm> LsnSmIs(auto const&... inputs) {
-    return Mox::startedMachine<LsnSm>(inputs...);
+    return Pelo::AradTcam::resourceSmFactory<LsnSm>(inputs...);
   }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
@@ -94,10 +91,7 @@ class LsnSm : public Pelo::AradTcam::ResourceSm {
   bool initialized_ = false;
 };
 
-Mox::Ptr<LsnSm> lsnSmFactory(Mox::Ptr<Pelo::AradTcam::LocalConfig const> const& localConfig,
-                             Mox::Ptr<LocalStatus> const& localStatus,
-                             Mox::Ptr<Mox::Dir const> const& pmfInfo,
-                             Mox::Ptr<Pelo::Status const> const& hwPeloStatus,
-                             Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
+// The LSN machine, built from its five inputs and started.
+inline constexpr auto& lsnSmFactory = Pelo::AradTcam::resourceSmFactory<LsnSm>;
 
 }  // namespace Hardware::Kbp

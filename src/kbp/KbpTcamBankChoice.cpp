@@ -278,11 +278,7 @@ int TcamSm::takeFirstFit(TcamReqKey const& tcamReqKey, U32 requestId, UdaWidth w
       MOX_TRACE(8, "tcam:", bank, " assigned uda:", uda);
       putRecord(KbpTcamUdaInfo(tcamReqKey.db(), requestId, bank, uda), width, true);
     }
-    BankMap const taken = BankMap::of(number);
-    for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
-      freeBanksIs(fap, freeBanks(fap).without(taken));
-    }
-    grantedBanksIs(grantedBanks() | taken);
+    take(tcamReqKey, BankMap::of(number));
     if (--banksNeeded == 0) return 0;
   }
   return banksNeeded;
@@ -428,9 +424,7 @@ LocalTcamGrant TcamSm::doUpdateStatus(TcamReqKey const& tcamReqKey, TcamAllocati
   requireFapRecords(tcamReqKey);
   LocalTcamGrant result = g;
   result.kbpTcamAllocationIs(TcamBankMap(grantedBanks().value()));
-  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
-    tcamStatus()->unallocatedBanksOnFapIs(fap, freeBanks(fap));
-  }
+  publishFreeBanks(tcamReqKey, *tcamStatus());
   if (errorCode == TcamAllocationResult::granted) publishUda(tcamReqKey);
   return result;
 }

@@ -47,14 +47,12 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   using FapData = Mox::HashMap<FapId, Mox::Ptr<FapKbpTcamSmData>>;
 
   // Runs the start-up pass before it returns.
-  TcamSm(Mox::Ptr<LocalConfig const> const& localConfig, Mox::Ptr<LocalStatus> const& localStatus,
-         Mox::Ptr<Mox::Dir const> const& pmfInfo, Mox::Ptr<Pelo::Status const> const& hwPeloStatus,
-         Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
+  explicit TcamSm(Pelo::AradTcam::ResourceInputs const& inputs);
   ~TcamSm() override;
 
-  // Builds the machine with its constructor's inputs, then switches its notifications on.
+  // Builds the machine from its five inputs, then switches its notifications on.
   static Mox::Ptr<TcamSm> TcamSmIs(auto const&... inputs) {
-    return Mox::startedMachine<TcamSm>(inputs...);
+    return Pelo::AradTcam::resourceSmFactory<TcamSm>(inputs...);
   }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
@@ -245,10 +243,7 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   bool initialized_ = false;
 };
 
-Mox::Ptr<TcamSm> tcamSmFactory(Mox::Ptr<LocalConfig const> const& localConfig,
-                               Mox::Ptr<LocalStatus> const& localStatus,
-                               Mox::Ptr<Mox::Dir const> const& pmfInfo,
-                               Mox::Ptr<Pelo::Status const> const& hwPeloStatus,
-                               Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
+// The KBP TCAM machine, built from its five inputs and started.
+inline constexpr auto& tcamSmFactory = Pelo::AradTcam::resourceSmFactory<TcamSm>;
 
 }  // namespace Hardware::Kbp
