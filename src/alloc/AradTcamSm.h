@@ -120,12 +120,9 @@ class AradTcamSm : public ResourceSm {
                                                    ProfileUpdatePlan const& plan,
                                                    Mox::String8 const& slice,
                                                    Cmdpipe::Fapmask const& sliceFaps) const;
-  Mox::Ptr<TcamDbInfo const> keyDbInfoOnSlice(TcamReqKey const& tcamReqKey,
-                                              Mox::String8 const& slice) const;
   std::vector<ProfileWrite> profileWrites(Cmdpipe::Fapmask const& fapmask, bool allFaps,
                                           TcamDbInfo const& dbInfo) const;
   bool staleGrant(TcamGrant const& grant, Database db) const;
-  bool hasOwnGrant(FapId fapId, Database db) const;
   ProfileEntries profileEntries(TcamDbInfo const& dbInfo) const;
   std::optional<SliceDownload> sliceDownload(Mox::String8 const& slice,
                                              Cmdpipe::Fapmask const& share) const;

@@ -35,7 +35,7 @@ std::optional<UdaWidth> TcamSm::infoUdaWidth(TcamReqKey const& tcamReqKey) const
 // Each slice's information as the key's programming reads it: the slice's own, else the common.
 std::optional<TcamSm::SliceKeySize> TcamSm::sliceOfOtherWidth(TcamReqKey const& tcamReqKey,
                                                               UdaWidth width) const {
-  Cmdpipe::Fapmask const keyFaps = keyFapmask(tcamReqKey.fapId());
+  Cmdpipe::Fapmask const keyFaps = Pelo::AradTcam::fapmaskOf(tcamReqKey.fapId());
   for (auto const& [slice, sliceFaps] : hwPeloStatus()->fapmaskForSlice()) {
     if ((keyFaps & sliceFaps).empty()) continue;
     Mox::Ptr<TcamDbStatusDir> const sliceStatus = Pelo::AradTcam::sliceDbStatus(*pmfInfo(), slice);

@@ -220,9 +220,6 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   std::optional<SliceProgramming> sliceProgramming(TcamReqKey const& tcamReqKey,
                                                    Mox::String8 const& slice,
                                                    Cmdpipe::Fapmask const& share) const;
-  Mox::Ptr<Pelo::AradTcam::TcamDbInfo const> keyDbInfoOnSlice(TcamReqKey const& tcamReqKey,
-                                                              Mox::String8 const& slice) const;
-  bool hasOwnGrant(FapId fap, LtrInfo const& ltr) const;
   void enqueueSliceProgramming(Cmdpipe::SchanCmds& cmds, Pelo::AradTcam::Database db,
                                TcamBankMap banks, SliceProgramming const& slice) const;
   void enqueueProgramWrites(Cmdpipe::SchanCmds& cmds, ProgramWrites const& writes) const;

@@ -10,6 +10,7 @@
 #include "pelo/GrantStatus.h"
 #include "types/BankMap.h"
 #include "types/LocalStatus.h"
+#include "types/PeloTcamUtils.h"
 
 namespace Hardware::Kbp {
 
@@ -31,9 +32,6 @@ std::optional<UdaWidth> udaWidthOf(DbKeySize keySize);
 // offsets 24 to 31 are none (248 is the null UDA bank, and the rest lie beyond the range).
 inline constexpr LsnBank udaOnlyLsnBank{7};
 inline constexpr UdaBankMap noUdaBanksOfLsn7 = UdaBankMap::run(24, 8);
-
-constexpr LsnBank lsnOf(UdaBank uda) { return LsnBank(uda.value() / UdaBankMap::maxBanks); }
-constexpr U8 offsetOf(UdaBank uda) { return static_cast<U8>(uda.value() % UdaBankMap::maxBanks); }
 
 // UDA records by the KBP TCAM bank that they serve.
 using UdaInfos = Mox::HashMap<TcamBank, KbpTcamUdaInfo>;
