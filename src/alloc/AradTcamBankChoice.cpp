@@ -140,19 +140,19 @@ void AradTcamSm::takeFirstFit(Choice& choice) {
   }
 }
 
-LocalTcamGrant AradTcamSm::doUpdateStatus(TcamReqKey const& tcamReqKey,
-                                          TcamAllocationResult errorCode, LocalTcamGrant const& g) {
+LocalTcamGrant AradTcamSm::publishDecision(TcamReqKey const& tcamReqKey, Decision const& decision,
+                                           LocalTcamGrant const& g) {
   MOX_TRACE(8, "AradTcamSm::", "doUpdateStatus", " ", tcamReqKey.db());
   requireStatus();
   requireFapRecords(tcamReqKey);
   LocalTcamGrant result = g;
-  result.allocationIs(AradBankMap(grantedBanks().value()));
-  result.resetBanksIs(AradBankMap(releasedBanks().value()));
+  result.allocationIs(AradBankMap(decision.granted.value()));
+  result.resetBanksIs(AradBankMap(decision.released.value()));
   publishFreeBanks(tcamReqKey, *aradTcamStatus());
-  if (errorCode == TcamAllocationResult::granted) {
+  if (decision.result == TcamAllocationResult::granted) {
     Mox::Ptr<LocalDbInfo const> const dbInfo = dbInfoOf(tcamReqKey);
     MOX_ASSERT(dbInfo);
-    writeBankOwners(tcamReqKey, grantedBanks(), dbInfo->ownerBits(), true);
+    writeBankOwners(tcamReqKey, decision.granted, dbInfo->ownerBits(), true);
   }
   return result;
 }

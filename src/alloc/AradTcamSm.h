@@ -67,8 +67,8 @@ class AradTcamSm : public ResourceSm {
   LocalTcamGrant localGrantInit(LocalTcamGrant const& dst, TcamGrant const& src) const override;
 
   int doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) override;
-  LocalTcamGrant doUpdateStatus(TcamReqKey const& tcamReqKey, TcamAllocationResult errorCode,
-                                LocalTcamGrant const& g) override;
+  LocalTcamGrant publishDecision(TcamReqKey const& tcamReqKey, Decision const& decision,
+                                 LocalTcamGrant const& g) override;
 
   // Queues the batch that programs the key's recorded grant, or the removal of its published one.
   void doEnqueueProfileUpdate(TcamReqKey const& tcamReqKey) override;

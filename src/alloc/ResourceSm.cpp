@@ -220,9 +220,23 @@ Mox::Ptr<LocalDbInfo const> ResourceSm::dbInfoOf(TcamReqKey const& tcamReqKey) c
   return localStatus_->getDbInfo(tcamReqKey);
 }
 
+Decision ResourceSm::decide(TcamReqKey const& tcamReqKey) {
+  TcamAllocationResult const result = tryRequest(tcamReqKey);
+  return {result, grantedBanks_, releasedBanks_};
+}
+
+TcamAllocationResult ResourceSm::doTryRequest(TcamReqKey const& tcamReqKey) {
+  return decide(tcamReqKey).result;
+}
+
+LocalTcamGrant ResourceSm::doUpdateStatus(TcamReqKey const& tcamReqKey,
+                                          TcamAllocationResult errorCode, LocalTcamGrant const& g) {
+  return publishDecision(tcamReqKey, {errorCode, grantedBanks_, releasedBanks_}, g);
+}
+
 // The request under the key and the grant recorded under it decide together. A refusal on the way
 // leaves the previous grant's banks held and nothing published changed.
-TcamAllocationResult ResourceSm::doTryRequest(TcamReqKey const& tcamReqKey) {
+TcamAllocationResult ResourceSm::tryRequest(TcamReqKey const& tcamReqKey) {
   MOX_TRACE(8, "ResourceSm::", "doTryRequest", " type=", type_, " db=", tcamReqKey.db(),
             " fapId=", tcamReqKey.fapId());
   requireInputs();
@@ -406,8 +420,8 @@ LocalTcamGrant ResourceSm::localGrantInit(LocalTcamGrant const&, TcamGrant const
 
 int ResourceSm::doTryAllocateBanks(TcamReqKey const&, int) { notImplemented("doTryAllocateBanks"); }
 
-LocalTcamGrant ResourceSm::doUpdateStatus(TcamReqKey const&, TcamAllocationResult,
-                                          LocalTcamGrant const&) {
+LocalTcamGrant ResourceSm::publishDecision(TcamReqKey const&, Decision const&,
+                                           LocalTcamGrant const&) {
   notImplemented("doUpdateStatus");
 }
 

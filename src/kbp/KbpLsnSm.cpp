@@ -136,16 +136,17 @@ int LsnSm::doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) {
   return banksNeeded;
 }
 
-LocalTcamGrant LsnSm::doUpdateStatus(TcamReqKey const& tcamReqKey, TcamAllocationResult,
-                                     LocalTcamGrant const& g) {
+LocalTcamGrant LsnSm::publishDecision(TcamReqKey const& tcamReqKey,
+                                      Pelo::AradTcam::Decision const& decision,
+                                      LocalTcamGrant const& g) {
   MOX_TRACE(8, "Kbp::LsnSm::", "doUpdateStatus", " ", tcamReqKey.db());
   requireStatus();
   requireFapRecords(tcamReqKey);
   LocalTcamGrant result = g;
-  result.kbpLsnAllocationIs(LsnBankMap(grantedBanks().value()));
+  result.kbpLsnAllocationIs(LsnBankMap(decision.granted.value()));
   publishFreeBanks(tcamReqKey, *lsnStatus());
-  MOX_TRACE(8, "Kbp::LsnSm::", "doUpdateStatus", " ", tcamReqKey.db(), " granted ", grantedBanks(),
-            " ", result);
+  MOX_TRACE(8, "Kbp::LsnSm::", "doUpdateStatus", " ", tcamReqKey.db(), " granted ",
+            decision.granted, " ", result);
   return result;
 }
 

@@ -59,9 +59,9 @@ class LsnSm : public Pelo::AradTcam::ResourceSm {
                                                 TcamGrant const& src) const override;
 
   int doTryAllocateBanks(Pelo::AradTcam::TcamReqKey const& tcamReqKey, int banksNeeded) override;
-  Pelo::AradTcam::LocalTcamGrant doUpdateStatus(Pelo::AradTcam::TcamReqKey const& tcamReqKey,
-                                                Pelo::AradTcam::TcamAllocationResult errorCode,
-                                                Pelo::AradTcam::LocalTcamGrant const& g) override;
+  Pelo::AradTcam::LocalTcamGrant publishDecision(Pelo::AradTcam::TcamReqKey const& tcamReqKey,
+                                                 Pelo::AradTcam::Decision const& decision,
+                                                 Pelo::AradTcam::LocalTcamGrant const& g) override;
 
   // Beside the LSN banks, each keeps the pinned grant's KBP TCAM banks: their records carve their
   // LSN banks on the key's FAPs until the pin goes.

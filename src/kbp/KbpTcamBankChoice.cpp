@@ -417,15 +417,16 @@ void TcamSm::freeUda(TcamReqKey const& tcamReqKey, UdaBank uda, UdaWidth width) 
   }
 }
 
-LocalTcamGrant TcamSm::doUpdateStatus(TcamReqKey const& tcamReqKey, TcamAllocationResult errorCode,
-                                      LocalTcamGrant const& g) {
+LocalTcamGrant TcamSm::publishDecision(TcamReqKey const& tcamReqKey,
+                                       Pelo::AradTcam::Decision const& decision,
+                                       LocalTcamGrant const& g) {
   MOX_TRACE(8, "Kbp::TcamSm::", "doUpdateStatus", " ", tcamReqKey.db());
   requireStatus();
   requireFapRecords(tcamReqKey);
   LocalTcamGrant result = g;
-  result.kbpTcamAllocationIs(TcamBankMap(grantedBanks().value()));
+  result.kbpTcamAllocationIs(TcamBankMap(decision.granted.value()));
   publishFreeBanks(tcamReqKey, *tcamStatus());
-  if (errorCode == TcamAllocationResult::granted) publishUda(tcamReqKey);
+  if (decision.result == TcamAllocationResult::granted) publishUda(tcamReqKey);
   return result;
 }
 

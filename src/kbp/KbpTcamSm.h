@@ -122,8 +122,9 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
                                 Pelo::AradTcam::TcamGrant const& src) const override;
 
   int doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) override;
-  LocalTcamGrant doUpdateStatus(TcamReqKey const& tcamReqKey, TcamAllocationResult errorCode,
-                                LocalTcamGrant const& g) override;
+  LocalTcamGrant publishDecision(TcamReqKey const& tcamReqKey,
+                                 Pelo::AradTcam::Decision const& decision,
+                                 LocalTcamGrant const& g) override;
 
   // Beside the KBP TCAM banks, each keeps the pinned grant's LSN banks: a UDA record that goes
   // gives back no LSN bank that a pin holds.
