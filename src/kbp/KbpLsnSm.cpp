@@ -11,11 +11,6 @@ constexpr auto _defaultTraceHandle = Mox::traceHandle<"PeloTcam", "KbpLsnSm">;
 
 }  // namespace
 
-using Pelo::AllFapIdIter;
-using Pelo::AradTcam::LocalTcamGrant;
-using Pelo::AradTcam::TcamAllocationResult;
-using Pelo::AradTcam::TcamReqKey;
-
 class LsnSm::MoxLsnStatus : public Mox::Reactor<LsnSm, LsnStatus::Notifiee> {};
 
 LsnSm::LsnSm(Pelo::AradTcam::ResourceInputs const& inputs)

@@ -10,12 +10,6 @@
 
 namespace Hardware::Kbp {
 
-using Pelo::AllFapIdIter;
-using Pelo::AradTcam::countBanks;
-using Pelo::AradTcam::DbStorage;
-using Pelo::AradTcam::LocalTcamRequest;
-using Pelo::AradTcam::TcamDbInfo;
-
 // A key's UDA records are kept per bank number, not per FAP, and the blocks of their bank are
 // written with the width that they were made for on every FAP that holds the bank. So the records
 // take the width of the key size that the key's information gives its database only where each

@@ -23,10 +23,6 @@
 
 namespace Hardware::Kbp {
 
-using Pelo::AradTcam::Database;
-using Pelo::AradTcam::DbStorage;
-using Pelo::AradTcam::TcamDbInfo;
-
 // A FAP without a grant of its own is programmed with the all-FAP grant, and the batch carries
 // the key it was asked for.
 ProfileUpdatePlan TcamSm::profileUpdatePlan(TcamReqKey const& tcamReqKey) const {

@@ -13,15 +13,6 @@
 
 namespace Hardware::Kbp {
 
-using Pelo::AradTcam::LocalConfig;
-using Pelo::AradTcam::LocalStatus;
-using Pelo::AradTcam::LocalTcamGrant;
-using Pelo::AradTcam::TcamAllocationResult;
-using Pelo::AradTcam::TcamDbStatusDir;
-using Pelo::AradTcam::TcamDownloadCmds;
-using Pelo::AradTcam::TcamReqKey;
-using Pelo::AradTcam::TcamRequest;
-
 // The LSN banks of each FAP 0 to 95.
 using FapLsnMaps = std::array<LsnBankMap, FapId::numSupported>;
 

@@ -6,21 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "kbp/KbpMachineNames.h"
 #include "mox/HashMap.h"
-#include "pelo/GrantStatus.h"
-#include "types/BankMap.h"
-#include "types/LocalStatus.h"
-#include "types/PeloTcamUtils.h"
 
 namespace Hardware::Kbp {
-
-using Pelo::FapId;
-using Pelo::AradTcam::BankMap;
-using Pelo::AradTcam::DbKeySize;
-using Pelo::AradTcam::GrantStatus;
-using Pelo::AradTcam::KbpTcamUdaInfo;
-using Pelo::AradTcam::LocalStatus;
-using Pelo::AradTcam::TcamGrant;
 
 // How many neighbouring UDA banks of one LSN bank each KBP TCAM bank of a database takes.
 using UdaWidth = U8;
