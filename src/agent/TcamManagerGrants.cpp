@@ -8,6 +8,7 @@
 #include "agent/ReplayOrder.h"
 #include "agent/TcamManagerSm.h"
 #include "alloc/PeloTcamAgentUnit.h"
+#include "alloc/RestoredGrants.h"
 #include "brisklog/Brisklog.h"
 #include "types/KbpStatus.h"
 
@@ -154,9 +155,9 @@ void TcamManagerSm::program(TcamReqKey const& tcamReqKey) {
   programming_ = outer;
 }
 
-// The replay of all the local grants. A published grant of the current key version whose local
-// grant has gone while no manager watched is withdrawn like any other: its banks are among those to
-// reset.
+// The replay of all the local grants. A published grant that a start restores, but whose local
+// grant has gone while no manager watched, is withdrawn like any other: its banks are among those
+// to reset. The others are no grant of this agent's chips, and stay as they are.
 void TcamManagerSm::handleTcamGrant() {
   if (!initialized_ || !localStatus()) return;
   Mox::Ptr<TcamManagerSm> const self = this;
@@ -172,7 +173,7 @@ void TcamManagerSm::handleTcamGrant() {
   }
   OlmTcam::TcamKeyVersion const current = hwPeloStatus_->tcamKeyVersion();
   for (auto const& [key, published] : grantStatus_->grant()) {
-    if (status->grant().contains(key) || !published.tcamKeyVersion().agreesWith(current)) continue;
+    if (status->grant().contains(key) || !restoredAtStart(published, current)) continue;
     reset |= published.allocation();
     keys.push_back(key);
   }

@@ -140,28 +140,19 @@ void AradTcamSm::takeFirstFit(Choice& choice) {
   }
 }
 
-void AradTcamSm::take(TcamReqKey const& tcamReqKey, BankMap banks) {
-  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
-    freeBanksIs(fap, freeBanks(fap).without(banks));
-  }
-  grantedBanksIs(grantedBanks() | banks);
-}
-
-LocalTcamGrant AradTcamSm::doUpdateStatus(TcamReqKey const& tcamReqKey,
-                                          TcamAllocationResult errorCode, LocalTcamGrant const& g) {
+LocalTcamGrant AradTcamSm::publishDecision(TcamReqKey const& tcamReqKey, Decision const& decision,
+                                           LocalTcamGrant const& g) {
   MOX_TRACE(8, "AradTcamSm::", "doUpdateStatus", " ", tcamReqKey.db());
   requireStatus();
   requireFapRecords(tcamReqKey);
   LocalTcamGrant result = g;
-  result.allocationIs(AradBankMap(grantedBanks().value()));
-  result.resetBanksIs(AradBankMap(releasedBanks().value()));
-  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
-    aradTcamStatus()->unallocatedBanksOnFapIs(fap, freeBanks(fap));
-  }
-  if (errorCode == TcamAllocationResult::granted) {
+  result.allocationIs(AradBankMap(decision.granted.value()));
+  result.resetBanksIs(AradBankMap(decision.released.value()));
+  publishFreeBanks(tcamReqKey, *aradTcamStatus());
+  if (decision.result == TcamAllocationResult::granted) {
     Mox::Ptr<LocalDbInfo const> const dbInfo = dbInfoOf(tcamReqKey);
     MOX_ASSERT(dbInfo);
-    writeBankOwners(tcamReqKey, grantedBanks(), dbInfo->ownerBits(), true);
+    writeBankOwners(tcamReqKey, decision.granted, dbInfo->ownerBits(), true);
   }
   return result;
 }

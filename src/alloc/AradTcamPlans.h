@@ -10,6 +10,7 @@
 #include "cmdpipe/Fapmask.h"
 #include "pelo/TcamDbInfo.h"
 #include "types/LocalTcamGrant.h"
+#include "types/PeloTcamUtils.h"
 
 namespace Hardware::Pelo::AradTcam {
 
@@ -26,14 +27,8 @@ using BankResets = std::vector<BankReset>;
 // The banks to reset on each FAP 0 to 95.
 using FapResets = std::array<AradBankMap, FapId::numSupported>;
 
-// One access and PD profile write of a database: the FAP whose grant it shows (the all-FAP
-// identifier for the all-FAP grant), and the FAPs it goes to.
-struct ProfileWrite {
-  FapId fapId;
-  Cmdpipe::Fapmask faps;
-
-  bool operator==(ProfileWrite const&) const = default;
-};
+// One access and PD profile write of a database.
+using ProfileWrite = FapPass;
 
 // The profile entries of a database: its own, and for a 320-bit key the next one, written as the
 // key's second half.

@@ -14,10 +14,6 @@ namespace {
 // The profile tables have entries 0 to 47.
 constexpr U32 lastProfileEntry = 47;
 
-Cmdpipe::Fapmask fapmaskOf(FapId fapId) {
-  return fapId.isAllFap() ? Cmdpipe::Fapmask::allFaps() : Cmdpipe::Fapmask(fapId);
-}
-
 // The FAPs of `faps` with equal banks share one reset, in the order of their lowest FAP. FAPs with
 // no banks to reset form a group too.
 BankResets grouped(Cmdpipe::Fapmask const& faps, FapResets const& resets) {
@@ -100,7 +96,8 @@ std::optional<SliceProgramming> AradTcamSm::sliceProgramming(
   Cmdpipe::Fapmask const share = plan.faps & sliceFaps;
   if (share.empty()) return std::nullopt;
   MOX_TRACE(8, "AradTcamSm::", "doEnqueueProfileUpdate", " ", slice);
-  Mox::Ptr<TcamDbInfo const> const dbInfo = keyDbInfoOnSlice(tcamReqKey, slice);
+  Mox::Ptr<TcamDbInfo const> const dbInfo =
+      dbInfoOnSlice(*localStatus(), *pmfInfo(), tcamReqKey.db(), slice, "AradTcamSm::");
   if (!dbInfo || dbInfo->storage() != DbStorage::onChip) return std::nullopt;
   BankResets resets = grouped(share, plan.resets);
   std::erase_if(resets, [](BankReset const& reset) { return reset.banks.empty(); });
@@ -117,25 +114,6 @@ std::optional<SliceProgramming> AradTcamSm::sliceProgramming(
     }
   }
   return programming;
-}
-
-// The slice's own information on the key's database, else the common one.
-Mox::Ptr<TcamDbInfo const> AradTcamSm::keyDbInfoOnSlice(TcamReqKey const& tcamReqKey,
-                                                        Mox::String8 const& slice) const {
-  if (!pmfInfo()->entity<Mox::Dir>(slice)) return nullptr;
-  Mox::Ptr<TcamDbStatusDir> const sliceStatus = sliceDbStatus(*pmfInfo(), slice);
-  if (!sliceStatus) {
-    MOX_TRACE(0, "AradTcamSm::", "doEnqueueProfileUpdate", " dbStatus does not exist for ",
-              tcamReqKey.db(), " for ", slice);
-    return nullptr;
-  }
-  Mox::Ptr<TcamDbInfo const> const dbInfo =
-      localStatus()->sliceDbInfo(*sliceStatus, tcamReqKey.db());
-  if (!dbInfo) {
-    MOX_TRACE(0, "AradTcamSm::", "doEnqueueProfileUpdate", " dbInfo does not exist for ",
-              tcamReqKey.db(), " for ", slice);
-  }
-  return dbInfo;
 }
 
 // The banks that the key's batches have programmed, as far as they were published, or may still
@@ -269,30 +247,25 @@ bool AradTcamSm::staleGrant(TcamGrant const& grant, Database db) const {
   return true;
 }
 
-bool AradTcamSm::hasOwnGrant(FapId fapId, Database db) const {
-  return db != Database::dbNone && localStatus()->grant({fapId, db}).requestId() != 0;
-}
-
 // Each FAP shows its own grant, else the all-FAP grant. A write for all FAPs shows the all-FAP
 // grant, so the FAPs that have a grant of their own, for the database or for the primary database
-// whose banks it shares, get theirs again after it.
+// whose banks it shares, get theirs again after it. A grant of another key version is written
+// nowhere; a stale all-FAP grant leaves the FAPs unwritten.
 std::vector<ProfileWrite> AradTcamSm::profileWrites(Cmdpipe::Fapmask const& fapmask, bool allFaps,
                                                     TcamDbInfo const& dbInfo) const {
   Database const db = dbInfo.db();
   MOX_TRACE(8, "AradTcamSm::", "doEnqueueProfileWrite", " ", db, " fapmask:", fapmask);
-  std::vector<ProfileWrite> writes;
   if (allFaps) {
     TcamGrant const allFapGrant = getTcamGrant(localStatus(), FapId::allFap(), db);
     bool stale = false;
     for (FapId const fap [[maybe_unused]] : fapmask) stale = staleGrant(allFapGrant, db);
-    if (stale || fapmask.empty()) return writes;
-    writes.push_back({FapId::allFap(), fapmask});
+    if (stale) return {};
   }
-  for (FapId const fap : fapmask) {
-    bool const ownWrite = !allFaps || hasOwnGrant(fap, db) || hasOwnGrant(fap, dbInfo.primaryDb());
-    if (!ownWrite || staleGrant(getTcamGrant(localStatus(), fap, db), db)) continue;
-    writes.push_back({fap, Cmdpipe::Fapmask(fap)});
-  }
+  Database const dbs[] = {db, dbInfo.primaryDb()};
+  std::vector<ProfileWrite> writes = fapPasses(*localStatus(), fapmask, allFaps, dbs);
+  std::erase_if(writes, [&](ProfileWrite const& write) {
+    return !write.fapId.isAllFap() && staleGrant(getTcamGrant(localStatus(), write.fapId, db), db);
+  });
   return writes;
 }
 

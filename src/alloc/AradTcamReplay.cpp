@@ -3,6 +3,7 @@
 
 #include "alloc/AradTcamSm.h"
 #include "alloc/AradTcamUnit.h"
+#include "alloc/RestoredGrants.h"
 #include "brisklog/Brisklog.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -44,12 +45,13 @@ void AradTcamSm::handleInitialized() {
   std::array<FapLayout, FapId::numSupported> layout{};
   OlmTcam::TcamKeyVersion const current = hwPeloStatus()->tcamKeyVersion();
   for (auto const& [key, grant] : localStatus()->grantStatus()->grant()) {
-    if (!key.fapId().isSupported() && !key.fapId().isAllFap()) {
+    Restoration const restoration = restorationOf(grant, current);
+    if (restoration == Restoration::noFap) {
       MOX_TRACE(0, "Ignoring previous grant for ", key.db(), " on fap ", key.fapId(),
                 ", which is no FAP");
       continue;
     }
-    if (!grant.tcamKeyVersion().agreesWith(current)) {
+    if (restoration == Restoration::otherKeyVersion) {
       MOX_TRACE(1, "Ignoring previous grant for ", key.db(), ". ", "TCAM key version ",
                 grant.tcamKeyVersion(), " does not match the current version ", current);
       continue;

@@ -4,32 +4,15 @@
 
 namespace Hardware::Pelo::AradTcam {
 
-AradTcamSm::AradTcamSm(Mox::Ptr<LocalConfig const> const& localConfig,
-                       Mox::Ptr<LocalStatus> const& localStatus,
-                       Mox::Ptr<Mox::Dir const> const& pmfInfo,
-                       Mox::Ptr<Status const> const& hwPeloStatus,
-                       Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig)
-    : ResourceSm(ResourceType::aradTcam), allFapMaxBankMap_(BankMap::run(0, banksOfFapType3)) {
-  maxBankMapIs(allAradTcamBanks);
-  localConfigIs(localConfig);
-  localStatusIs(localStatus);
-  pmfInfoIs(pmfInfo);
-  hwPeloStatusIs(hwPeloStatus);
-  cmdRingConfigIs(cmdRingConfig);
+AradTcamSm::AradTcamSm(ResourceInputs const& inputs)
+    : ResourceSm(ResourceType::aradTcam, allAradTcamBanks, inputs),
+      allFapMaxBankMap_(BankMap::run(0, banksOfFapType3)) {
   handleInitialized();
 }
 
 AradTcamSm::~AradTcamSm() {
   moxDoZombieReactors(true);
   sharedDbsDelAll();
-}
-
-Mox::Ptr<AradTcamSm> aradTcamSmFactory(Mox::Ptr<LocalConfig const> const& localConfig,
-                                       Mox::Ptr<LocalStatus> const& localStatus,
-                                       Mox::Ptr<Mox::Dir const> const& pmfInfo,
-                                       Mox::Ptr<Status const> const& hwPeloStatus,
-                                       Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig) {
-  return AradTcamSm::AradTcamSmIs(localConfig, localStatus, pmfInfo, hwPeloStatus, cmdRingConfig);
 }
 
 LocalTcamGrant AradTcamSm::localGrantInit(LocalTcamGrant const& dst, TcamGrant const& src) const {

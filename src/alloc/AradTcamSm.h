@@ -20,15 +20,12 @@ class AradTcamSm : public ResourceSm {
   using SharedDbs = Mox::HashMap<Database, Mox::Ptr<TcamSharedDbs>>;
 
   // Runs the start-up replay before it returns.
-  AradTcamSm(Mox::Ptr<LocalConfig const> const& localConfig,
-             Mox::Ptr<LocalStatus> const& localStatus, Mox::Ptr<Mox::Dir const> const& pmfInfo,
-             Mox::Ptr<Status const> const& hwPeloStatus,
-             Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
+  explicit AradTcamSm(ResourceInputs const& inputs);
   ~AradTcamSm() override;
 
-  // Builds the machine with its constructor's inputs, then switches its notifications on.
+  // Builds the machine from its five inputs, then switches its notifications on.
   static Mox::Ptr<AradTcamSm> AradTcamSmIs(auto const&... inputs) {
-    return Mox::startedMachine<AradTcamSm>(inputs...);
+    return resourceSmFactory<AradTcamSm>(inputs...);
   }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
@@ -70,8 +67,8 @@ class AradTcamSm : public ResourceSm {
   LocalTcamGrant localGrantInit(LocalTcamGrant const& dst, TcamGrant const& src) const override;
 
   int doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) override;
-  LocalTcamGrant doUpdateStatus(TcamReqKey const& tcamReqKey, TcamAllocationResult errorCode,
-                                LocalTcamGrant const& g) override;
+  LocalTcamGrant publishDecision(TcamReqKey const& tcamReqKey, Decision const& decision,
+                                 LocalTcamGrant const& g) override;
 
   // Queues the batch that programs the key's recorded grant, or the removal of its published one.
   void doEnqueueProfileUpdate(TcamReqKey const& tcamReqKey) override;
@@ -104,7 +101,6 @@ class AradTcamSm : public ResourceSm {
   bool takeReservedBanks(Choice& choice);
   bool mayTakeFirstFit(Choice const& choice) const;
   void takeFirstFit(Choice& choice);
-  void take(TcamReqKey const& tcamReqKey, BankMap banks);
   void writeBankOwners(TcamReqKey const& tcamReqKey, BankMap banks, OwnerBits ownerBits,
                        bool recordsDb);
 
@@ -124,12 +120,9 @@ class AradTcamSm : public ResourceSm {
                                                    ProfileUpdatePlan const& plan,
                                                    Mox::String8 const& slice,
                                                    Cmdpipe::Fapmask const& sliceFaps) const;
-  Mox::Ptr<TcamDbInfo const> keyDbInfoOnSlice(TcamReqKey const& tcamReqKey,
-                                              Mox::String8 const& slice) const;
   std::vector<ProfileWrite> profileWrites(Cmdpipe::Fapmask const& fapmask, bool allFaps,
                                           TcamDbInfo const& dbInfo) const;
   bool staleGrant(TcamGrant const& grant, Database db) const;
-  bool hasOwnGrant(FapId fapId, Database db) const;
   ProfileEntries profileEntries(TcamDbInfo const& dbInfo) const;
   std::optional<SliceDownload> sliceDownload(Mox::String8 const& slice,
                                              Cmdpipe::Fapmask const& share) const;
@@ -165,10 +158,7 @@ class AradTcamSm : public ResourceSm {
   std::map<TcamReqKey, AradBankMap> programmed_;
 };
 
-Mox::Ptr<AradTcamSm> aradTcamSmFactory(Mox::Ptr<LocalConfig const> const& localConfig,
-                                       Mox::Ptr<LocalStatus> const& localStatus,
-                                       Mox::Ptr<Mox::Dir const> const& pmfInfo,
-                                       Mox::Ptr<Status const> const& hwPeloStatus,
-                                       Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
+// The on-chip machine, built from its five inputs and started.
+inline constexpr auto& aradTcamSmFactory = resourceSmFactory<AradTcamSm>;
 
 }  // namespace Hardware::Pelo::AradTcam

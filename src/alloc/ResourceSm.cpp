@@ -28,6 +28,16 @@ bool simulatedExhaustion() { return std::getenv("SIMULATION_TCAM_EXHAUSTION") !=
 ResourceSm::ResourceSm(ResourceType type)
     : type_(type), localConfig_(*this), hwPeloStatus_(*this) {}
 
+ResourceSm::ResourceSm(ResourceType type, BankMap maxBankMap, ResourceInputs const& inputs)
+    : ResourceSm(type) {
+  maxBankMapIs(maxBankMap);
+  localConfigIs(inputs.localConfig);
+  localStatusIs(inputs.localStatus);
+  pmfInfoIs(inputs.pmfInfo);
+  hwPeloStatusIs(inputs.hwPeloStatus);
+  cmdRingConfigIs(inputs.cmdRingConfig);
+}
+
 ResourceSm::~ResourceSm() = default;
 
 Mox::Ptr<ResourceSm> ResourceSm::ResourceSmIs(ResourceType type) {
@@ -210,9 +220,23 @@ Mox::Ptr<LocalDbInfo const> ResourceSm::dbInfoOf(TcamReqKey const& tcamReqKey) c
   return localStatus_->getDbInfo(tcamReqKey);
 }
 
+Decision ResourceSm::decide(TcamReqKey const& tcamReqKey) {
+  TcamAllocationResult const result = tryRequest(tcamReqKey);
+  return {result, grantedBanks_, releasedBanks_};
+}
+
+TcamAllocationResult ResourceSm::doTryRequest(TcamReqKey const& tcamReqKey) {
+  return decide(tcamReqKey).result;
+}
+
+LocalTcamGrant ResourceSm::doUpdateStatus(TcamReqKey const& tcamReqKey,
+                                          TcamAllocationResult errorCode, LocalTcamGrant const& g) {
+  return publishDecision(tcamReqKey, {errorCode, grantedBanks_, releasedBanks_}, g);
+}
+
 // The request under the key and the grant recorded under it decide together. A refusal on the way
 // leaves the previous grant's banks held and nothing published changed.
-TcamAllocationResult ResourceSm::doTryRequest(TcamReqKey const& tcamReqKey) {
+TcamAllocationResult ResourceSm::tryRequest(TcamReqKey const& tcamReqKey) {
   MOX_TRACE(8, "ResourceSm::", "doTryRequest", " type=", type_, " db=", tcamReqKey.db(),
             " fapId=", tcamReqKey.fapId());
   requireInputs();
@@ -364,6 +388,19 @@ void ResourceSm::doFreeDeletedBanks(TcamReqKey const&, BankMap) {}
 
 BankMap ResourceSm::heldOtherwise(FapId) const { return {}; }
 
+void ResourceSm::take(TcamReqKey const& tcamReqKey, BankMap banks) {
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    freeBanksIs(fap, freeBanks(fap).without(banks));
+  }
+  grantedBanksIs(grantedBanks() | banks);
+}
+
+void ResourceSm::publishFreeBanks(TcamReqKey const& tcamReqKey, ResourceStatus& status) const {
+  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
+    status.unallocatedBanksOnFapIs(fap, freeBanks(fap));
+  }
+}
+
 void ResourceSm::enqueueCmdBatch(Mox::Ptr<Cmdpipe::SchanCmds> const& batch) {
   cmdRingConfig_->doCmdBatchEnq(batch);
   cmdRingConfig_->enqVersionInc(1);
@@ -383,8 +420,8 @@ LocalTcamGrant ResourceSm::localGrantInit(LocalTcamGrant const&, TcamGrant const
 
 int ResourceSm::doTryAllocateBanks(TcamReqKey const&, int) { notImplemented("doTryAllocateBanks"); }
 
-LocalTcamGrant ResourceSm::doUpdateStatus(TcamReqKey const&, TcamAllocationResult,
-                                          LocalTcamGrant const&) {
+LocalTcamGrant ResourceSm::publishDecision(TcamReqKey const&, Decision const&,
+                                           LocalTcamGrant const&) {
   notImplemented("doUpdateStatus");
 }
 

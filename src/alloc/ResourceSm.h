@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "alloc/ReplayBanks.h"
+#include "alloc/ResourceInputs.h"
 #include "alloc/ResourceSmFapData.h"
 #include "alloc/StartUpOnce.h"
 #include "cmdpipe/CmdRingConfig.h"
@@ -30,14 +31,24 @@ struct ResolvedDbInfo {
 // The banks of one kind on each FAP 0 to 95.
 using FapBankMaps = std::array<BankMap, FapId::numSupported>;
 
+// What a decision of a key came to: its result, the banks of the machine's kind that the key's
+// grant holds after it, and those that it gives back. The machine's working free banks hold what it
+// leaves free until it is published.
+struct Decision {
+  TcamAllocationResult result;
+  BankMap granted;
+  BankMap released;
+};
+
 // The base of the bank-allocation machines, one per kind of bank. It decides the kind-independent
 // part of a request: which banks the request gives back and how many more it needs, and how a
 // withdrawn grant's banks become free. The kind-dependent part lies behind the ten resource
 // operations, which only the derived machines implement. The resource directory owns the machines.
 //
-// A decision is doTryRequest followed at once by the derived doUpdateStatus. The working free banks
-// and the two result registers carry its outcome from the one to the other; the resource status in
-// the local status is the lasting record of which banks are free.
+// A decision is `decide`, whose Decision its caller hands at once to `publishDecision`; the
+// working free banks hold what it leaves free in between, and the resource status in the local
+// status is the lasting record of which banks are free. For generic callers, doTryRequest and
+// doUpdateStatus are the same two steps, the result registers carrying the banks between them.
 class ResourceSm : public Mox::StateMachine {
  public:
   // Both only hold their input: the machine acts when it is called, never on a change.
@@ -115,7 +126,16 @@ class ResourceSm : public Mox::StateMachine {
   // Binds the machine to its kind's resource status in the local status.
   void doBaseInit();
 
+  // Decides the request under the key, and sets the result registers to the decision's banks.
+  Decision decide(TcamReqKey const& tcamReqKey);
+  // Publishes the working free banks and returns `g` with this kind's allocation of `decision`.
+  virtual LocalTcamGrant publishDecision(TcamReqKey const& tcamReqKey, Decision const& decision,
+                                         LocalTcamGrant const& g);
+  // `decide`, and its result.
   TcamAllocationResult doTryRequest(TcamReqKey const& tcamReqKey);
+  // `publishDecision` of `errorCode` and the banks of the result registers.
+  LocalTcamGrant doUpdateStatus(TcamReqKey const& tcamReqKey, TcamAllocationResult errorCode,
+                                LocalTcamGrant const& g);
 
   // While it lives, the steps of the machine's decision of `tcamReqKey` read `dbInfo` as the
   // information on the key's database: the allocation machine resolves it once per decision, and
@@ -147,9 +167,6 @@ class ResourceSm : public Mox::StateMachine {
   // Takes `banksNeeded` free banks on every FAP of the key into grantedBanks, after the request's
   // in-use banks. Returns the number still missing: 0 on success.
   virtual int doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded);
-  // Publishes the working free banks and returns `g` with this kind's allocation.
-  virtual LocalTcamGrant doUpdateStatus(TcamReqKey const& tcamReqKey,
-                                        TcamAllocationResult errorCode, LocalTcamGrant const& g);
   virtual void doEnqueueProfileUpdate(TcamReqKey const& tcamReqKey);
   virtual void doEnqueueTcamProfileDownload(Mox::Ptr<TcamDownloadCmds> const& cmds,
                                             Cmdpipe::Fapmask const& fapmask);
@@ -181,6 +198,8 @@ class ResourceSm : public Mox::StateMachine {
 
  protected:
   explicit ResourceSm(ResourceType type);
+  // A derived machine of `type`, whose banks are those of `maxBankMap`, holding its inputs.
+  ResourceSm(ResourceType type, BankMap maxBankMap, ResourceInputs const& inputs);
 
   // Called by doDeleteRequest once the resource status shows the deleted grant's `banks` free
   // again. Nothing by default.
@@ -206,12 +225,20 @@ class ResourceSm : public Mox::StateMachine {
   // The request under the key; a cleared configuration holds none.
   LocalTcamRequest requestOf(TcamReqKey const& tcamReqKey) const;
 
+  // Takes `banks` on every FAP of the key at once: out of the working free banks, into the granted
+  // ones.
+  void take(TcamReqKey const& tcamReqKey, BankMap banks);
+  // Publishes the working free banks of the key's FAPs in `status`, the machine's view of its
+  // resource status.
+  void publishFreeBanks(TcamReqKey const& tcamReqKey, ResourceStatus& status) const;
+
   // Queues a batch on the ring, and raises the ring configuration's version by one, as every
   // queued batch does.
   void enqueueCmdBatch(Mox::Ptr<Cmdpipe::SchanCmds> const& batch);
 
  private:
   void requireWithinBound(BankMap v, char const* setter) const;
+  TcamAllocationResult tryRequest(TcamReqKey const& tcamReqKey);
   void loadFreeBanks(TcamReqKey const& tcamReqKey, LocalTcamGrant const& prevGrant);
   bool hasDbInfo(TcamReqKey const& tcamReqKey) const;
   void emptyFreeBanks(TcamReqKey const& tcamReqKey);

@@ -2,6 +2,7 @@
 
 #include "alloc/AradTcamSm.h"
 #include "alloc/PeloTcamAgentUnit.h"
+#include "alloc/RestoredGrants.h"
 #include "brisklog/Brisklog.h"
 
 namespace Hardware::Pelo::AradTcam {
@@ -91,8 +92,7 @@ ResourceDir::Walk TcamAllocationSm::machines() const {
   return resourceDir_ ? resourceDir_->walk() : ResourceDir::Walk();
 }
 
-// A grant published under another key version belongs to key layouts that no longer hold, and
-// one of a FAP that does not exist was never made by this agent.
+// The published grants that a start restores become the local grants, the others stay as they are.
 void TcamAllocationSm::handleInitialized() {
   MOX_TRACE(8, "TcamAllocationSm::", "handleInitialized");
   startUp_.begin("TcamAllocationSm");
@@ -100,8 +100,7 @@ void TcamAllocationSm::handleInitialized() {
   Mox::Ptr<LocalStatus> const status = localStatus();
   OlmTcam::TcamKeyVersion const current = status->hwPeloStatus()->tcamKeyVersion();
   for (auto const& [key, published] : status->grantStatus()->grant()) {
-    if (!key.fapId().isSupported() && !key.fapId().isAllFap()) continue;
-    if (!published.tcamKeyVersion().agreesWith(current)) continue;
+    if (!restoredAtStart(published, current)) continue;
     LocalTcamGrant restored(TcamGrant(key, published.requestId(), published.owner(),
                                       published.errorCode(), {}, {}, {},
                                       published.tcamKeyVersion()));

@@ -185,8 +185,8 @@ TcamAllocationResult TcamAllocationSm::resultWithoutBanks(Case const& c) const {
 // The machine's steps read the information that the case resolved, and add its banks to the grant.
 LocalTcamGrant TcamAllocationSm::decide(ResourceSm& machine, Case const& c) {
   ResourceSm::DecisionScope const scope(machine, c.key, c.dbInfo);
-  TcamAllocationResult const result = machine.doTryRequest(c.key);
-  return machine.doUpdateStatus(c.key, result, grantOf(c, result));
+  Decision const decision = machine.decide(c.key);
+  return machine.publishDecision(c.key, decision, grantOf(c, decision.result));
 }
 
 // The case's grant before a machine adds its banks.

@@ -11,36 +11,14 @@ constexpr auto _defaultTraceHandle = Mox::traceHandle<"PeloTcam", "KbpLsnSm">;
 
 }  // namespace
 
-using Pelo::AllFapIdIter;
-using Pelo::AradTcam::LocalTcamGrant;
-using Pelo::AradTcam::TcamAllocationResult;
-using Pelo::AradTcam::TcamReqKey;
-
 class LsnSm::MoxLsnStatus : public Mox::Reactor<LsnSm, LsnStatus::Notifiee> {};
 
-LsnSm::LsnSm(Mox::Ptr<Pelo::AradTcam::LocalConfig const> const& localConfig,
-             Mox::Ptr<LocalStatus> const& localStatus, Mox::Ptr<Mox::Dir const> const& pmfInfo,
-             Mox::Ptr<Pelo::Status const> const& hwPeloStatus,
-             Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig)
-    : ResourceSm(ResourceType::kbpLsn), lsnStatus_(*this) {
-  maxBankMapIs(Pelo::AradTcam::allKbpLsnBanks);
-  localConfigIs(localConfig);
-  localStatusIs(localStatus);
-  pmfInfoIs(pmfInfo);
-  hwPeloStatusIs(hwPeloStatus);
-  cmdRingConfigIs(cmdRingConfig);
+LsnSm::LsnSm(Pelo::AradTcam::ResourceInputs const& inputs)
+    : ResourceSm(ResourceType::kbpLsn, Pelo::AradTcam::allKbpLsnBanks, inputs), lsnStatus_(*this) {
   handleInitialized();
 }
 
 LsnSm::~LsnSm() { moxDoZombieReactors(true); }
-
-Mox::Ptr<LsnSm> lsnSmFactory(Mox::Ptr<Pelo::AradTcam::LocalConfig const> const& localConfig,
-                             Mox::Ptr<LocalStatus> const& localStatus,
-                             Mox::Ptr<Mox::Dir const> const& pmfInfo,
-                             Mox::Ptr<Pelo::Status const> const& hwPeloStatus,
-                             Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig) {
-  return LsnSm::LsnSmIs(localConfig, localStatus, pmfInfo, hwPeloStatus, cmdRingConfig);
-}
 
 LsnStatus* LsnSm::lsnStatus() const { return lsnStatus_.get(); }
 
@@ -147,26 +125,23 @@ int LsnSm::doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) {
   }
   if (auto const record = lsnStatus()->fapResourceStatus(fapId)) record->numAllocRequestsInc(1);
   for (unsigned const bank : freeBanks(fapId)) {
-    BankMap const taken = BankMap::of(bank);
-    for (FapId const fap : AllFapIdIter(fapId)) freeBanksIs(fap, freeBanks(fap).without(taken));
-    grantedBanksIs(grantedBanks() | taken);
+    take(tcamReqKey, BankMap::of(bank));
     if (--banksNeeded == 0) break;
   }
   return banksNeeded;
 }
 
-LocalTcamGrant LsnSm::doUpdateStatus(TcamReqKey const& tcamReqKey, TcamAllocationResult,
-                                     LocalTcamGrant const& g) {
+LocalTcamGrant LsnSm::publishDecision(TcamReqKey const& tcamReqKey,
+                                      Pelo::AradTcam::Decision const& decision,
+                                      LocalTcamGrant const& g) {
   MOX_TRACE(8, "Kbp::LsnSm::", "doUpdateStatus", " ", tcamReqKey.db());
   requireStatus();
   requireFapRecords(tcamReqKey);
   LocalTcamGrant result = g;
-  result.kbpLsnAllocationIs(LsnBankMap(grantedBanks().value()));
-  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
-    lsnStatus()->unallocatedBanksOnFapIs(fap, freeBanks(fap));
-  }
-  MOX_TRACE(8, "Kbp::LsnSm::", "doUpdateStatus", " ", tcamReqKey.db(), " granted ", grantedBanks(),
-            " ", result);
+  result.kbpLsnAllocationIs(LsnBankMap(decision.granted.value()));
+  publishFreeBanks(tcamReqKey, *lsnStatus());
+  MOX_TRACE(8, "Kbp::LsnSm::", "doUpdateStatus", " ", tcamReqKey.db(), " granted ",
+            decision.granted, " ", result);
   return result;
 }
 

@@ -18,15 +18,12 @@ class LsnSm : public Pelo::AradTcam::ResourceSm {
   class MoxLsnStatus;
 
   // Runs the start-up pass before it returns. The KBP TCAM machine is built first.
-  LsnSm(Mox::Ptr<Pelo::AradTcam::LocalConfig const> const& localConfig,
-        Mox::Ptr<LocalStatus> const& localStatus, Mox::Ptr<Mox::Dir const> const& pmfInfo,
-        Mox::Ptr<Pelo::Status const> const& hwPeloStatus,
-        Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
+  explicit LsnSm(Pelo::AradTcam::ResourceInputs const& inputs);
   ~LsnSm() override;
 
-  // Builds the machine with its constructor's inputs, then switches its notifications on.
+  // Builds the machine from its five inputs, then switches its notifications on.
   static Mox::Ptr<LsnSm> LsnSmIs(auto const&... inputs) {
-    return Mox::startedMachine<LsnSm>(inputs...);
+    return Pelo::AradTcam::resourceSmFactory<LsnSm>(inputs...);
   }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
@@ -62,9 +59,9 @@ class LsnSm : public Pelo::AradTcam::ResourceSm {
                                                 TcamGrant const& src) const override;
 
   int doTryAllocateBanks(Pelo::AradTcam::TcamReqKey const& tcamReqKey, int banksNeeded) override;
-  Pelo::AradTcam::LocalTcamGrant doUpdateStatus(Pelo::AradTcam::TcamReqKey const& tcamReqKey,
-                                                Pelo::AradTcam::TcamAllocationResult errorCode,
-                                                Pelo::AradTcam::LocalTcamGrant const& g) override;
+  Pelo::AradTcam::LocalTcamGrant publishDecision(Pelo::AradTcam::TcamReqKey const& tcamReqKey,
+                                                 Pelo::AradTcam::Decision const& decision,
+                                                 Pelo::AradTcam::LocalTcamGrant const& g) override;
 
   // Beside the LSN banks, each keeps the pinned grant's KBP TCAM banks: their records carve their
   // LSN banks on the key's FAPs until the pin goes.
@@ -94,10 +91,7 @@ class LsnSm : public Pelo::AradTcam::ResourceSm {
   bool initialized_ = false;
 };
 
-Mox::Ptr<LsnSm> lsnSmFactory(Mox::Ptr<Pelo::AradTcam::LocalConfig const> const& localConfig,
-                             Mox::Ptr<LocalStatus> const& localStatus,
-                             Mox::Ptr<Mox::Dir const> const& pmfInfo,
-                             Mox::Ptr<Pelo::Status const> const& hwPeloStatus,
-                             Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
+// The LSN machine, built from its five inputs and started.
+inline constexpr auto& lsnSmFactory = Pelo::AradTcam::resourceSmFactory<LsnSm>;
 
 }  // namespace Hardware::Kbp

@@ -10,12 +10,6 @@
 
 namespace Hardware::Kbp {
 
-using Pelo::AllFapIdIter;
-using Pelo::AradTcam::countBanks;
-using Pelo::AradTcam::DbStorage;
-using Pelo::AradTcam::LocalTcamRequest;
-using Pelo::AradTcam::TcamDbInfo;
-
 // A key's UDA records are kept per bank number, not per FAP, and the blocks of their bank are
 // written with the width that they were made for on every FAP that holds the bank. So the records
 // take the width of the key size that the key's information gives its database only where each
@@ -35,7 +29,7 @@ std::optional<UdaWidth> TcamSm::infoUdaWidth(TcamReqKey const& tcamReqKey) const
 // Each slice's information as the key's programming reads it: the slice's own, else the common.
 std::optional<TcamSm::SliceKeySize> TcamSm::sliceOfOtherWidth(TcamReqKey const& tcamReqKey,
                                                               UdaWidth width) const {
-  Cmdpipe::Fapmask const keyFaps = keyFapmask(tcamReqKey.fapId());
+  Cmdpipe::Fapmask const keyFaps = Pelo::AradTcam::fapmaskOf(tcamReqKey.fapId());
   for (auto const& [slice, sliceFaps] : hwPeloStatus()->fapmaskForSlice()) {
     if ((keyFaps & sliceFaps).empty()) continue;
     Mox::Ptr<TcamDbStatusDir> const sliceStatus = Pelo::AradTcam::sliceDbStatus(*pmfInfo(), slice);
@@ -278,11 +272,7 @@ int TcamSm::takeFirstFit(TcamReqKey const& tcamReqKey, U32 requestId, UdaWidth w
       MOX_TRACE(8, "tcam:", bank, " assigned uda:", uda);
       putRecord(KbpTcamUdaInfo(tcamReqKey.db(), requestId, bank, uda), width, true);
     }
-    BankMap const taken = BankMap::of(number);
-    for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
-      freeBanksIs(fap, freeBanks(fap).without(taken));
-    }
-    grantedBanksIs(grantedBanks() | taken);
+    take(tcamReqKey, BankMap::of(number));
     if (--banksNeeded == 0) return 0;
   }
   return banksNeeded;
@@ -421,17 +411,16 @@ void TcamSm::freeUda(TcamReqKey const& tcamReqKey, UdaBank uda, UdaWidth width) 
   }
 }
 
-LocalTcamGrant TcamSm::doUpdateStatus(TcamReqKey const& tcamReqKey, TcamAllocationResult errorCode,
-                                      LocalTcamGrant const& g) {
+LocalTcamGrant TcamSm::publishDecision(TcamReqKey const& tcamReqKey,
+                                       Pelo::AradTcam::Decision const& decision,
+                                       LocalTcamGrant const& g) {
   MOX_TRACE(8, "Kbp::TcamSm::", "doUpdateStatus", " ", tcamReqKey.db());
   requireStatus();
   requireFapRecords(tcamReqKey);
   LocalTcamGrant result = g;
-  result.kbpTcamAllocationIs(TcamBankMap(grantedBanks().value()));
-  for (FapId const fap : AllFapIdIter(tcamReqKey.fapId())) {
-    tcamStatus()->unallocatedBanksOnFapIs(fap, freeBanks(fap));
-  }
-  if (errorCode == TcamAllocationResult::granted) publishUda(tcamReqKey);
+  result.kbpTcamAllocationIs(TcamBankMap(decision.granted.value()));
+  publishFreeBanks(tcamReqKey, *tcamStatus());
+  if (decision.result == TcamAllocationResult::granted) publishUda(tcamReqKey);
   return result;
 }
 

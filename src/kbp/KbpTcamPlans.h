@@ -8,22 +8,12 @@
 #include "cmdpipe/Fapmask.h"
 #include "kbp/LtrInfo.h"
 #include "types/LocalTcamGrant.h"
+#include "types/PeloTcamUtils.h"
 
 namespace Hardware::Kbp {
 
-// The FAPs of a key.
-inline Cmdpipe::Fapmask keyFapmask(Pelo::FapId fapId) {
-  return fapId.isAllFap() ? Cmdpipe::Fapmask::allFaps() : Cmdpipe::Fapmask(fapId);
-}
-
-// One set of a program's 25 register writes: the FAP whose grants the registers show (the all-FAP
-// identifier for the all-FAP grants), and the FAPs that they go to.
-struct ProgramPass {
-  Pelo::FapId fapId;
-  Cmdpipe::Fapmask faps;
-
-  bool operator==(ProgramPass const&) const = default;
-};
+// One set of a program's 25 register writes.
+using ProgramPass = Pelo::AradTcam::FapPass;
 
 // A logical table, which every write of its passes holds and reads when it is encoded.
 struct ProgramWrites {

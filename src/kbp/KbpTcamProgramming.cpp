@@ -23,10 +23,6 @@
 
 namespace Hardware::Kbp {
 
-using Pelo::AradTcam::Database;
-using Pelo::AradTcam::DbStorage;
-using Pelo::AradTcam::TcamDbInfo;
-
 // A FAP without a grant of its own is programmed with the all-FAP grant, and the batch carries
 // the key it was asked for.
 ProfileUpdatePlan TcamSm::profileUpdatePlan(TcamReqKey const& tcamReqKey) const {
@@ -34,7 +30,7 @@ ProfileUpdatePlan TcamSm::profileUpdatePlan(TcamReqKey const& tcamReqKey) const 
   MOX_TRACE(8, "Kbp::TcamSm::", "doEnqueueProfileUpdate", " ", tcamReqKey.db(), " fapId:", fapId);
   ProfileUpdatePlan plan{localStatus()->grant(tcamReqKey), {}};
   if (!plan.grant) plan.grant = localStatus()->grant({FapId::allFap(), tcamReqKey.db()});
-  Cmdpipe::Fapmask const keyFaps = keyFapmask(fapId);
+  Cmdpipe::Fapmask const keyFaps = Pelo::AradTcam::fapmaskOf(fapId);
   // Read in place: working out a slice's programming changes no slice.
   hwPeloStatus()->fapmaskForSlice().readEach(
       [&](Mox::String8 const& slice, Cmdpipe::Fapmask const& sliceFaps) {
@@ -51,7 +47,8 @@ ProfileUpdatePlan TcamSm::profileUpdatePlan(TcamReqKey const& tcamReqKey) const 
 std::optional<SliceProgramming> TcamSm::sliceProgramming(TcamReqKey const& tcamReqKey,
                                                          Mox::String8 const& slice,
                                                          Cmdpipe::Fapmask const& share) const {
-  Mox::Ptr<TcamDbInfo const> const dbInfo = keyDbInfoOnSlice(tcamReqKey, slice);
+  Mox::Ptr<TcamDbInfo const> const dbInfo = Pelo::AradTcam::dbInfoOnSlice(
+      *localStatus(), *pmfInfo(), tcamReqKey.db(), slice, "Kbp::TcamSm::");
   if (!dbInfo || dbInfo->storage() != DbStorage::kbp) return std::nullopt;
   SliceProgramming programming{slice, share, {}};
   TcamDbStatusDir const& sliceStatus = *Pelo::AradTcam::sliceDbStatus(*pmfInfo(), slice);
@@ -67,25 +64,6 @@ std::optional<SliceProgramming> TcamSm::sliceProgramming(TcamReqKey const& tcamR
   return programming;
 }
 
-// The slice's own information on the key's database, else the common one.
-Mox::Ptr<TcamDbInfo const> TcamSm::keyDbInfoOnSlice(TcamReqKey const& tcamReqKey,
-                                                    Mox::String8 const& slice) const {
-  if (!pmfInfo()->entity<Mox::Dir>(slice)) return nullptr;
-  Mox::Ptr<TcamDbStatusDir> const sliceStatus = Pelo::AradTcam::sliceDbStatus(*pmfInfo(), slice);
-  if (!sliceStatus) {
-    MOX_TRACE(0, "Kbp::TcamSm::", "doEnqueueProfileUpdate", " dbStatus does not exist for ",
-              tcamReqKey.db(), " for ", slice);
-    return nullptr;
-  }
-  Mox::Ptr<TcamDbInfo const> const dbInfo =
-      localStatus()->sliceDbInfo(*sliceStatus, tcamReqKey.db());
-  if (!dbInfo) {
-    MOX_TRACE(0, "Kbp::TcamSm::", "doEnqueueProfileUpdate", " dbInfo does not exist for ",
-              tcamReqKey.db(), " for ", slice);
-  }
-  return dbInfo;
-}
-
 // The registers of a pass for all FAPs show the all-FAP grants, so each FAP with a grant of its
 // own for a database of the program gets a pass of its own after it.
 ProgramWrites TcamSm::programWrites(Cmdpipe::Fapmask const& fapmask, U8 programId,
@@ -93,21 +71,10 @@ ProgramWrites TcamSm::programWrites(Cmdpipe::Fapmask const& fapmask, U8 programI
   MOX_TRACE(8, "Kbp::TcamSm::", "doEnqueueProgramWrite", " fapmask:", fapmask,
             " program:", programId);
   ProgramWrites writes{ltrDescription(programId, localStatus()->sliceDbInfo(tcamDbStatus)), {}};
-  if (allFap && !fapmask.empty()) writes.passes.push_back({FapId::allFap(), fapmask});
-  for (FapId const fap : fapmask) {
-    if (!allFap || hasOwnGrant(fap, *writes.ltr)) {
-      writes.passes.push_back({fap, Cmdpipe::Fapmask(fap)});
-    }
-  }
+  std::vector<Database> dbs;
+  for (auto const& [kpu, db] : writes.ltr->db()) dbs.push_back(db);
+  writes.passes = Pelo::AradTcam::fapPasses(*localStatus(), fapmask, allFap, dbs);
   return writes;
-}
-
-// A FAP's own grant, even a failed one, hides the all-FAP grant.
-bool TcamSm::hasOwnGrant(FapId fap, LtrInfo const& ltr) const {
-  for (auto const& [kpu, db] : ltr.db()) {
-    if (!!localStatus()->grant({fap, db})) return true;
-  }
-  return false;
 }
 
 std::vector<TcamReqKey> TcamSm::downloadPlan(Cmdpipe::Fapmask const& fapmask) const {

@@ -10,9 +10,6 @@
 
 namespace Hardware::Kbp {
 
-using Pelo::AllFapIdIter;
-using Pelo::AradTcam::TcamGrant;
-
 void TcamSm::handleInitialized() {
   MOX_TRACE(8, "Kbp::TcamSm::", "handleInitialized");
   beginStartUp();

@@ -7,29 +7,14 @@ namespace Hardware::Kbp {
 class TcamSm::MoxTcamStatus : public Mox::Reactor<TcamSm, TcamStatus::Notifiee> {};
 class TcamSm::MoxLsnStatus : public Mox::Reactor<TcamSm, LsnStatus::Notifiee> {};
 
-TcamSm::TcamSm(Mox::Ptr<LocalConfig const> const& localConfig,
-               Mox::Ptr<LocalStatus> const& localStatus, Mox::Ptr<Mox::Dir const> const& pmfInfo,
-               Mox::Ptr<Pelo::Status const> const& hwPeloStatus,
-               Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig)
-    : ResourceSm(ResourceType::kbpTcam), tcamStatus_(*this), lsnStatus_(*this) {
-  maxBankMapIs(Pelo::AradTcam::allKbpTcamBanks);
-  localConfigIs(localConfig);
-  localStatusIs(localStatus);
-  pmfInfoIs(pmfInfo);
-  hwPeloStatusIs(hwPeloStatus);
-  cmdRingConfigIs(cmdRingConfig);
+TcamSm::TcamSm(Pelo::AradTcam::ResourceInputs const& inputs)
+    : ResourceSm(ResourceType::kbpTcam, Pelo::AradTcam::allKbpTcamBanks, inputs),
+      tcamStatus_(*this),
+      lsnStatus_(*this) {
   handleInitialized();
 }
 
 TcamSm::~TcamSm() { moxDoZombieReactors(true); }
-
-Mox::Ptr<TcamSm> tcamSmFactory(Mox::Ptr<LocalConfig const> const& localConfig,
-                               Mox::Ptr<LocalStatus> const& localStatus,
-                               Mox::Ptr<Mox::Dir const> const& pmfInfo,
-                               Mox::Ptr<Pelo::Status const> const& hwPeloStatus,
-                               Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig) {
-  return TcamSm::TcamSmIs(localConfig, localStatus, pmfInfo, hwPeloStatus, cmdRingConfig);
-}
 
 TcamStatus* TcamSm::tcamStatus() const { return tcamStatus_.get(); }
 

@@ -13,15 +13,6 @@
 
 namespace Hardware::Kbp {
 
-using Pelo::AradTcam::LocalConfig;
-using Pelo::AradTcam::LocalStatus;
-using Pelo::AradTcam::LocalTcamGrant;
-using Pelo::AradTcam::TcamAllocationResult;
-using Pelo::AradTcam::TcamDbStatusDir;
-using Pelo::AradTcam::TcamDownloadCmds;
-using Pelo::AradTcam::TcamReqKey;
-using Pelo::AradTcam::TcamRequest;
-
 // The LSN banks of each FAP 0 to 95.
 using FapLsnMaps = std::array<LsnBankMap, FapId::numSupported>;
 
@@ -47,14 +38,12 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   using FapData = Mox::HashMap<FapId, Mox::Ptr<FapKbpTcamSmData>>;
 
   // Runs the start-up pass before it returns.
-  TcamSm(Mox::Ptr<LocalConfig const> const& localConfig, Mox::Ptr<LocalStatus> const& localStatus,
-         Mox::Ptr<Mox::Dir const> const& pmfInfo, Mox::Ptr<Pelo::Status const> const& hwPeloStatus,
-         Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
+  explicit TcamSm(Pelo::AradTcam::ResourceInputs const& inputs);
   ~TcamSm() override;
 
-  // Builds the machine with its constructor's inputs, then switches its notifications on.
+  // Builds the machine from its five inputs, then switches its notifications on.
   static Mox::Ptr<TcamSm> TcamSmIs(auto const&... inputs) {
-    return Mox::startedMachine<TcamSm>(inputs...);
+    return Pelo::AradTcam::resourceSmFactory<TcamSm>(inputs...);
   }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
@@ -124,8 +113,9 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
                                 Pelo::AradTcam::TcamGrant const& src) const override;
 
   int doTryAllocateBanks(TcamReqKey const& tcamReqKey, int banksNeeded) override;
-  LocalTcamGrant doUpdateStatus(TcamReqKey const& tcamReqKey, TcamAllocationResult errorCode,
-                                LocalTcamGrant const& g) override;
+  LocalTcamGrant publishDecision(TcamReqKey const& tcamReqKey,
+                                 Pelo::AradTcam::Decision const& decision,
+                                 LocalTcamGrant const& g) override;
 
   // Beside the KBP TCAM banks, each keeps the pinned grant's LSN banks: a UDA record that goes
   // gives back no LSN bank that a pin holds.
@@ -222,9 +212,6 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   std::optional<SliceProgramming> sliceProgramming(TcamReqKey const& tcamReqKey,
                                                    Mox::String8 const& slice,
                                                    Cmdpipe::Fapmask const& share) const;
-  Mox::Ptr<Pelo::AradTcam::TcamDbInfo const> keyDbInfoOnSlice(TcamReqKey const& tcamReqKey,
-                                                              Mox::String8 const& slice) const;
-  bool hasOwnGrant(FapId fap, LtrInfo const& ltr) const;
   void enqueueSliceProgramming(Cmdpipe::SchanCmds& cmds, Pelo::AradTcam::Database db,
                                TcamBankMap banks, SliceProgramming const& slice) const;
   void enqueueProgramWrites(Cmdpipe::SchanCmds& cmds, ProgramWrites const& writes) const;
@@ -245,10 +232,7 @@ class TcamSm : public Pelo::AradTcam::ResourceSm {
   bool initialized_ = false;
 };
 
-Mox::Ptr<TcamSm> tcamSmFactory(Mox::Ptr<LocalConfig const> const& localConfig,
-                               Mox::Ptr<LocalStatus> const& localStatus,
-                               Mox::Ptr<Mox::Dir const> const& pmfInfo,
-                               Mox::Ptr<Pelo::Status const> const& hwPeloStatus,
-                               Mox::Ptr<Cmdpipe::CmdRingConfig> const& cmdRingConfig);
+// The KBP TCAM machine, built from its five inputs and started.
+inline constexpr auto& tcamSmFactory = Pelo::AradTcam::resourceSmFactory<TcamSm>;
 
 }  // namespace Hardware::Kbp

@@ -1,5 +1,6 @@
 #include "kbp/KbpUda.h"
 
+#include "alloc/RestoredGrants.h"
 #include "kbp/KeyLayout.h"
 #include "mox/Trace.h"
 
@@ -33,10 +34,11 @@ std::vector<TcamGrant> restoredGrants(LocalStatus const& localStatus, char const
   std::vector<TcamGrant> restored;
   OlmTcam::TcamKeyVersion const current = localStatus.hwPeloStatus()->tcamKeyVersion();
   for (auto const& [key, grant] : localStatus.grantStatus()->grant()) {
-    if (!key.fapId().isSupported() && !key.fapId().isAllFap()) {
+    Pelo::AradTcam::Restoration const restoration = Pelo::AradTcam::restorationOf(grant, current);
+    if (restoration == Pelo::AradTcam::Restoration::noFap) {
       MOX_TRACE(0, machine, "handleInitialized", " ignoring previous grant for ", key.db(),
                 " on fap ", key.fapId(), ", which is no FAP");
-    } else if (!grant.tcamKeyVersion().agreesWith(current)) {
+    } else if (restoration == Pelo::AradTcam::Restoration::otherKeyVersion) {
       MOX_TRACE(1, machine, "handleInitialized", " ignoring previous grant for ", key.db(), ". ",
                 "TCAM key version ", grant.tcamKeyVersion(), " does not match the current version ",
                 current);

@@ -6,20 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "kbp/KbpMachineNames.h"
 #include "mox/HashMap.h"
-#include "pelo/GrantStatus.h"
-#include "types/BankMap.h"
-#include "types/LocalStatus.h"
 
 namespace Hardware::Kbp {
-
-using Pelo::FapId;
-using Pelo::AradTcam::BankMap;
-using Pelo::AradTcam::DbKeySize;
-using Pelo::AradTcam::GrantStatus;
-using Pelo::AradTcam::KbpTcamUdaInfo;
-using Pelo::AradTcam::LocalStatus;
-using Pelo::AradTcam::TcamGrant;
 
 // How many neighbouring UDA banks of one LSN bank each KBP TCAM bank of a database takes.
 using UdaWidth = U8;
@@ -31,9 +21,6 @@ std::optional<UdaWidth> udaWidthOf(DbKeySize keySize);
 // offsets 24 to 31 are none (248 is the null UDA bank, and the rest lie beyond the range).
 inline constexpr LsnBank udaOnlyLsnBank{7};
 inline constexpr UdaBankMap noUdaBanksOfLsn7 = UdaBankMap::run(24, 8);
-
-constexpr LsnBank lsnOf(UdaBank uda) { return LsnBank(uda.value() / UdaBankMap::maxBanks); }
-constexpr U8 offsetOf(UdaBank uda) { return static_cast<U8>(uda.value() % UdaBankMap::maxBanks); }
 
 // UDA records by the KBP TCAM bank that they serve.
 using UdaInfos = Mox::HashMap<TcamBank, KbpTcamUdaInfo>;
@@ -58,10 +45,9 @@ void forEachGrantOn(LocalStatus const& localStatus, FapId fap, F&& f) {
   }
 }
 
-// The published grants that the start-up passes rebuild from, in the collection's order: those
-// whose key names one FAP 0 to 95 or all of them, and whose key version holds under the
-// platform's. A failed grant counts: its owner still holds its banks. `machine` begins the trace
-// lines of the grants passed over.
+// The published grants that the KBP start-up passes rebuild from, in the collection's order: those
+// that a start restores (`restorationOf`). `machine` begins the trace lines of the grants passed
+// over.
 std::vector<TcamGrant> restoredGrants(LocalStatus const& localStatus, char const* machine);
 
 // Removes the published UDA information of those of `banks` that no published grant holds. The

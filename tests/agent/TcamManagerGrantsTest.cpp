@@ -525,14 +525,18 @@ TEST_F(TcamManagerGrantsTest, ABatchWithTheGrantOfAnotherKeyPublishesNothing) {
   EXPECT_THAT(grantStatus->grant(), IsEmpty());
 }
 
+// Only what a start restores is withdrawn: neither a grant of another key version nor one of a
+// FAP that does not exist, which no FAP's chips hold and no machine could program, is reset.
 TEST_F(TcamManagerGrantsTest, TheStartWithdrawsPublishedGrantsThatLostTheirLocalOnes) {
   TcamReqKey const kept{FapId(4), db5};
   TcamReqKey const gone{fap3, db5};
   TcamReqKey const otherVersion{FapId(6), db5};
+  TcamReqKey const noFap{FapId(200), db5};
   local(granted(kept, 1, 0x1));
   grantStatus->grantIs(granted(kept, 1, 0x1));
   grantStatus->grantIs(granted(gone, 2, 0x6, current));
   grantStatus->grantIs(granted(otherVersion, 3, 0x8, OlmTcam::TcamKeyVersion(2)));
+  grantStatus->grantIs(granted(noFap, 4, 0x10, current));
   startManager();
   ASSERT_EQ(machine->queued.size(), 1U);
   EXPECT_EQ(machine->queued[0].key, gone);
@@ -542,6 +546,7 @@ TEST_F(TcamManagerGrantsTest, TheStartWithdrawsPublishedGrantsThatLostTheirLocal
   completeAll();
   EXPECT_EQ(grantStatus->grant(gone), TcamGrant());
   EXPECT_EQ(grantStatus->grant(otherVersion).requestId(), 3U);
+  EXPECT_EQ(grantStatus->grant(noFap).requestId(), 4U);
 }
 
 TEST_F(TcamManagerGrantsTest, UdaInformationIsPublishedOnlyWhereTheAgentHasIt) {

@@ -299,6 +299,20 @@ TEST_F(AradTcamProgrammingTest, AnAllFapWriteIsFollowedByTheFapsOwnGrants) {
                   "access db 10 fap 3 {3}", "pd db 10 fap 3 {3}"));
 }
 
+// A FAP is programmed with its own grant wherever it has one, under whatever request, as the
+// KBP's logical tables are: a grant that a start restored under no request hides the all-FAP one
+// too, and gets its FAP's write.
+TEST_F(AradTcamProgrammingTest, AnAllFapWriteIsFollowedByTheOwnGrantOfARequestlessKey) {
+  start();
+  put(allFaps, db5, 1);
+  localStatus->grantIs(
+      LocalTcamGrant({fap(2), db5}, 0, "acl", TcamAllocationResult::granted, {}, {}, {}, {}, {}));
+  std::vector<std::string> const commands = programming(allFaps, db5);
+  EXPECT_THAT(std::vector(commands.end() - 4, commands.end()),
+              ElementsAre("access db 5 fap 2046 {2-3}", "pd db 5 fap 2046 {2-3}",
+                          "access db 5 fap 2 {2}", "pd db 5 fap 2 {2}"));
+}
+
 // Where the slice has no information on a database that shares the banks, the common one counts.
 TEST_F(AradTcamProgrammingTest, ADatabaseThatSharesBanksOnlyInTheCommonInformationIsProgrammed) {
   commonDbInfo(db10, {.profileIndex = 8, .primaryDb = db5});

@@ -142,8 +142,8 @@ TEST_F(ResourceSmDecisionTest, TheResultRegistersAreSetThroughTheirSetters) {
   commonDbInfo(db(5), {});
   start();
   put(fap(0), db(5), 2);
-  auto const machine =
-      Mox::make<Recording>(localConfig, localStatus, pmfInfo, platform, cmdRingConfig);
+  auto const machine = Mox::make<Recording>(
+      ResourceInputs{localConfig, localStatus, pmfInfo, platform, cmdRingConfig});
   machine->doDeleteRequest({fap(0), db(5)});
   EXPECT_THAT(machine->seen, testing::ElementsAre("released 3"));
 }
