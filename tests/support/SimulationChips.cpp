@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "support/SimulationChecks.h"
 #include "support/SimulationTerms.h"
 
 namespace AgentTest {
@@ -95,9 +96,9 @@ U64 blockConfigurationOf(KbpKey const& key, U32 uda, U32 block) {
 // After a drain the chips hold what is published, on every FAP that a download has reached since
 // its card came, or that has been there since the history began; a FAP's KBP is checked where a
 // published grant in force there has KBP TCAM banks, since only those batches write it.
-void SimulationWorld::checkChipsArePublished() {
+void SimulationChecks::checkChipsArePublished() {
   for (CardCase const& card : cardCases()) {
-    if (!present(card)) continue;
+    if (!present(theSwitch(), card)) continue;
     for (U32 const number : card.faps) {
       if (blank_.contains(number)) continue;
       checkChip(fap(number), card);
@@ -110,7 +111,7 @@ void SimulationWorld::checkChipsArePublished() {
   }
 }
 
-void SimulationWorld::checkChips() {
+void SimulationChecks::checkChips() {
   for (CardCase const& card : cardCases()) {
     for (U32 const number : card.faps) {
       if (downloaded_.contains(number)) {
@@ -130,7 +131,7 @@ void SimulationWorld::checkChips() {
 // check passes over it. The owner fields of a reserved bank of the system databases are left
 // out: whichever of them took the bank last wrote them, and the bank stays with the other when
 // that one lets it go.
-void SimulationWorld::checkChip(FapId fapId, CardCase const& card) {
+void SimulationChecks::checkChip(FapId fapId, CardCase const& card) {
   ChipLayout const& layout = layoutOf(card.chipType);
   Sim::Chip const& chip = *theSwitch().chassis()->chip(fapId);
   auto const word = [&](U32 address) {
@@ -192,7 +193,7 @@ void SimulationWorld::checkChip(FapId fapId, CardCase const& card) {
 // builds their keys; each block of those banks is configured for its database's keys and finds
 // its results in its bank's published UDA bank. A grant in force is the FAP's own, else the
 // all-FAP one; the download at the end of the history wrote every FAP's tables.
-void SimulationWorld::checkKbp(FapId fapId) {
+void SimulationChecks::checkKbp(FapId fapId) {
   Sim::Chip const& chip = *theSwitch().chassis()->chip(fapId);
   auto const value = [&](U32 address) {
     return chip.kbpRegister(address).value_or(Sim::Chip::KbpValue{}).low;
@@ -209,7 +210,7 @@ void SimulationWorld::checkKbp(FapId fapId) {
   checkKbpBlocks(fapId, chip);
 }
 
-void SimulationWorld::checkLtr(FapId fapId, U8 program, Sim::Chip const& chip) {
+void SimulationChecks::checkLtr(FapId fapId, U8 program, Sim::Chip const& chip) {
   std::map<U32, DbCase const*> byKpu;
   for (DbCase const& dbCase : dbCases()) {
     auto const& programs = dbCase.info.programs;
@@ -295,13 +296,13 @@ void SimulationWorld::checkLtr(FapId fapId, U8 program, Sim::Chip const& chip) {
 }
 
 // The FAP's own published grant of the database, else the all-FAP one.
-TcamGrant SimulationWorld::kbpGrantInForce(FapId fapId, Database database) {
+TcamGrant SimulationChecks::kbpGrantInForce(FapId fapId, Database database) {
   GrantStatus const& published = *theSwitch().grantStatus();
   TcamGrant const own = published.grant({fapId, database});
   return own != TcamGrant() ? own : published.grant({allFaps, database});
 }
 
-void SimulationWorld::checkKbpBlocks(FapId fapId, Sim::Chip const& chip) {
+void SimulationChecks::checkKbpBlocks(FapId fapId, Sim::Chip const& chip) {
   GrantStatus const& published = *theSwitch().grantStatus();
   for (DbCase const& dbCase : dbCases()) {
     if (dbCase.kind != Kind::kbpTcam) continue;

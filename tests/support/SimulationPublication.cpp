@@ -4,13 +4,14 @@
 
 #include <map>
 
+#include "support/SimulationChecks.h"
 #include "support/SimulationTerms.h"
 
 namespace AgentTest {
 
 // What the agent has to send to the chips has reached them and been reported: nothing is queued
 // or in flight, the agent has taken every completion, and no download waits for its timer.
-bool SimulationWorld::drained() {
+bool SimulationChecks::drained() {
   if (!running() || !built() || !agent->cmdRingConfig() || !agent->cmdRingStatus()) return false;
   Cmdpipe::CmdRingConfig const& config = *agent->cmdRingConfig();
   Cmdpipe::CmdRingStatus const& status = *agent->cmdRingStatus();
@@ -22,7 +23,7 @@ bool SimulationWorld::drained() {
 // system databases share, and no LSN bank is published as granted where the published UDA record
 // of a KBP TCAM bank held there carves it. A refused batch leaves the grant it carried unpublished,
 // so this holds whatever the ring refused.
-void SimulationWorld::checkOneHolder() {
+void SimulationChecks::checkOneHolder() {
   GrantStatus const& published = *theSwitch().grantStatus();
   for (CardCase const& card : cardCases()) {
     for (U32 const number : card.faps) {
@@ -46,7 +47,8 @@ void SimulationWorld::checkOneHolder() {
   }
 }
 
-void SimulationWorld::checkNotCarved(FapId fapId, std::map<unsigned, TcamGrant> const& lsnHolders) {
+void SimulationChecks::checkNotCarved(FapId fapId,
+                                      std::map<unsigned, TcamGrant> const& lsnHolders) {
   GrantStatus const& published = *theSwitch().grantStatus();
   for (auto const& [key, grant] : published.grant()) {
     if (grant.requestId() == 0 || !covers(key, fapId)) continue;
@@ -68,14 +70,14 @@ void SimulationWorld::checkNotCarved(FapId fapId, std::map<unsigned, TcamGrant> 
 // After a drain, every request that the agent takes has a published grant that answers it,
 // granted or failed. While a client states a key version other than the platform's, every
 // request waits.
-void SimulationWorld::checkEveryRequestAnswered() {
+void SimulationChecks::checkEveryRequestAnswered() {
   OlmTcam::TcamKeyVersion const current = platform().tcamKeyVersion();
   for (std::string const& client : clientNames()) {
     auto const dir = theSwitch().requests()->entity<TcamRequestDir>(client);
     if (dir && !dir->tcamKeyVersion().agreesWith(current)) return;
   }
-  for (auto const& [client, key] : sentRequests()) {
-    TcamRequest const request = clientRequest(client, key);
+  for (auto const& [client, key] : clients_.sentRequests()) {
+    TcamRequest const request = clients_.clientRequest(client, key);
     TcamGrant const grant = theSwitch().grantStatus()->grant(key);
     if (!taken(client, key, request, grant) || grant.requestId() == request.requestId()) continue;
     fail(Mox::concat("request ", request.requestId(), " of ", client, " for db ",
@@ -88,8 +90,8 @@ void SimulationWorld::checkEveryRequestAnswered() {
 // The agent takes a request from the owner of the key's published grant, or from anyone where
 // there is none and no other client may hold the key without one: a holder that lets the key go
 // offers it to every other client that asks for it.
-bool SimulationWorld::taken(std::string const& client, TcamReqKey const& key,
-                            TcamRequest const& request, TcamGrant const& published) {
+bool SimulationChecks::taken(std::string const& client, TcamReqKey const& key,
+                             TcamRequest const& request, TcamGrant const& published) {
   if (!answerable(key, request, published)) return false;
   return published.requestId() != 0 ? published.owner() == client : !heldByAnother(client, key);
 }
@@ -97,8 +99,8 @@ bool SimulationWorld::taken(std::string const& client, TcamReqKey const& key,
 // A request that the agent answers once it holds the key: one of its key version, for a database
 // with banks of its own, on a FAP that is there; a request that asks for more banks of a kind than
 // there are, or that concerns two kinds with the banks that its grant holds, it ignores.
-bool SimulationWorld::answerable(TcamReqKey const& key, TcamRequest const& request,
-                                 TcamGrant const& published) {
+bool SimulationChecks::answerable(TcamReqKey const& key, TcamRequest const& request,
+                                  TcamGrant const& published) {
   if (request.requestId() == 0 || caseOf(key.db()).kind == Kind::sharesBanks) return false;
   if (!request.tcamKeyVersion().agreesWith(platform().tcamKeyVersion())) return false;
   if (!key.fapId().isAllFap() && theSwitch().platform()->fapName(key.fapId()).empty()) return false;
@@ -119,21 +121,18 @@ bool SimulationWorld::answerable(TcamReqKey const& key, TcamRequest const& reque
 // force, or from a directory that has gone, whose requests are not to be seen. A client that
 // answers to none of these holds nothing without a grant, and its request is taken or refused
 // with the others'.
-bool SimulationWorld::heldByAnother(std::string const& client, TcamReqKey const& key) {
+bool SimulationChecks::heldByAnother(std::string const& client, TcamReqKey const& key) {
   return std::ranges::any_of(clientNames(), [&](std::string const& other) {
     if (other == client) return false;
-    if (away(other)) {
-      auto const sent = sent_.find({other, key});
-      return sent != sent_.end() && sent->second.first != 0;
-    }
-    TcamRequest const request = clientRequest(other, key);
+    if (clients_.away(other)) return clients_.latestRequestId(other, key) != 0;
+    TcamRequest const request = clients_.clientRequest(other, key);
     return request.requestId() != 0 && !answerable(key, request, TcamGrant());
   });
 }
 
 // What is published is what was decided, and the chips hold it: on every FAP, each downloaded
 // once the history has settled.
-void SimulationWorld::checkSettled() {
+void SimulationChecks::checkSettled() {
   if (!failure_.empty()) return;
   std::map<TcamReqKey, TcamGrant> local;
   for (auto const& [key, grant] : agent->localStatus()->grant()) local[key] = grant;
@@ -163,7 +162,7 @@ void SimulationWorld::checkSettled() {
 
 // A client that is there and names a key no more has withdrawn it, whether an agent ran or not,
 // and whatever the ring lost; one whose directory has gone keeps its grants.
-void SimulationWorld::checkNoWithdrawalLost() {
+void SimulationChecks::checkNoWithdrawalLost() {
   for (TcamGrant const& grant : publishedGrants()) {
     TcamReqKey const key = grant.tcamReqKey();
     bool requested = false;

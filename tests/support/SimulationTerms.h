@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/SimulationWorld.h"
+#include "support/SimulationCast.h"
 
 namespace AgentTest {
 
@@ -87,7 +87,7 @@ inline std::string listOf(std::vector<U32> const& numbers) {
 }
 
 inline DbCase const& caseOf(Database database) {
-  for (DbCase const& dbCase : SimulationWorld::dbCases()) {
+  for (DbCase const& dbCase : dbCases()) {
     if (dbCase.db() == database) return dbCase;
   }
   throw std::logic_error("a database outside the cast");
