@@ -560,8 +560,7 @@ void SimulationChecks::checkDecisions() {
 }
 
 // No reset touches a bank that a client keeps in use, knowing that its published grant holds it,
-// and has filled. A failure leaves its request standing, which the next start decides again: the
-// client fills none of the banks that the request gave up, though a newer one marks them in use.
+// and has filled.
 void SimulationChecks::resetSeen(FapId fapId, AradBankMap banks) {
   for (unsigned const bank : banks) {
     unwiped_[fapId.value()].erase(bank);
@@ -572,12 +571,9 @@ void SimulationChecks::resetSeen(FapId fapId, AradBankMap banks) {
     if (!covers(key, fapId) || published.owner() != client) continue;
     auto const kept = clients_.keptOnChip(clients_.clientRequest(client, key).requestId());
     if (!kept) continue;
-    AradBankMap wiped =
-        banks & AradBankMap(static_cast<U16>(kept->value())) & published.allocation();
-    if (auto const standing = clients_.keptOnChip(published.requestId());
-        published.failed() && standing) {
-      wiped &= AradBankMap(static_cast<U16>(standing->value()));
-    }
+    BankMap const filled = *kept & clients_.stillFilled(published);
+    AradBankMap const wiped =
+        banks & AradBankMap(static_cast<U16>(filled.value())) & published.allocation();
     if (published.requestId() != 0 && !wiped.empty()) {
       fail(Mox::concat("a reset of banks ", hex(banks.value()), " on FAP ", fapId, " wipes ",
                        hex(wiped.value()), " that ", client, " keeps in use for db ",

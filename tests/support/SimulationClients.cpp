@@ -46,12 +46,19 @@ BankMap ClientModel::knownBanks(std::string const& client, TcamReqKey const& key
 }
 
 BankMap ClientModel::filledBanks(std::string const& client, TcamReqKey const& key) const {
-  BankMap const known = knownBanks(client, key, Kind::onChip);
+  TcamGrant const published = switch_.grantStatus()->grant(key);
+  BankMap const known = knownBanks(client, key, Kind::onChip) & stillFilled(published);
   auto const sent = sent_.find({client, key});
-  if (sent == sent_.end() || sent->second.first == switch_.grantStatus()->grant(key).requestId())
-    return known;
+  if (sent == sent_.end() || sent->second.first == published.requestId()) return known;
   auto const kept = keptOnChip_.find(sent->second.first);
   return kept == keptOnChip_.end() ? BankMap() : known & kept->second;
+}
+
+BankMap ClientModel::stillFilled(TcamGrant const& published) const {
+  auto const standing = keptOnChip_.find(published.requestId());
+  if (published.errorCode() != TcamAllocationResult::noDbInfo || standing == keptOnChip_.end())
+    return allBanksOf(Kind::onChip);
+  return standing->second;
 }
 
 std::vector<std::pair<std::string, TcamReqKey>> ClientModel::sentRequests() const {

@@ -50,6 +50,10 @@ class ClientModel {
   // that a garbled request marked in use without knowing it held it stays empty, though the grant
   // of an older request shows it later.
   BankMap filledBanks(std::string const& client, TcamReqKey const& key) const;
+  // Of the on-chip banks that a published grant shows, those that its client may still fill. A
+  // failure for want of information leaves its request standing, to be decided again: the client
+  // fills none of the banks that the request gave up, though a newer request marks them in use.
+  BankMap stillFilled(TcamGrant const& published) const;
 
   // Every key that a client has a request under, and the request as the client wrote it (none
   // where it has no directory), read from the clients' directories.
