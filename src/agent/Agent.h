@@ -68,7 +68,9 @@ class Agent : public Hostkit::CAgent {
   Mox::Ptr<::Pelo::Interrupts::AgentInterruptData> newAgentInterruptData(Mox::Name const& name);
   // A new start-up machine on the fifteen inputs, or on an AgentSm::Inputs, switched on; no child,
   // and stored nowhere.
-  static Mox::Ptr<AgentSm> newAgentSm(auto const&... inputs) {
+  static Mox::Ptr<AgentSm> newAgentSm(auto const&... inputs)
+    requires(sizeof...(inputs) == 1 || sizeof...(inputs) == AgentSm::inputCount)
+  {
     return AgentSm::AgentSmIs(inputs...);
   }
 

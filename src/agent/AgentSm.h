@@ -47,11 +47,18 @@ class AgentSm : public Mox::StateMachine {
 
     bool operator==(Inputs const&) const = default;
   };
+  // A shorter list would leave the last inputs null without a word.
+  static constexpr std::size_t inputCount = 15;
 
   // Builds the machine from an Inputs, or from the fifteen inputs in its order, then switches its
   // notifications on.
-  static Mox::Ptr<AgentSm> AgentSmIs(auto const&... inputs) {
-    return Mox::startedMachine<AgentSm>(Inputs{inputs...});
+  static Mox::Ptr<AgentSm> AgentSmIs(Inputs const& inputs) {
+    return Mox::startedMachine<AgentSm>(inputs);
+  }
+  static Mox::Ptr<AgentSm> AgentSmIs(auto const&... inputs)
+    requires(sizeof...(inputs) == inputCount)
+  {
+    return AgentSmIs(Inputs{inputs...});
   }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }

@@ -157,7 +157,8 @@ void TcamManagerSm::program(TcamReqKey const& tcamReqKey) {
 
 // The replay of all the local grants. A published grant that a start restores, but whose local
 // grant has gone while no manager watched, is withdrawn like any other: its banks are among those
-// to reset. The others are no grant of this agent's chips, and stay as they are.
+// to reset. The others stay as they are: a grant of another key version is the start-up clean-up's
+// to remove, and one of no FAP was never on the chips.
 void TcamManagerSm::handleTcamGrant() {
   if (!initialized_ || !localStatus()) return;
   Mox::Ptr<TcamManagerSm> const self = this;

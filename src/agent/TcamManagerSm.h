@@ -52,11 +52,18 @@ class TcamManagerSm : public Mox::StateMachine {
     Mox::Ptr<Status const> hwPeloStatus;
     Mox::Ptr<Mox::Clock const> clock;
   };
+  // A shorter list would leave the last inputs null without a word.
+  static constexpr std::size_t inputCount = 11;
 
   // Builds the machine from an Inputs, or from the eleven inputs in its order, then switches its
   // notifications on.
-  static Mox::Ptr<TcamManagerSm> TcamManagerSmIs(auto const&... inputs) {
-    return Mox::startedMachine<TcamManagerSm>(Inputs{inputs...});
+  static Mox::Ptr<TcamManagerSm> TcamManagerSmIs(Inputs const& inputs) {
+    return Mox::startedMachine<TcamManagerSm>(inputs);
+  }
+  static Mox::Ptr<TcamManagerSm> TcamManagerSmIs(auto const&... inputs)
+    requires(sizeof...(inputs) == inputCount)
+  {
+    return TcamManagerSmIs(Inputs{inputs...});
   }
   static Mox::MoxType* _fwkType();
   Mox::MoxType* fwkType() const override { return _fwkType(); }
@@ -141,10 +148,11 @@ class TcamManagerSm : public Mox::StateMachine {
   void handleTcamGrant(TcamReqKey const& tcamReqKey);
   // The un-keyed form is the replay of all the local grants, at the start, when a local status is
   // attached and when the local status reports its whole collection: each local grant is handled
-  // again as if it had changed, and each published grant of the current key version that no local
-  // grant stands for is withdrawn. The keys go in `replayOrder`, and the resource machines see the
-  // banks of the whole replay while it runs. Neither form does anything without a local status: a
-  // removed status is not an empty one, whose replay would withdraw every published grant.
+  // again as if it had changed, and each published grant that a start restores (`restorationOf`)
+  // and that no local grant stands for is withdrawn. The keys go in `replayOrder`, and the resource
+  // machines see the banks of the whole replay while it runs. Neither form does anything without a
+  // local status: a removed status is not an empty one, whose replay would withdraw every published
+  // grant.
   void handleTcamGrant();
 
   // Publishes one grant and the UDA information of its KBP TCAM banks; request 0 withdraws it.

@@ -26,7 +26,8 @@ std::optional<UdaWidth> TcamSm::infoUdaWidth(TcamReqKey const& tcamReqKey) const
   return dbInfo ? udaWidthOf(dbInfo->keySize()) : std::nullopt;
 }
 
-// Each slice's information as the key's programming reads it: the slice's own, else the common.
+// Each slice's information, as `dbInfoOnSlice` reads it for the key's programming: the slice's own,
+// else the common.
 std::optional<TcamSm::SliceKeySize> TcamSm::sliceOfOtherWidth(TcamReqKey const& tcamReqKey,
                                                               UdaWidth width) const {
   Cmdpipe::Fapmask const keyFaps = Pelo::AradTcam::fapmaskOf(tcamReqKey.fapId());

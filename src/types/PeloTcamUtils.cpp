@@ -58,8 +58,9 @@ std::vector<FapPass> fapPasses(LocalStatus const& localStatus, Cmdpipe::Fapmask 
   std::vector<FapPass> passes;
   if (allFaps && !fapmask.empty()) passes.push_back({FapId::allFap(), fapmask});
   for (FapId const fap : fapmask) {
-    bool const own =
-        std::ranges::any_of(dbs, [&](Database db) { return hasOwnGrant(localStatus, fap, db); });
+    bool const own = std::ranges::any_of(dbs, [&](Database db) {
+      return db != Database::dbNone && hasOwnGrant(localStatus, fap, db);
+    });
     if (!allFaps || own) passes.push_back({fap, Cmdpipe::Fapmask(fap)});
   }
   return passes;

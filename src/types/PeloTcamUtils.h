@@ -34,7 +34,7 @@ inline Cmdpipe::Fapmask fapmaskOf(FapId fapId) {
 // The information that programming a key of `db` on the FAPs of `slice` reads: the slice's own,
 // else the common one. Null where `pmfInfo` has no directory of the slice, its directory no
 // status, or neither information describes the database; the last two are traced, each line
-// begun with `machine`.
+// begun with `machine` and naming the profile update, the one reading that traces them.
 Mox::Ptr<TcamDbInfo const> dbInfoOnSlice(LocalStatus const& localStatus, Mox::Dir const& pmfInfo,
                                          Database db, Mox::String8 const& slice,
                                          char const* machine);
@@ -55,7 +55,8 @@ struct FapPass {
 
 // The passes that write the FAPs of `fapmask` for the databases `dbs`: one per FAP, each showing
 // its own grants; or, with `allFaps`, one for all of them that shows the all-FAP grants, followed
-// by one for each FAP that has a grant of its own of one of `dbs`, which hides the all-FAP one.
+// by one for each FAP that has a grant of its own of one of `dbs`, which hides the all-FAP one. A
+// database of none in `dbs` (no primary database) has no grant.
 std::vector<FapPass> fapPasses(LocalStatus const& localStatus, Cmdpipe::Fapmask const& fapmask,
                                bool allFaps, std::span<Database const> dbs);
 
