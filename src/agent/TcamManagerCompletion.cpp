@@ -286,7 +286,9 @@ TcamManagerSm::Verdict TcamManagerSm::settlePublication(TcamReqKey const& key,
 // refused batch of an unsettled key gave up: a newer grant of it that took them again leaves them
 // unwiped for the grants that took them before the refusal. A bank that the waiting key's own
 // published grant holds already is not taken: system databases share a reserved bank, which one
-// of them may let go, or an unsettled one keep pinned, while another holds it on.
+// of them may let go, or an unsettled one keep pinned, while another holds it on. Nor is a reserved
+// bank that the two databases share ever handed over: each holds its own entries there, a reset
+// leaves it alone while another grant holds it, and one that a refused batch owes may never come.
 bool TcamManagerSm::givesUpBanksOf(TcamReqKey const& other, TcamReqKey const& key,
                                    TcamGrant const& grant) const {
   if (other == key || !shareAFap(key, other)) return false;
@@ -296,7 +298,13 @@ bool TcamManagerSm::givesUpBanksOf(TcamReqKey const& other, TcamReqKey const& ke
   HandOver const taking = handOverOf(grantStatus_->grant(key), publishedRecords, grant, records);
   auto const unsettled = unsettled_.find(other);
   Holding const owed = unsettled == unsettled_.end() ? 0 : unsettled->second.owed;
-  return ((change.gives | owed) & taking.takes) != 0;
+  return ((change.gives | owed) & taking.takes & ~sharedReservedBank(key, other)) != 0;
+}
+
+Holding TcamManagerSm::sharedReservedBank(TcamReqKey const& one, TcamReqKey const& other) const {
+  Mox::Ptr<LocalDbInfo const> const mine = localStatus()->getDbInfo(one);
+  Mox::Ptr<LocalDbInfo const> const theirs = localStatus()->getDbInfo(other);
+  return mine && theirs ? Holding{(mine->reservedBank() & theirs->reservedBank()).value()} : 0;
 }
 
 Kbp::UdaInfos const& TcamManagerSm::localUdaRecords() const {

@@ -195,6 +195,8 @@ class TcamManagerSm : public Mox::StateMachine {
   Mox::Ptr<ResourceStatus const> localResource(ResourceType type) const;
   // The KBP TCAM machine's status, where the agent has one.
   Mox::Ptr<Kbp::TcamStatus const> localKbpStatus() const;
+  // The on-chip reserved bank that the databases of both keys share, as hand-over bits.
+  Holding sharedReservedBank(TcamReqKey const& one, TcamReqKey const& other) const;
   // The UDA records of the agent's own KBP banks; none without a KBP machine.
   Kbp::UdaInfos const& localUdaRecords() const;
   void program(TcamReqKey const& tcamReqKey);

@@ -594,6 +594,21 @@ TEST_F(GrantPublicationTest, AGrantKeepingTheSharedReservedBankWaitsForNoUnsettl
   EXPECT_EQ(published(fap(3), sysDb).allocation(), AradBankMap(0x1001));
 }
 
+// The other system database alone held bank 12, and its withdrawal, which was to reset it, is
+// refused twice. The first one then takes bank 12, which it shares: no reset of the other's is
+// owed to it, since each database keeps its own entries there. It is published once its batch has
+// run, and a reset that may never come keeps no request unanswered.
+TEST_F(GrantPublicationTest, ASharedReservedBankIsHandedOverByNoUnsettledSystemDatabase) {
+  request(fap(3), otherSysDb, 1, "sys");
+  ASSERT_EQ(published(fap(3), otherSysDb).allocation(), AradBankMap(0x1000));
+  withdrawRefusedTwice(fap(3), otherSysDb, "sys");
+  theSwitch().client("sys").requestIs(TcamRequest({fap(3), sysDb}, 2, {}, 2, {}, 0, {}, 0, {}));
+  run();
+  ring().run();
+  EXPECT_EQ(published(fap(3), sysDb), local(fap(3), sysDb));
+  EXPECT_EQ(published(fap(3), sysDb).allocation(), AradBankMap(0x1001));
+}
+
 // Under a held ring the card is replaced by one whose chips no register layout knows: the growth
 // and its programming queued again are refused, and the request is answered with a failure that
 // shows the banks the chips may hold. The right card comes back, and the growth is programmed
