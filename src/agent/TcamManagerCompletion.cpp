@@ -287,8 +287,9 @@ TcamManagerSm::Verdict TcamManagerSm::settlePublication(TcamReqKey const& key,
 // unwiped for the grants that took them before the refusal. A bank that the waiting key's own
 // published grant holds already is not taken: system databases share a reserved bank, which one
 // of them may let go, or an unsettled one keep pinned, while another holds it on. Nor is a reserved
-// bank that the two databases share ever handed over: each holds its own entries there, a reset
-// leaves it alone while another grant holds it, and one that a refused batch owes may never come.
+// bank that the two databases share handed over once the other key has no batch in flight: each
+// holds its own entries there, and a batch planned later leaves it alone while another grant holds
+// it, but the reset that a refused batch owes may never come.
 bool TcamManagerSm::givesUpBanksOf(TcamReqKey const& other, TcamReqKey const& key,
                                    TcamGrant const& grant) const {
   if (other == key || !shareAFap(key, other)) return false;
@@ -298,7 +299,8 @@ bool TcamManagerSm::givesUpBanksOf(TcamReqKey const& other, TcamReqKey const& ke
   HandOver const taking = handOverOf(grantStatus_->grant(key), publishedRecords, grant, records);
   auto const unsettled = unsettled_.find(other);
   Holding const owed = unsettled == unsettled_.end() ? 0 : unsettled->second.owed;
-  return ((change.gives | owed) & taking.takes & ~sharedReservedBank(key, other)) != 0;
+  Holding const shared = inFlight_.outstanding(other) ? 0 : sharedReservedBank(key, other);
+  return ((change.gives | owed) & taking.takes & ~shared) != 0;
 }
 
 Holding TcamManagerSm::sharedReservedBank(TcamReqKey const& one, TcamReqKey const& other) const {

@@ -609,6 +609,25 @@ TEST_F(GrantPublicationTest, ASharedReservedBankIsHandedOverByNoUnsettledSystemD
   EXPECT_EQ(published(fap(3), sysDb).allocation(), AradBankMap(0x1001));
 }
 
+// The same bank, taken while the other's withdrawal is in flight: that withdrawal is refused and
+// queued again behind the grant, which waits for the reset it carries before it is published.
+TEST_F(GrantPublicationTest, ASharedReservedBankWaitsForTheOthersResetInFlight) {
+  request(fap(3), otherSysDb, 1, "sys");
+  ring().hold();
+  withdraw(fap(3), otherSysDb, "sys");
+  theSwitch().client("sys").requestIs(TcamRequest({fap(3), sysDb}, 2, {}, 2, {}, 0, {}, 0, {}));
+  run();
+  SwallowedExceptions swallowed;
+  ring().refuseNext();
+  ASSERT_TRUE(ring().step());
+  ASSERT_TRUE(ring().step());
+  EXPECT_EQ(published(fap(3), sysDb).requestId(), 0U);
+  ring().run();
+  EXPECT_FALSE(swallowed.take().empty());
+  EXPECT_EQ(published(fap(3), otherSysDb).requestId(), 0U);
+  EXPECT_EQ(published(fap(3), sysDb), local(fap(3), sysDb));
+}
+
 // Under a held ring the card is replaced by one whose chips no register layout knows: the growth
 // and its programming queued again are refused, and the request is answered with a failure that
 // shows the banks the chips may hold. The right card comes back, and the growth is programmed

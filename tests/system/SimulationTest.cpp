@@ -63,7 +63,7 @@ constexpr U64 foundSeeds[] = {
     35100348,  44000131,  60000103,  61100053,  40500316,  44000282,  60000763,  60000247,
     36100192,  41000220,  60900763,  61000417,  44000268,  61000875,  80300374,  80700232,
     90600469,  110400250, 111000165, 120000169, 120900504, 150400316, 150100676, 150700497,
-    190000478, 200500336, 210000608, 190700669, 210000292};
+    190000478, 200500336, 210000608, 190700669, 210000292, 240200694};
 // The emulated 32-bit build plays a few of them, as it plays few of the first ones.
 constexpr std::size_t foundSeedsPlayed = sizeof(void*) == 8 ? std::size(foundSeeds) : 3;
 INSTANTIATE_TEST_SUITE_P(FoundSeeds, SimulationTest,
