@@ -108,6 +108,8 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
   // flight when the unsettled keys were programmed again. Nothing later would let its pins go.
   if (refusals == 0 && unsettled_.contains(key) && !inFlight_.outstanding(key)) program(key);
   if (key.fapId().isAllFap() && carriesOwnGrant(key, grant)) programUnsettledBeneath(key);
+  if (!key.fapId().isAllFap() && grant.requestId() == 0 && refusals == 0)
+    programUnsettledAbove(key);
   if (settled.noBatchLeft) publishWaitingFailure(key);
   publishReleased();
 }
@@ -124,6 +126,14 @@ void TcamManagerSm::programUnsettledBeneath(TcamReqKey const& allFapKey) {
   for (TcamReqKey const& key : keys) {
     if (!inFlight_.outstanding(key)) program(key);
   }
+}
+
+// A FAP's withdrawal wrote its FAP with the all-FAP grant in force, the local one. Where the
+// all-FAP key is unsettled, that is not its published grant, which the FAP showed until then: the
+// all-FAP key's programming is queued again, unless a batch of it is in flight.
+void TcamManagerSm::programUnsettledAbove(TcamReqKey const& fapKey) {
+  TcamReqKey const allFapKey(FapId::allFap(), fapKey.db());
+  if (unsettled_.contains(allFapKey) && !inFlight_.outstanding(allFapKey)) program(allFapKey);
 }
 
 // A refused batch may have run in part: the chips hold neither the published grant nor the new one,

@@ -217,6 +217,7 @@ class TcamManagerSm : public Mox::StateMachine {
   // Queues again the programming of the unsettled keys of single FAPs whose profiles a batch of
   // the all-FAP key of their database wrote.
   void programUnsettledBeneath(TcamReqKey const& allFapKey);
+  void programUnsettledAbove(TcamReqKey const& fapKey);
   // The failure as the chips show it: with the banks of the published grant, while a refusal left
   // the key unsettled.
   TcamGrant shownFailure(TcamReqKey const& key, LocalTcamGrant const& failure) const;

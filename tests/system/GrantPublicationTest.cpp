@@ -628,6 +628,19 @@ TEST_F(GrantPublicationTest, ASharedReservedBankWaitsForTheOthersResetInFlight) 
   EXPECT_EQ(published(fap(3), sysDb), local(fap(3), sysDb));
 }
 
+// The all-FAP key's withdrawal is refused twice, so its grant stays published, and FAP 3 shows it
+// beneath its own grant. FAP 3's own key goes: its batch writes FAP 3 with the all-FAP grant in
+// force, which is none, and the all-FAP withdrawal is programmed again, and published.
+TEST_F(GrantPublicationTest, AFapsWithdrawalProgramsAnUnsettledAllFapWithdrawalAgain) {
+  request(allFaps, aclDb, 2);
+  request(fap(3), aclDb, 1);
+  withdrawRefusedTwice(allFaps, aclDb, "acl");
+  ASSERT_EQ(published(allFaps, aclDb).allocation(), AradBankMap(0x3));
+  withdraw(fap(3), aclDb);
+  ring().run();
+  EXPECT_THAT(publishedGrants(), IsEmpty());
+}
+
 // Under a held ring the card is replaced by one whose chips no register layout knows: the growth
 // and its programming queued again are refused, and the request is answered with a failure that
 // shows the banks the chips may hold. The right card comes back, and the growth is programmed
