@@ -110,6 +110,7 @@ void TcamManagerSm::handleReservationCompleted(TcamReqKey const& tcamReqKey, Tca
   if (key.fapId().isAllFap() && carriesOwnGrant(key, grant)) programUnsettledBeneath(key);
   if (!key.fapId().isAllFap() && grant.requestId() == 0 && refusals == 0)
     programUnsettledAbove(key);
+  if (refusals == 0) programUnsettledSharingTables(key);
   if (settled.noBatchLeft) publishWaitingFailure(key);
   publishReleased();
 }
@@ -134,6 +135,30 @@ void TcamManagerSm::programUnsettledBeneath(TcamReqKey const& allFapKey) {
 void TcamManagerSm::programUnsettledAbove(TcamReqKey const& fapKey) {
   TcamReqKey const allFapKey(FapId::allFap(), fapKey.db());
   if (unsettled_.contains(allFapKey) && !inFlight_.outstanding(allFapKey)) program(allFapKey);
+}
+
+// A KBP batch rewrites each logical table that searches its database with the local grants of every
+// database that the table searches. An unsettled key of another such database showed its
+// published grant there, which the table shows no more: its programming is queued again, unless a
+// batch of it is in flight.
+void TcamManagerSm::programUnsettledSharingTables(TcamReqKey const& key) {
+  if (unsettled_.empty() || !localStatus()) return;
+  Mox::Ptr<TcamDbStatusDir const> const common = localStatus()->commonStatus();
+  if (!common) return;
+  Mox::Ptr<TcamDbInfo const> const mine = localStatus()->sliceDbInfo(*common, key.db());
+  if (!mine || mine->program().empty()) return;
+  std::vector<TcamReqKey> keys;
+  for (auto const& [other, unsettled] : unsettled_) {
+    if (other.db() == key.db() || !shareAFap(key, other) || inFlight_.outstanding(other)) continue;
+    Mox::Ptr<TcamDbInfo const> const theirs = localStatus()->sliceDbInfo(*common, other.db());
+    if (!theirs) continue;
+    bool shares = false;
+    for (auto const& [program, searches] : mine->program()) {
+      shares = shares || (searches && theirs->program().get(program));
+    }
+    if (shares) keys.push_back(other);
+  }
+  for (TcamReqKey const& other : keys) program(other);
 }
 
 // A refused batch may have run in part: the chips hold neither the published grant nor the new one,

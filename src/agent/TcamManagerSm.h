@@ -218,6 +218,7 @@ class TcamManagerSm : public Mox::StateMachine {
   // the all-FAP key of their database wrote.
   void programUnsettledBeneath(TcamReqKey const& allFapKey);
   void programUnsettledAbove(TcamReqKey const& fapKey);
+  void programUnsettledSharingTables(TcamReqKey const& key);
   // The failure as the chips show it: with the banks of the published grant, while a refusal left
   // the key unsettled.
   TcamGrant shownFailure(TcamReqKey const& key, LocalTcamGrant const& failure) const;

@@ -641,6 +641,40 @@ TEST_F(GrantPublicationTest, AFapsWithdrawalProgramsAnUnsettledAllFapWithdrawalA
   EXPECT_THAT(publishedGrants(), IsEmpty());
 }
 
+// Two KBP databases share logical table 3. The first one's all-FAP withdrawal is refused twice,
+// so its grant stays published; the other's batch on FAP 0 rewrites the table with the first
+// one's local grant, none: the first one's withdrawal is programmed again, and published.
+TEST_F(GrantPublicationTest, ABatchOfADatabaseSharingALogicalTableProgramsAnUnsettledOneAgain) {
+  kbpCard();
+  constexpr Database otherKbpDb = db(41);
+  commonDbInfo(otherKbpDb, {.db = otherKbpDb,
+                            .storage = DbStorage::kbp,
+                            .keySize = DbKeySize::bits320,
+                            .kpu = Hardware::Kbp::Kpu(0),
+                            .programs = {3}});
+  theSwitch().client("fib").requestIs(TcamRequest({allFaps, kbpDb}, 1, {}, 0, {}, 1, {}, 0, {}));
+  run();
+  ring().run();
+  ASSERT_EQ(published(allFaps, kbpDb).requestId(), 1U);
+  SwallowedExceptions swallowed;
+  ring().hold();
+  withdraw(allFaps, kbpDb, "fib");
+  for (int programming = 0; programming < 2; ++programming) {
+    ASSERT_TRUE(ring().step());
+    ring().refuseNext();
+    ASSERT_TRUE(ring().step());
+  }
+  ring().run();
+  EXPECT_FALSE(swallowed.take().empty());
+  ASSERT_EQ(published(allFaps, kbpDb).requestId(), 1U);
+  theSwitch().client("fib").requestIs(
+      TcamRequest({fap(0), otherKbpDb}, 2, {}, 0, {}, 1, {}, 0, {}));
+  run();
+  ring().run();
+  EXPECT_EQ(published(allFaps, kbpDb).requestId(), 0U);
+  EXPECT_EQ(published(fap(0), otherKbpDb), local(fap(0), otherKbpDb));
+}
+
 // Under a held ring the card is replaced by one whose chips no register layout knows: the growth
 // and its programming queued again are refused, and the request is answered with a failure that
 // shows the banks the chips may hold. The right card comes back, and the growth is programmed
